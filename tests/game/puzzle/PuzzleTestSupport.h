@@ -1,0 +1,97 @@
+// Shared fixtures of the puzzle tests: the play-field tables, levels drawn as text, and a
+// controllable clock.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Mouse.h"
+#include "engine/System/AppTime.h"
+#include "engine/data/ValueTypes.h"
+#include "game/puzzle/Level.h"
+#include "game/puzzle/Numbers.h"
+#include "game/puzzle/PlayHooks.h"
+#include "game/puzzle/Tile.h"
+#include "game/shell/SpecialLoads.h"
+#include "platform/Clock.h"
+
+namespace puzzletest {
+
+inline int& FakeClockMs() {
+    static int ms = 0;
+    return ms;
+}
+inline int32_t FakeClock() { return FakeClockMs(); }
+
+// Moves the application clock on by ms and stores it as the new frame's time.
+inline void AdvanceClock(int ms) {
+    FakeClockMs() += ms;
+    UpdateAppMillisecs();
+}
+
+// Tables with three sizes (pitch 20, 30, 40), a three-colour palette, delta 1, a clock that
+// only moves when told, and every hook at its default. Mistakes are counted in `mistakes`.
+class PuzzleTest : public ::testing::Test {
+protected:
+    int mistakes = 0;
+
+    void SetUp() override {
+        ResetPlayFieldTables();
+        GridSize = {20.0f, 30.0f, 40.0f};
+        GridSizeHalf = {10.0f, 15.0f, 20.0f};
+        GridScale = {20.0f / 128, 30.0f / 128, 40.0f / 128};
+        NumberScale = GridScale;
+        NumberSizesIndex = {0, 1, 1};
+        TileRGB = {CreateRGB(200, 40, 40), CreateRGB(40, 200, 40), CreateRGB(40, 40, 200)};
+        ResetPuzzleGlobals();
+        Mouse::Reset();
+        PuzzlePlayHooks::AddMistake = [this] { ++mistakes; };
+        ResetAppTime();
+        FakeClockMs() = 1000;
+        SetClockSource(&FakeClock);
+        UpdateAppMillisecs();
+        delta = 1.0f;
+    }
+    void TearDown() override {
+        SetClockSource(nullptr);
+        ResetAppTime();
+        ResetPuzzleGlobals();
+        Mouse::Reset();
+        ResetPlayFieldTables();
+    }
+};
+
+// A level drawn as text, one string per row: '.' an empty cell, a digit the cell's colour id.
+// `colors` lists the ids in layer order. The level is set up as the reader sets up a file's
+// level (clue lines, layout, overlays), at size index `size`.
+inline std::shared_ptr<TPACLevel> MakeLevel(const std::vector<std::string>& rows, const std::vector<int>& colors,
+                                            int size = 2) {
+    auto level = std::make_shared<TPACLevel>();
+    level->Rows = static_cast<int>(rows.size());
+    level->Cols = rows.empty() ? 0 : static_cast<int>(rows[0].size());
+    level->Size = size;
+    level->ColorArr = colors;
+    level->Colors = static_cast<int>(colors.size());
+    level->ColorDone.assign(colors.size(), 0);
+    level->InitArray();
+    for (int y = 0; y < level->Rows; ++y)
+        for (int x = 0; x < level->Cols; ++x) {
+            const char ch = rows[y][x];
+            if (ch == '.') continue;
+            const int id = ch - '0';
+            level->Tile(level->GetColorIndexByColorId(id), x, y)->isTile = id;
+        }
+    level->InitAll();
+    return level;
+}
+
+// The values of a line's numbers in array order.
+inline std::vector<int> Values(const TNumberLine& line) {
+    std::vector<int> v;
+    for (const auto& n : line.Number) v.push_back(n->Value);
+    return v;
+}
+
+}  // namespace puzzletest
