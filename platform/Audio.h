@@ -1,0 +1,73 @@
+// The audio layer: samples decoded from Ogg Vorbis or WAV, sounds made from them, and channels
+// of the mixer (SDL2_mixer) that play the sounds.
+//
+// The output device opens on first need (the first sound cued). A channel is cued paused: it is
+// silent until ResumeChannel. One sound plays on any number of channels at once; the mixer grows
+// its channel count when every channel is taken. A channel belongs to its TChannel object: it is
+// stopped and given back when that object goes, so no sound plays on without an owner. Every
+// function takes null objects and a closed device calmly: nothing plays and nothing fails.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Decoded sound: interleaved signed 16-bit frames.
+class TAudioSample {
+public:
+    std::vector<int16_t> samples;  // length * channels values
+    int32_t length = 0;            // frames
+    int32_t hertz = 0;             // frames per second
+    int32_t channels = 0;          // 1 mono, 2 stereo, ...
+};
+using TAudioSamplePtr = std::shared_ptr<TAudioSample>;
+
+// A silent sample of that many frames (null for a rate or channel count below 1).
+TAudioSamplePtr CreateAudioSample(int32_t length, int32_t hertz, int32_t channels);
+// Decodes an Ogg Vorbis or WAV file (told apart by their first bytes); null when the file is
+// missing or does not decode. The path is resolved without regard to case.
+TAudioSamplePtr LoadAudioSample(const std::string& path);
+// The same from the file's bytes.
+TAudioSamplePtr DecodeAudioSample(const std::string& bytes);
+
+// LoadSound flags.
+constexpr int SOUND_LOOP = 1;  // the sound repeats until its channel is stopped
+
+class TSound;
+using TSoundPtr = std::shared_ptr<TSound>;
+class TChannel;
+using TChannelPtr = std::shared_ptr<TChannel>;
+
+// A sound ready to be cued: the sample and whether it loops. Null for a null or empty sample.
+TSoundPtr LoadSound(const TAudioSamplePtr& sample, int flags);
+// LoadAudioSample, then LoadSound; null when the file does not decode.
+TSoundPtr LoadSound(const std::string& path, int flags);
+// Length of the sound's sample in milliseconds (0 for null).
+int32_t SoundLengthMs(const TSoundPtr& sound);
+
+// A new channel with the sound cued on it, paused and at volume 0: nothing sounds until
+// ResumeChannel. Null when there is no sound or the device cannot be opened.
+TChannelPtr CueSound(const TSoundPtr& sound);
+// Volume 0..1 (clamped).
+void SetChannelVolume(const TChannelPtr& channel, float volume);
+void ResumeChannel(const TChannelPtr& channel);
+void PauseChannel(const TChannelPtr& channel);
+// Ends the sound on the channel; the channel object stays, not playing, and can not restart.
+void StopChannel(const TChannelPtr& channel);
+// True while the channel sounds: false when paused, stopped or ended.
+bool ChannelPlaying(const TChannelPtr& channel);
+// True while the channel is paused with its sound not yet ended.
+bool ChannelPaused(const TChannelPtr& channel);
+// The channel's volume as last set (0..1), 0 for null.
+float ChannelVolume(const TChannelPtr& channel);
+
+// Opens the output device unless it is open; true when it is. A failed attempt is not
+// repeated until CloseAudioDevice.
+bool OpenAudioDevice();
+bool AudioDeviceOpen();
+// Mixer channels allocated now (0 while the device is closed).
+int AudioChannelCount();
+// Mixer channels owned by live channel objects.
+int AudioChannelsInUse();
+// Stops every channel and closes the device; channel objects left over go dead (tests, exit).
+void CloseAudioDevice();
