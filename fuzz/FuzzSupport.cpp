@@ -1,0 +1,104 @@
+#include "FuzzSupport.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Engine.h"
+#include "platform/Platform.h"
+
+namespace fs = std::filesystem;
+
+namespace fuzz {
+
+namespace {
+std::string gRoot;
+
+void RemoveRoot() {
+    std::error_code ec;
+    if (!gRoot.empty()) fs::remove_all(gRoot, ec);
+}
+}  // namespace
+
+void Init() {
+    if (!gRoot.empty()) return;
+    // In memory when the machine has a RAM folder: loaders write (atomically, with a sync) on
+    // every run, and a disk would make that the slowest part by far.
+    std::error_code ec;
+    const fs::path base = access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path(ec);
+    std::string tmpl = (base / "quiltora-fuzz-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) std::abort();
+    gRoot = tmpl;
+    std::atexit(RemoveRoot);
+    // What loaders find beside their input: pictures, fonts, text classes, vector animations.
+    const fs::path source = QUILTORA_DATA_DIR;
+    fs::create_directories(DataDir());
+    for (const char* part : {"App", "Anims", "Particles", "screens", "fonts", "Local"})
+        fs::copy(source / part, fs::path(DataDir()) / part, fs::copy_options::recursive);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::fflush(stdout);
+    const int null = open("/dev/null", O_WRONLY);
+    if (null >= 0) {
+        dup2(null, 1);
+        close(null);
+    }
+    InstallAVO();
+    InstallEmitters();
+    InstallWidgets();
+}
+
+void BeginRun() {
+    std::error_code ec;
+    fs::remove_all(RunDir(), ec);
+    fs::create_directories(RunDir(), ec);
+    ResetAppPaths();
+    bDir = DataDir();
+    AppRealPath = DataDir();
+    AppDataFolder = RunDir() + "/user";
+    LocalizeDir = bDir + AppLangDir + LangMod + "/";
+    Control::Reset();
+    TAsset::ResetCurrScreen();
+    TAppDrawObjectText::ResetStatics();
+    TAppDrawObject::CurrScreen = nullptr;
+    TAppScreen::CurrentlyLoadingScreen = nullptr;
+    AppFontManager::Reset();
+    AppClassManager::Reset();
+    TImgTex::ResetRegistry();
+    TAppVectorAnim::ResetGlobals();
+    ResetEmitters();
+    AppSettings::Reset();
+    ResetImageSettings();
+    ResetRnd();
+    ResetAppTime();
+    ResetDelta();
+}
+
+std::string DataDir() { return gRoot + "/data/"; }
+std::string RunDir() { return gRoot + "/run"; }
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+    std::error_code ec;
+    fs::create_directories(fs::path(path).parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::string> SplitParts(const uint8_t* data, size_t size, size_t n) {
+    std::vector<std::string> parts(n);
+    const std::string_view all = Bytes(data, size);
+    size_t start = 0;
+    for (size_t i = 0; i < n && start <= all.size(); ++i) {
+        size_t end = i + 1 == n ? all.size() : all.find('\0', start);
+        if (end == std::string_view::npos) end = all.size();
+        parts[i] = std::string(all.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+}  // namespace fuzz
