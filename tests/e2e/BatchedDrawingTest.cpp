@@ -1,13 +1,18 @@
 // The game's screens drawn through the quad batch look exactly as drawn quad by quad
 // (--direct-draw, the way every quad was drawn before the batch), within 1 of 255 a channel,
-// and the main menu takes few GL calls a frame.
+// and the main menu takes few GL calls a frame; drawn only where they changed, or over the frame
+// cache's copy of the window, they look as drawn in full.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "e2e/GameRun.h"
+#include "e2e/LevelLayout.h"
 
 namespace {
 
@@ -68,6 +73,108 @@ TEST(BatchedDrawingTest, ScreensMatchTheQuadByQuadPicture) {
             EXPECT_LE(calls, c.maxCalls) << quads << " quads";
         }
     }
+}
+
+// A tour through the screens that a player passes, frames counted from the main menu: the
+// menu, the players pop-up, the stages map as it scrolls to the current level, the awards, level
+// 1's board waiting for a move, the options over it, the level won (the summary with its picture
+// and stars flying in, then standing) and the kingdom with its offers coming in and its villagers
+// walking. Drawn three ways, each screen (shot as it moves) looks the same within 1 of 255 a
+// channel: only where it changed (the headless window keeps its frame), over the frame cache's
+// copy where the window keeps nothing (--no-buffer-age), and in full (--no-frame-cache too).
+TEST(BatchedDrawingTest, ScreensLookTheSameDrawnOnlyWhereTheyChangedOrOverTheCopy) {
+    auto level = LaidOutLevel(1);
+    ASSERT_TRUE(level);
+    std::string script;
+    auto click = [&](int at, int x, int y) {
+        script += std::to_string(at) + " move " + std::to_string(x) + " " + std::to_string(y) + "\n" +
+                  std::to_string(at + 1) + " down 1\n" + std::to_string(at + 2) + " up 1\n";
+    };
+    std::vector<std::pair<int, std::string>> shots{{10, "main menu"}, {55, "players"}};
+    click(20, 512, 518);  // Players
+    click(60, 512, 594);  // its OK
+    click(120, 512, 374);  // Play
+    click(160, 512, 356);  // Continue: the map
+    shots.insert(shots.end(), {{330, "map"}, {440, "awards"}, {820, "board"}, {890, "options over the level"}});
+    click(400, 231, 722);  // Awards
+    click(520, 512, 400);  // closes them
+    click(580, 791, 722);  // the map's Play: level 1
+    click(830, 1059, 708);  // the panel's menu: the options
+    click(900, 573, 580);  // their OK
+    int at = 950;
+    for (int y = 0; y < level->Rows; ++y)
+        for (int x = 0; x < level->Cols; ++x)
+            if (level->Tile(0, x, y)->isTile) {
+                auto t = level->Tile.At(0, x, y);
+                click(at += 6, int(t->DrawX), int(t->DrawY));
+            }
+    shots.insert(shots.end(), {{at + 50, "summary flying in"}, {at + 150, "summary's stars"}, {at + 350, "summary"},
+                               {at + 530, "kingdom's offers coming in"}, {at + 650, "kingdom"}});
+    click(at + 455, 642, 644);  // Next: the kingdom
+    std::string list;
+    for (const auto& [frame, name] : shots) list += (list.empty() ? "" : ",") + std::to_string(frame);
+    const std::string profile = R"(Data{
+	Name = "ROSE"
+	Level = 1
+	Screen = "Stages"
+	MapScreenAnimationShowed = 1
+	TutorialScreenShowed = 1
+	KingdomTutorialScreenShowed = 1
+}
+Levels{
+	i = 1
+	Level1 = "1,0,1,0,0,0,0"
+}
+)";
+    struct Way {
+        const char* what;
+        std::string options;
+        testsupport::TempDir dir;
+        GameRun run;
+    } ways[] = {{"drawn in full", "--no-buffer-age --no-frame-cache", {}, {}},
+                {"only where changed", "", {}, {}},
+                {"over the copy", "--no-buffer-age", {}, {}}};
+    // The three runs side by side.
+    std::vector<std::thread> running;
+    for (Way& way : ways) {
+        const std::string profiles = way.dir.file("user/.Velkaro/Quiltora-2/Profiles/");
+        testsupport::WriteFileBytes(profiles + "Profiles.dat", "Settings{\n\tCurrProfile = \"82-79-83-69\"\n}\nProfile{\n"
+                                                               "\tId = \"82-79-83-69\"\n\tName = \"ROSE\"\n}\n");
+        testsupport::WriteFileBytes(profiles + "82-79-83-69.AppProfile", profile);
+        const std::string args = "--timings --from-menu --menu-frames " + std::to_string(at + 660) + " --frames 20000 " +
+                                 way.options + Script(way.dir, script) + " --shot-frames " + list;
+        running.emplace_back([&way, args] { way.run = RunGame(way.dir, args); });
+    }
+    for (std::thread& t : running) t.join();
+    for (Way& way : ways) {
+        ASSERT_EQ(way.run.status, 0) << way.what;
+        EXPECT_EQ(way.run.output.find("ERROR"), std::string::npos) << way.run.output;
+        EXPECT_EQ(way.run.output.find("WARNING"), std::string::npos) << way.run.output;
+    }
+    for (const auto& [frame, name] : shots) {
+        SCOPED_TRACE(name);
+        auto full = LoadPixmap(ways[0].dir.file("shot-" + std::to_string(frame) + ".png"));
+        ASSERT_TRUE(full);
+        for (int w = 1; w < 3; ++w) {
+            auto shot = LoadPixmap(ways[w].dir.file("shot-" + std::to_string(frame) + ".png"));
+            ASSERT_TRUE(shot && shot->width == full->width && shot->height == full->height) << ways[w].what;
+            int most = 0;
+            const std::string where = Worst(shot, full, most);
+            EXPECT_LE(most, 1) << ways[w].what << " at " << where;
+        }
+    }
+    // Each way drew as it should: most frames only where they changed, or over the copy.
+    long cache[3][6] = {};
+    for (int w = 0; w < 3; ++w) {
+        const size_t line = ways[w].run.output.rfind("frame-cache ");
+        ASSERT_NE(line, std::string::npos) << ways[w].run.output;
+        ASSERT_EQ(std::sscanf(ways[w].run.output.c_str() + line, "frame-cache %ld %ld %ld %ld", &cache[w][0], &cache[w][1],
+                              &cache[w][2], &cache[w][3]), 4);
+    }
+    EXPECT_EQ(cache[0][1] + cache[0][2] + cache[0][3], 0) << "drawn in full";
+    EXPECT_GT(cache[1][1], cache[1][0] / 2) << "only where changed";
+    EXPECT_GT(cache[2][2], cache[2][0] / 4) << "over the copy";
+    EXPECT_EQ(cache[2][1], 0) << "over the copy";
 }
 
 }  // namespace
