@@ -7,7 +7,14 @@
 // ends with its own "Check", of the block's name and entries: a damaged file is then taken apart
 // block by block, each block trusted only where its check holds. A build that knows nothing of
 // checks passes over them as unknown entries; a file without them (written by such a build) is
-// read as it always was.
+// read as it always was. A block may also carry a check of its own that is bound to a save (a
+// seed naming the save is checked with it), so that a block of another save never passes for one
+// of this save; and a block's check may be of its own entries alone (its sub-blocks checked on
+// their own), as the level in progress has them.
+//
+// Save numbers. Each file carries the number of its save in an entry "SaveCount", read only where
+// its check holds. A number beyond any count a player's saves reach (kMaxSaveNumber) is damage:
+// the check of its block, and of its file, fails.
 //
 // The save before. Before a file is written over, its previous version is copied beside it with
 // ".bak" appended, but only when it reads back good: a damaged file never takes the place of a
@@ -22,11 +29,18 @@
 // want of a name.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/data/BlockFile.h"
 
 // How many files set aside are kept of each of a player's files.
 constexpr int kKeptAside = 10;
+
+// The highest number a save can carry: a billion saves, far beyond what any player makes. A
+// higher one (or a negative one) is damage, and a counter never counts on past it.
+constexpr int kMaxSaveNumber = 1000000000;
+// The next save number after n (never beyond kMaxSaveNumber).
+int NextSaveNumber(int n);
 
 // The check of a node, where there is one.
 enum class CheckState { None, Holds, Fails };
@@ -34,8 +48,11 @@ enum class CheckState { None, Holds, Fails };
 // Adds the checks to a tree about to be written: with eachBlock, a last entry "Check" to every
 // block at the top; then the file's own last entry "Check".
 void AddContentChecks(const TBlockFilePtr& root, bool eachBlock);
-// The check of a block at the top of a file (its own entry "Check").
-CheckState BlockCheck(const TBlockFilePtr& block);
+// Adds a last entry "Check" to the block: of its name and entries with the seed (a block bound to
+// one save), and with ownEntries of its own entries alone, not its sub-blocks.
+void AddBlockCheck(const TBlockFilePtr& block, const std::string& seed = "", bool ownEntries = false);
+// The check of a block (its own entry "Check"), as AddBlockCheck made it.
+CheckState BlockCheck(const TBlockFilePtr& block, const std::string& seed = "", bool ownEntries = false);
 // The text a file's own check is of: the tree but its checks, with names in the case the reader
 // gives them, so that a tree read back gives the text of the tree that was written.
 std::string ContentText(const TBlockFilePtr& root);
@@ -43,6 +60,7 @@ std::string ContentText(const TBlockFilePtr& root);
 // A file as read, with what its checks say.
 struct CheckedFile {
     TBlockFilePtr root;    // what was read (never null; empty when nothing could be)
+    std::string bytes;     // the file's bytes as they are on the disk
     // Of a file that is not good, its text: each block is read again from its own lines alone
     // (TrustedBlock), so that damage before it (a lost quote or brace, which runs on over what
     // follows) cannot hide a block whose own check holds.
@@ -66,10 +84,27 @@ CheckedFile ReadCheckedBytes(const std::string& bytes, const std::string& path);
 // or else as its own lines read alone (from where the block opens to the first line that closes
 // a block at the top); null when there is none.
 TBlockFilePtr TrustedBlock(const CheckedFile& file, const std::string& name);
+// The same of a block at a path ("Level::Data") whose check, bound to the seed, holds (with
+// ownEntries, the block of its own entries alone: its sub-blocks left out).
+TBlockFilePtr TrustedPart(const CheckedFile& file, const std::string& path, const std::string& seed,
+                          bool ownEntries = false);
+
+// The blocks at the top of a file in their order, each with its name and whether it can be
+// trusted (its own check holds; every block of a file without checks that reads whole). A file
+// that does not read whole is cut into its blocks where a line opens one at the top, and each is
+// read alone, so that one damage costs one block and the others keep their places (a block whose
+// opening line is lost counts as one more block that does not read).
+struct TopBlock {
+    std::string name;     // as its opening line gives it
+    TBlockFilePtr block;  // null when it did not read
+    bool trusted = false;
+};
+std::vector<TopBlock> TopBlocks(const CheckedFile& file);
 
 // The number of the file's save, at the entry path saveNumber ("Data::SaveCount"), where it can
-// be trusted: in a good file, or in a block whose own check holds. -1 when it cannot be, or the
-// file has none (an earlier build's, which is never taken for an older save than its copy).
+// be trusted: in a good file with checks, or in a block whose own check holds. -1 when it cannot
+// be, or the file has none (an earlier build's, or one without checks: never taken for an older
+// save than its copy).
 int TrustedSaveNumber(const CheckedFile& file, const std::string& saveNumber);
 
 // Copies the file at path (when there is one) to backup (path + ".bak" but for a player who
