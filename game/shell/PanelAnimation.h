@@ -3,6 +3,8 @@
 // delay and use sine easing. The pop-up is closed once the hide animation has finished.
 #pragma once
 
+#include "engine/screen/AppScreen.h"
+
 class TGameObject;
 
 constexpr int PanelShowAnimation = 1;
@@ -15,3 +17,18 @@ void PlayPanelHide(TGameObject* panel);
 // True when the panel's current animation is the hide animation and it has finished (false
 // without a panel).
 bool isPanelHidden(TGameObject* panel);
+
+// A pop-up that hides with its panel's hide animation and closes once it has finished. Each
+// pop-up names the object that carries the animations.
+class TPanelPopUp : public TAppPopUp {
+public:
+    int OnHideCheck() override;
+    int StartHiding() override;
+
+    // 1 once the panel's hide animation has finished.
+    virtual int isHiddingFinished();
+
+protected:
+    // The object with the show and hide animations; null before the pop-up's first start.
+    virtual TGameObject* AnimatedPanel() const = 0;
+};
