@@ -273,6 +273,14 @@ void MakeSparkRing(const SparkRing& ring, int d, bool imageLast, int x, int y, f
     }
 }
 
+// The rings of CreateBoom2 (orange, red, yellow) and of CreateBoom5.
+constexpr SparkRing kBoom2Rings[3] = {{250, 130, 20, 250, 130, 20, 2, 1, 0.1f, 0.75f, -1},
+                                      {250, 20, 20, 250, 20, 20, 2, 1, 0.1f, 0.75f, 250},
+                                      {220, 220, 0, 220, 220, 0, 2, 1, 0.1f, 1.0f, 500}};
+constexpr SparkRing kBoom5Rings[3] = {{250, 100, 0, 250, 100, 0, 2, 1, 0.25f, 1.5f, -1},
+                                      {250, 20, 20, 250, 20, 20, 2, 1, 0.25f, 1.0f, 250},
+                                      {250, 250, 0, 220, 220, 0, 3, 2, 0.5f, 1.2f, 500}};
+
 void MakeSparkBurst(const SparkRing (&rings)[3], bool imageLast, int x, int y, float radius, int delay, int life,
                     int count, const TEngParticlePackagePtr& package) {
     for (int d = 1; d <= 3; ++d) MakeSparkRing(rings[d - 1], d, imageLast, x, y, radius, delay, life, count, package);
@@ -281,18 +289,12 @@ void MakeSparkBurst(const SparkRing (&rings)[3], bool imageLast, int x, int y, f
 }  // namespace
 
 int CreateBoom2(int x, int y, float radius, int delay, int life, int count, const TEngParticlePackagePtr& package) {
-    const SparkRing rings[3] = {{250, 130, 20, 250, 130, 20, 2, 1, 0.1f, 0.75f, -1},
-                                {250, 20, 20, 250, 20, 20, 2, 1, 0.1f, 0.75f, 250},
-                                {220, 220, 0, 220, 220, 0, 2, 1, 0.1f, 1.0f, 500}};
-    MakeSparkBurst(rings, false, x, y, radius, delay, life, count, package);
+    MakeSparkBurst(kBoom2Rings, false, x, y, radius, delay, life, count, package);
     return 0;
 }
 
 int CreateBoom5(int x, int y, float radius, int delay, int life, int count, const TEngParticlePackagePtr& package) {
-    const SparkRing rings[3] = {{250, 100, 0, 250, 100, 0, 2, 1, 0.25f, 1.5f, -1},
-                                {250, 20, 20, 250, 20, 20, 2, 1, 0.25f, 1.0f, 250},
-                                {250, 250, 0, 220, 220, 0, 3, 2, 0.5f, 1.2f, 500}};
-    MakeSparkBurst(rings, true, x, y, radius, delay, life, count, package);
+    MakeSparkBurst(kBoom5Rings, true, x, y, radius, delay, life, count, package);
     return 0;
 }
 
