@@ -139,8 +139,7 @@ TColorizerPtr TColorizerGradientArray::Copy() const {
 }
 
 int TColorizerGradientArray::FromString(const std::string& s) {
-    Gradient.clear();
-    for (const auto& piece : SplitString(s, "&")) Gradient.push_back(LoadGradientFromString(piece));
+    Gradient = LoadEach(s, "&", LoadGradientFromString);
     return 0;
 }
 
@@ -149,19 +148,11 @@ std::string TColorizerGradientArray::_JoinedTexts() const { return JoinTexts(Gra
 std::string TColorizerGradientArray::ToString() const { return "GRADIENT_ARRAY)" + _JoinedTexts(); }
 
 int TColorizerGradientArray::_SetFromList(const std::vector<TGradientPtr>& list) {
-    std::vector<TGradientPtr> out;
-    out.reserve(list.size());
-    for (const auto& g : list)
-        if (g) out.push_back(g);
-    Gradient = std::move(out);
+    Gradient = WithoutMissing(list);
     return 0;
 }
 
-int TColorizerGradientArray::AddGradient(const TGradientPtr& g) {
-    std::vector<TGradientPtr> list = Gradient;
-    list.push_back(g);
-    return _SetFromList(list);
-}
+int TColorizerGradientArray::AddGradient(const TGradientPtr& g) { return _SetFromList(WithAppended(Gradient, g)); }
 
 int TColorizerGradientArray::DeleteGradient(int index) { return _SetFromList(WithoutIndex(Gradient, index)); }
 

@@ -113,8 +113,7 @@ TTransformerPtr TTransformerTransformArray::Copy() const {
 }
 
 int TTransformerTransformArray::FromString(const std::string& s) {
-    Transforms.clear();
-    for (const auto& piece : SplitString(s, "&")) Transforms.push_back(LoadTransformFromString(piece));
+    Transforms = LoadEach(s, "&", LoadTransformFromString);
     return 0;
 }
 
@@ -123,19 +122,13 @@ std::string TTransformerTransformArray::_JoinedTexts() const { return JoinTexts(
 std::string TTransformerTransformArray::ToString() const { return "TRANSFORM_ARRAY)" + _JoinedTexts(); }
 
 int TTransformerTransformArray::AddTransform(const TTransformPtr& t) {
-    std::vector<TTransformPtr> list = Transforms;
-    list.push_back(t);
-    return ConvertFromList(list);
+    return ConvertFromList(WithAppended(Transforms, t));
 }
 
 int TTransformerTransformArray::DeleteTransform(int index) { return ConvertFromList(WithoutIndex(Transforms, index)); }
 
 int TTransformerTransformArray::ConvertFromList(const std::vector<TTransformPtr>& list) {
-    std::vector<TTransformPtr> out;
-    out.reserve(list.size());
-    for (const auto& t : list)
-        if (t) out.push_back(t);
-    Transforms = std::move(out);
+    Transforms = WithoutMissing(list);
     return 0;
 }
 
