@@ -2,6 +2,7 @@
 // and transformers that hold lists of them): stops kept in ascending position, the two stops
 // around a position, deep copies, one picked at random, and the text forms of their lists.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -90,6 +91,25 @@ TStopList<T> WithoutMissing(const TStopList<T>& list) {
     for (const auto& item : list)
         if (item) out.push_back(item);
     return out;
+}
+
+// The items there moved to the front in order, the list's length kept (the rest empty).
+template <class T>
+TStopList<T> PresentFirst(const TStopList<T>& list) {
+    TStopList<T> out(list.size());
+    size_t n = 0;
+    for (const auto& item : list)
+        if (item) out[n++] = item;
+    return out;
+}
+
+// Removes the first element equal to item; false, the list unchanged, when there is none.
+template <class T>
+bool EraseFirst(std::vector<T>& list, const T& item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
 }
 
 // A new T (default-made) that fill has written into.
