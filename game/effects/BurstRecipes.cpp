@@ -23,9 +23,9 @@ void MakeRayRing(RayRing kind, int x, int y, float radius, int delay, int life, 
     const int blend = kind == RayRing::Boom7 ? EngAlphaBlend : EngLightBlend;
     for (float n = 0.0f; n <= limit; n += 1.0f) {
         const float a = n * step;
-        const float endR = Clamp255(250.0f + Rand(-15, 15));
-        const float endG = Clamp255(150.0f + Rand(-15, 15));
-        const float endB = Clamp255(50.0f + Rand(-15, 15));
+        const float endR = Clamp255(250.0f + RandF(-15, 15));
+        const float endG = Clamp255(150.0f + RandF(-15, 15));
+        const float endB = Clamp255(50.0f + RandF(-15, 15));
         int rayDelay = delay;
         if (kind == RayRing::Boom3) rayDelay = delay + Rand(0, life / 3);
         if (kind == RayRing::Boom4) rayDelay = delay + Rand(0, life);
@@ -94,9 +94,9 @@ int CreateBoom(int x, int y, float radius, int delay, int life, float step, int 
             sr = r;
             sg = g;
             sb = b;
-            er = T(Clamp255(250.0f + Rand(-15, 15)));
-            eg = T(Clamp255(150.0f + Rand(-15, 15)));
-            eb = T(Clamp255(50.0f + Rand(-15, 15)));
+            er = T(Clamp255(250.0f + RandF(-15, 15)));
+            eg = T(Clamp255(150.0f + RandF(-15, 15)));
+            eb = T(Clamp255(50.0f + RandF(-15, 15)));
             syEnd = 4 * scale;
             sparkLife = life + life / 2;
             sparkDelay = delay + life / 3;
@@ -261,7 +261,7 @@ int CreateWaterSparkParticle(int x, int y, int delay, int life, const TEngPartic
 int CreateFontainParticle(int x, int y, float height, float spread, int delay, int life,
                           const TEngParticlePackagePtr& package) {
     const int ang = Rand(0, 360);
-    const double rad = spread + Rand(-5, 5);
+    const double rad = spread + RandF(-5, 5);
     const int sx = x + Rand(-1, 1);
     const double ex = x + CosDeg(ang) * rad;
     const double cx = sx + (ex - sx) * 0.5;
@@ -285,7 +285,7 @@ int CreateBoom2(int x, int y, float radius, int delay, int life, int count, cons
         const float onePerRot = 360.0f / (static_cast<float>(count) / static_cast<float>(d));
         const int sparks = count / d;
         for (int i = start + 1; i <= start + sparks; ++i) {
-            const float a = i * onePerRot;
+            const float a = static_cast<float>(i) * onePerRot;
             const int sr = T(Clamp255(static_cast<float>(ring.r + Rand(-50, 50))));
             const int sg = T(Clamp255(static_cast<float>(ring.g + Rand(-50, 50))));
             const int sb = T(Clamp255(static_cast<float>(ring.b + Rand(-50, 50))));

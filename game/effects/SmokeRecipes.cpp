@@ -89,9 +89,9 @@ void MakeSummit(int x, int y, int r, int g, int b, float rho, float f, int life,
                 const TEngParticlePackagePtr& package) {
     const float rotationsMax = 360.0f / 5.0f;
     for (float n = 0.0f; n <= rotationsMax - 1.0f; n += 1.0f) {
-        const int er = T(Clamp255(250.0f + Rand(-15, 15)));
-        const int eg = T(Clamp255(150.0f + Rand(-15, 15)));
-        const int eb = T(Clamp255(50.0f + Rand(-15, 15)));
+        const int er = T(Clamp255(250.0f + RandF(-15, 15)));
+        const int eg = T(Clamp255(150.0f + RandF(-15, 15)));
+        const int eb = T(Clamp255(50.0f + RandF(-15, 15)));
         const float a = 5.0f * n;
         CreateRotationParticle(0, 7, x, y, rho, 0, rho, 0, a, a, a, a, r, g, b, er, eg, eb, 0, 1, 1, 0.5f, 6 * f,
                                0.25f * f, a - 90, a - 90, EngLightBlend, Rand(0, life / 3), life, package, nullptr, 0,
@@ -282,7 +282,7 @@ int CreateBoom5(int x, int y, float radius, int delay, int life, int count, cons
         const float onePerRot = 360.0f / (static_cast<float>(count) / static_cast<float>(v));
         const int sparks = v == 1 ? count : count / v;
         for (int i = start + 1; i <= start + sparks; ++i) {
-            const float a = i * onePerRot;
+            const float a = static_cast<float>(i) * onePerRot;
             const int sr = T(Clamp255(static_cast<float>(ring.r1 + Rand(-50, 50))));
             const int sg = T(Clamp255(static_cast<float>(ring.g1 + Rand(-50, 50))));
             const int sb = T(Clamp255(static_cast<float>(ring.b1 + Rand(-50, 50))));
