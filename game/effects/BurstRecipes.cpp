@@ -226,7 +226,7 @@ int CreateWaterSparkParticle(int x, int y, int delay, int life, const TEngPartic
 int CreateFontainParticle(int x, int y, float height, float spread, int delay, int life,
                           const TEngParticlePackagePtr& package) {
     const int ang = Rand(0, 360);
-    const double rad = spread + Rand(-5, 5);
+    const double rad = spread + RandF(-5, 5);
     const int sx = x + Rand(-1, 1);
     const double ex = x + CosDeg(ang) * rad;
     const double cx = sx + (ex - sx) * 0.5;
@@ -258,7 +258,7 @@ void MakeSparkRing(const SparkRing& ring, int d, bool imageLast, int x, int y, f
     const float onePerRot = 360.0f / (static_cast<float>(count) / static_cast<float>(d));
     const int sparks = count / d;
     for (int i = start + 1; i <= start + sparks; ++i) {
-        const float a = i * onePerRot;
+        const float a = static_cast<float>(i) * onePerRot;
         const int sr = Near(ring.r1, 50), sg = Near(ring.g1, 50), sb = Near(ring.b1, 50);
         const int er = Near(ring.r2, 50), eg = Near(ring.g2, 50), eb = Near(ring.b2, 50);
         const float distance = static_cast<float>(Rand(T(radius / ring.nearDiv), T(radius / ring.farDiv)));

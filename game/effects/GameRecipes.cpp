@@ -33,9 +33,9 @@ void MakeTrailPair(int x, int y, int tx, int ty, int mx1, int my1, int mx2, int 
 
 int CreateHintParticle(int x, int y, int tx, int ty, int r, int g, int b, int /*spread*/, int life, int delay,
                        const TEngParticlePackagePtr& package) {
-    const int mx1 = T(x + (tx - x) * 0.33f);
+    const int mx1 = T(Lerp(x, tx, 0.33f));
     const int my1 = y - Rand(16, 24);
-    const int mx2 = T(x + (tx - x) * 0.66f);
+    const int mx2 = T(Lerp(x, tx, 0.66f));
     const int my2 = y;
     MakeTrailPair(x, y, tx, ty, mx1, my1, mx2, my2, r, g, b, 100, 255, 0, life, delay, package);
     return 0;
@@ -43,10 +43,10 @@ int CreateHintParticle(int x, int y, int tx, int ty, int r, int g, int b, int /*
 
 int CreateLevelSwitchParticle(int x, int y, int tx, int ty, int r, int g, int b, int /*spread*/, int life, int delay,
                               const TEngParticlePackagePtr& package) {
-    const int mx1 = T(x + (tx - x) * 0.33f);
-    const int my1 = T(y + (ty - y) * 0.33f);
-    const int mx2 = T(x + (tx - x) * 0.66f);
-    const int my2 = T(y + (ty - y) * 0.66f);
+    const int mx1 = T(Lerp(x, tx, 0.33f));
+    const int my1 = T(Lerp(y, ty, 0.33f));
+    const int mx2 = T(Lerp(x, tx, 0.66f));
+    const int my2 = T(Lerp(y, ty, 0.66f));
     MakeTrailPair(x, y, tx, ty, mx1, my1, mx2, my2, r, g, b, r, g, b, life, delay, package);
     return 0;
 }
@@ -64,8 +64,8 @@ int CreateBuildDust(float x, float y, float radius, float scaleMin, float scaleM
                     const TEngParticlePackagePtr& package) {
     const int d = Rand(T(radius / 5), T(radius));
     const int a = Rand(0, 360);
-    const float ex = x + Cos(static_cast<float>(a)) * d;
-    const float ey = y + Sin(static_cast<float>(a)) * d;
+    const float ex = x + Cos(static_cast<float>(a)) * static_cast<float>(d);
+    const float ey = y + Sin(static_cast<float>(a)) * static_cast<float>(d);
     const float mx = x + (ex - x) * 0.5f;
     const float my = y + (ey - y) * 0.5f;
     const float s = static_cast<float>(Rnd(scaleMin, scaleMax));

@@ -10,6 +10,8 @@ namespace recipe {
 
 // Toward zero, NaN as 0, held at the int range.
 inline int T(double v) { return TruncToInt(v); }
+// The point the fraction f of the way from one whole coordinate to another, in single precision.
+inline float Lerp(int from, int to, float f) { return static_cast<float>(from) + static_cast<float>(to - from) * f; }
 // Into 0..255.
 inline float Clamp255(float v) { return v > 255.0f ? 255.0f : (v < 0.0f ? 0.0f : v); }
 // A colour channel moved by a random -spread to spread, into 0..255.

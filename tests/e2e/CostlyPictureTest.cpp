@@ -143,8 +143,9 @@ TEST(CostlyPictureTest, AQuitDuringLoadingNeverWaitsForACostlyPicture) {
         std::printf(
             "%s: the quit ended %.0f ms after the signal (the picture's decode: %.0f ms); peak %.1f MB, %.2f "
             "times a clean start's %.1f MB\n",
-            c.picture, run.exitMs, decodeMs, run.peakKb / 1024.0, run.peakKb / double(clean.peakKb),
-            clean.peakKb / 1024.0);
+            c.picture, run.exitMs, decodeMs, static_cast<double>(run.peakKb) / 1024.0,
+            static_cast<double>(run.peakKb) / static_cast<double>(clean.peakKb),
+            static_cast<double>(clean.peakKb) / 1024.0);
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_GE(run.exitMs, 0.0) << run.output;
         if (kSignalsReachTheDecoder || c.memoryChecked) {

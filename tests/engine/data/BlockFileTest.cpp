@@ -119,7 +119,7 @@ TEST(BlockFileWriter, RealsAreWrittenWithNineSignificantDigits) {
     std::vector<float> values = {0.0f, -0.0f, 1.0f,         0.5f,          1e-5f,           1e-4f,  99999.99f,
                                  1e9f, 1e8f,  999999999.0f, 3.4028235e38f, 1.17549435e-38f, 1e-40f, -123.456f};
     for (int i = 0; i < 20000; ++i) {
-        uint32_t u = rng();
+        const uint32_t u = static_cast<uint32_t>(rng());  // the engine draws 32 bits
         float f;
         std::memcpy(&f, &u, sizeof f);
         if (std::isfinite(f)) values.push_back(f);
