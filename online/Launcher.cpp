@@ -366,64 +366,62 @@ TLauncherPackageData ReadLauncherPackage(const std::string& packageFolder, const
     }
     if (version == -1) return fail("loader error10");
 
+    // One entry's section: its APPID, URL and picture (GFX), and SHOWIFBUY where showIfBuy is
+    // given. False when the read ends there (a section cut short is readError, a picture that
+    // cannot be had pictureError, a bad SHOWIFBUY "loader error14"; getPicture ends it too).
+    auto readEntry = [&](int vars, const char* readError, const char* pictureError, TLauncherPackageData::Entry& entry,
+                         int* showIfBuy = nullptr) {
+        std::vector<std::pair<std::string, std::string>> pairs;
+        if (!ReadSection(reader, vars, pairs)) {
+            fail(readError);
+            return false;
+        }
+        std::string gfx;
+        for (const auto& [key, value] : pairs) {
+            if (key == "APPID") entry.appId = value;
+            else if (key == "URL") entry.url = value;
+            else if (key == "GFX") gfx = value;
+            else if (key == "SHOWIFBUY" && showIfBuy) {
+                if (BadNumber(value)) {
+                    fail("loader error14");
+                    return false;
+                }
+                *showIfBuy = StringToInt(value);
+            }
+        }
+        if (!getPicture(gfx)) return false;
+        if (picture < 0) {
+            fail(pictureError);
+            return false;
+        }
+        entry.picture = picture;
+        return true;
+    };
+
     bool altWanted = false;  // a banner for this very game was dropped
     int iconSections = 0;
     while (!reader.AtEnd()) {
         const std::string line = reader.Next();
-        std::vector<std::pair<std::string, std::string>> pairs;
+        TLauncherPackageData::Entry entry;
         if (line == "<ICON>" && iconVars >= 0) {
             if (++iconSections > budget.maxIcons)
                 return overBudget("more than " + IntToString(budget.maxIcons) + " icons");
-            if (!ReadSection(reader, iconVars, pairs)) return fail("loader error11");
-            TLauncherPackageData::Entry icon;
-            std::string gfx;
-            for (const auto& [key, value] : pairs) {
-                if (key == "APPID") icon.appId = value;
-                else if (key == "URL") icon.url = value;
-                else if (key == "GFX") gfx = value;
-            }
-            icon.url = Replace(icon.url, "$UTMSOURCE$", appId);
-            if (!getPicture(gfx)) return d;
-            if (picture < 0) return fail("loader error12");
-            icon.picture = picture;
-            icon.nr = static_cast<int>(d.icons.size());
-            if (icon.appId != appId) d.icons.push_back(std::move(icon));
+            if (!readEntry(iconVars, "loader error11", "loader error12", entry)) return d;
+            entry.url = Replace(entry.url, "$UTMSOURCE$", appId);
+            entry.nr = static_cast<int>(d.icons.size());
+            if (entry.appId != appId) d.icons.push_back(std::move(entry));
         } else if (line == "<BANER>" && banerVars >= 0) {
-            if (!ReadSection(reader, banerVars, pairs)) return fail("loader error13");
-            TLauncherPackageData::Entry baner;
-            std::string gfx;
             int showIfBuy = 0;
-            for (const auto& [key, value] : pairs) {
-                if (key == "APPID") baner.appId = value;
-                else if (key == "URL") baner.url = value;
-                else if (key == "GFX") gfx = value;
-                else if (key == "SHOWIFBUY") {
-                    if (BadNumber(value)) return fail("loader error14");
-                    showIfBuy = StringToInt(value);
-                }
-            }
-            if (!getPicture(gfx)) return d;
-            if (picture < 0) return fail("loader error15");
-            baner.picture = picture;
-            if (baner.appId == appId && showIfBuy == 0) {
+            if (!readEntry(banerVars, "loader error13", "loader error15", entry, &showIfBuy)) return d;
+            if (entry.appId == appId && showIfBuy == 0) {
                 altWanted = true;
             } else {
-                d.baner = std::move(baner);
+                d.baner = std::move(entry);
                 d.hasBaner = true;
             }
         } else if (line == "<ALTBANER>" && altBanerVars >= 0 && altWanted) {
-            if (!ReadSection(reader, altBanerVars, pairs)) return fail("loader error16");
-            TLauncherPackageData::Entry baner;
-            std::string gfx;
-            for (const auto& [key, value] : pairs) {
-                if (key == "APPID") baner.appId = value;
-                else if (key == "URL") baner.url = value;
-                else if (key == "GFX") gfx = value;
-            }
-            if (!getPicture(gfx)) return d;
-            if (picture < 0) return fail("loader error17");
-            baner.picture = picture;
-            d.baner = std::move(baner);
+            if (!readEntry(altBanerVars, "loader error16", "loader error17", entry)) return d;
+            d.baner = std::move(entry);
             d.hasBaner = true;
         }
     }

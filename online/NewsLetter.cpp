@@ -375,17 +375,20 @@ int TNewsLetter::prepare() {
     return 0;
 }
 
+bool TNewsLetter::ownLoopFrame(int (TNewsLetter::*step)()) {
+    if (Control::BeginOwnLoopFrame() != 0) return false;
+    Cls();
+    (this->*step)();
+    if (Control::isEnded) return false;
+    draw();
+    FlipAndClear();
+    return true;
+}
+
 int TNewsLetter::mainloop() {
     prepare();
     for (;;) {
-        // Counts the frame with the harness's; a frame limit or a close request ends the
-        // program the normal way.
-        if (Control::BeginOwnLoopFrame() != 0) break;
-        Cls();
-        update();
-        if (Control::isEnded) break;
-        draw();
-        FlipAndClear();
+        if (!ownLoopFrame(&TNewsLetter::update)) break;
         if (CheatsOn && KeyDown(KEY_LALT) && KeyHit(76)) Reload();
         if (alpha == 0.0f && dAlpha == 0.0f) break;
     }
@@ -398,15 +401,7 @@ int TNewsLetter::goSignUp() {
     FlushMouse();
     Mouse::Clear();
     // The window stays drawn while the request waits; a close request gives the request up.
-    auto wait = [this]() {
-        if (Control::BeginOwnLoopFrame() != 0) return false;
-        Cls();
-        _updateSystemBasic();
-        if (Control::isEnded) return false;
-        draw();
-        FlipAndClear();
-        return true;
-    };
+    auto wait = [this]() { return ownLoopFrame(&TNewsLetter::_updateSystemBasic); };
     const TNewsletterAnswer answer = SendToNewsletter(NameEntry, MailEntry, MacList, wait);
     // Presses made while waiting are not taken as presses on the window.
     Mouse::Clear();

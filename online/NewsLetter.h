@@ -108,6 +108,10 @@ public:
     virtual int prepare();
     // Shows the window until it has faded out (or the program ends); returns rezultat.
     virtual int mainloop();
+    // One frame of the window's own loop, counted with the harness's: cleared, the step (update,
+    // or only the system step while a request waits), drawn and shown. False when the program is
+    // to end (a frame limit or a close request), which ends the loop the normal way.
+    bool ownLoopFrame(int (TNewsLetter::*step)());
     virtual int ShowNewsLetterInfo(const std::string& text);
     virtual int goSignUp();
     virtual int goLater();

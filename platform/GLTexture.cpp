@@ -43,6 +43,41 @@ bool RectOfColour(const TPixmap& pixmap, int x0, int y0, int x1, int y1, const u
     return true;
 }
 
+// Pictures of more texels are not searched for a block of one colour (the search reads every
+// texel once; large pictures are photographs and full-window backgrounds).
+constexpr int kMostBlockTexels = 256 * 1024;
+
+// The largest rectangle of texels of the colour of the picture's centre texel (rows of equal
+// texels measured upwards, the largest rectangle under each row's histogram).
+TGLTexture::Block LargestBlock(const TPixmap& pixmap) {
+    TGLTexture::Block best;
+    const int w = pixmap.width, h = pixmap.height;
+    if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMostBlockTexels) return best;
+    const uint8_t* c = pixmap.PixelPtr(w / 2, h / 2);
+    std::copy_n(c, 4, best.colour);
+    std::vector<int> height(static_cast<size_t>(w) + 1, 0), stack;
+    long long bestArea = 0;
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* p = pixmap.PixelPtr(0, y);
+        for (int x = 0; x < w; ++x, p += 4) height[x] = std::equal(p, p + 4, c) ? height[x] + 1 : 0;
+        stack.clear();
+        for (int x = 0; x <= w; ++x) {
+            while (!stack.empty() && height[stack.back()] >= height[x]) {
+                const int top = height[stack.back()];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const long long area = static_cast<long long>(top) * (x - left);
+                if (area > bestArea) {
+                    bestArea = area;
+                    best.x0 = left, best.x1 = x, best.y0 = y + 1 - top, best.y1 = y + 1;
+                }
+            }
+            stack.push_back(x);
+        }
+    }
+    return best;
+}
+
 // Every live texture (main thread), for TextureMemory and for letting pictures go.
 std::unordered_set<TGLTexture*>& LiveTextures() {
     static std::unordered_set<TGLTexture*> textures;
@@ -453,6 +488,7 @@ unsigned TGLTexture::Upload() {
         opaque_ = RectOpaque(pixmap, 0, 0, pixmap.width, pixmap.height);
         std::copy_n(pixmap.PixelPtr(0, 0), 4, uniformColour_);
         uniform_ = RectOfColour(pixmap, 0, 0, pixmap.width, pixmap.height, uniformColour_);
+        block_ = uniform_ ? Block{} : LargestBlock(pixmap);
         // The GL holds them now: a picture that can be decoded again is not kept twice.
         if (source_) std::vector<uint8_t>().swap(pixmap_->pixels);
     } else {
@@ -463,6 +499,10 @@ unsigned TGLTexture::Upload() {
                             pixmap.PixelPtr(x0, y0));
             opaque_ = opaque_ && RectOpaque(pixmap, x0, y0, x1, y1);
             uniform_ = uniform_ && RectOfColour(pixmap, x0, y0, x1, y1, uniformColour_);
+            if (x0 < block_.x1 && block_.x0 < x1 && y0 < block_.y1 && block_.y0 < y1 &&
+                !RectOfColour(pixmap, std::max(x0, block_.x0), std::max(y0, block_.y0), std::min(x1, block_.x1),
+                              std::min(y1, block_.y1), block_.colour))
+                block_ = Block{};
         }
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);

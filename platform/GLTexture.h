@@ -84,6 +84,15 @@ public:
     // gives that colour, and a quad of it can be drawn as a plain quad): its R, G, B, A.
     bool Uniform() const { return uniform_; }
     const unsigned char* UniformColour() const { return uniformColour_; }
+    // A rectangle of texels [x0, x1) x [y0, y1) all of one colour (R, G, B, A), as last uploaded
+    // (empty: none worth drawing plain): where a quad samples only these, its pixels are those of
+    // a plain quad of that colour, which the software renderer fills several times faster.
+    struct Block {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        unsigned char colour[4] = {0, 0, 0, 0};
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    const Block& UniformBlock() const { return block_; }
     // A number of the pixels last uploaded, new at every upload of any texture: two quads drawn
     // with the same texture and number read the same pixels.
     unsigned long long UploadNumber() const { return uploadNumber_; }
@@ -111,6 +120,7 @@ private:
     bool uniform_ = false;
     unsigned long long uploadNumber_ = 0;
     unsigned char uniformColour_[4] = {0, 0, 0, 0};
+    Block block_;
     bool sampledUnfiltered_ = false;  // the GL filters now set are the nearest texel's
     // The changed rectangle waiting for upload (empty when dirtyRight_ <= dirtyLeft_).
     int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = 0, dirtyBottom_ = 0;

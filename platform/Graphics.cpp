@@ -419,6 +419,91 @@ void SubmitFan(const std::vector<BatchVertex>& fan) {
     }
 }
 
+// One shape under another scissor than the drawing layer's (set again after it).
+void SubmitScissored(const RunStyle& style, const BatchVertex* corners, const Scissor& scissor) {
+    if (scissor.w <= 0 || scissor.h <= 0) return;
+    const Scissor kept = gScissor;
+    GLFlushBatch();
+    gScissor = scissor;
+    ApplyGLScissor(gScissor);
+    SubmitShape(style, corners);
+    GLFlushBatch();
+    gScissor = kept;
+    ApplyGLScissor(gScissor);
+}
+
+// The window's pixels, along one axis, whose centres sample only texels [t0, t1) of a texture
+// of n texels drawn from window pixel p0 (texture coordinate c0) to p1 (c1): [first, last). A
+// filtered texture reads the two texels about each sample, clamped at the texture's edges; one
+// pixel is kept back at each side that borders other texels, against rounding in the renderer.
+void PixelsSampling(float p0, float p1, float c0, float c1, int n, int t0, int t1, bool filtered, int& first,
+                    int& last) {
+    const double lowest = -1e9, highest = 1e9;
+    const double half = filtered ? 0.5 : 0.0;
+    const double s0 = t0 == 0 ? lowest : t0 + half, s1 = t1 == n ? highest : t1 - half;
+    auto pixelAt = [&](double s) { return p0 + (s / n - c0) * (p1 - p0) / (c1 - c0); };
+    const double from = std::ceil(std::max(pixelAt(s0), double(p0) - 1.0) - 0.5) + (t0 == 0 ? 0 : 1);
+    const double to = std::floor(std::min(pixelAt(s1), double(p1) + 1.0) - 0.5) - (t1 == n ? 0 : 1);
+    first = static_cast<int>(from);
+    last = static_cast<int>(to) + 1;
+}
+
+// A quad of a texture with a block of one colour (UniformBlock), drawn as a plain quad of that
+// colour where its pixels sample only the block, and textured around it, each part under a
+// scissor that keeps it to its pixels: the same pixels, most of them filled without sampling.
+// False (nothing drawn) where that does not apply or would spare too little.
+bool SubmitWithPlainBlock(const TGLTexture& texture, const RunStyle& style, const BatchVertex* q) {
+    // At least this many pixels drawn plain, for the call or two it adds.
+    constexpr int kLeastPlainPixels = 4096;
+    const TGLTexture::Block& block = texture.UniformBlock();
+    // Only the texture as it is (in white at full alpha): a tint or a fade multiplies the texel's
+    // bytes in the renderer otherwise than the plain colour's, a unit apart at times.
+    if (block.Empty() || !style.replace || texture.Mipmapped() || style.blend == MASKBLEND || !gScissor.Set() ||
+        !texture.Pixmap())
+        return false;
+    // Unturned, and its texture not mirrored.
+    if (q[1].y != q[0].y || q[3].x != q[0].x || q[2].x != q[1].x || q[2].y != q[3].y) return false;
+    if (!(q[2].x > q[0].x && q[2].y > q[0].y && q[2].u > q[0].u && q[2].v > q[0].v)) return false;
+    if (gVirtualW <= 0.0f || gVirtualH <= 0.0f) return false;
+    const float sx = static_cast<float>(gPixW) / gVirtualW, sy = static_cast<float>(gPixH) / gVirtualH;
+    const bool filtered = texture.Filtered() && !style.unfiltered;
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    PixelsSampling(q[0].x * sx, q[2].x * sx, q[0].u, q[2].u, texture.Pixmap()->width, block.x0, block.x1, filtered, x0,
+                   x1);
+    PixelsSampling(q[0].y * sy, q[2].y * sy, q[0].v, q[2].v, texture.Pixmap()->height, block.y0, block.y1, filtered, y0,
+                   y1);
+    // In GL's rows, within the scissor.
+    const PixelRect scissor = gScissor.Rect();
+    const PixelRect plain = PixelRect{x0, gPixH - y1, x1, gPixH - y0}.Meet(scissor);
+    if (plain.Empty() || plain.Area() < kLeastPlainPixels) return false;
+    // The block's colour, as the texture gives it.
+    BatchVertex corners[4];
+    std::copy_n(q, 4, corners);
+    const unsigned char* c = block.colour;
+    for (BatchVertex& corner : corners) {
+        corner.r = static_cast<float>(c[0]) / 255.0f;
+        corner.g = static_cast<float>(c[1]) / 255.0f;
+        corner.b = static_cast<float>(c[2]) / 255.0f;
+        corner.a = static_cast<float>(c[3]) / 255.0f;
+        corner.u = corner.v = 0.0f;
+    }
+    RunStyle plainStyle;
+    plainStyle.blend = style.blend;
+    if (plainStyle.blend == ALPHABLEND && corners[0].a >= 1.0f) plainStyle.blend = SOLIDBLEND;
+    const bool invisible = corners[0].a <= 0.0f && (style.blend == ALPHABLEND || style.blend == LIGHTBLEND);
+    auto around = [&](int ax0, int ay0, int ax1, int ay1) {
+        const PixelRect r = PixelRect{ax0, ay0, ax1, ay1}.Meet(scissor);
+        if (!r.Empty()) SubmitScissored(style, q, Scissor{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+    };
+    around(scissor.x0, scissor.y0, scissor.x1, plain.y0);
+    around(scissor.x0, plain.y1, scissor.x1, scissor.y1);
+    around(scissor.x0, plain.y0, plain.x0, plain.y1);
+    around(plain.x1, plain.y0, scissor.x1, plain.y1);
+    if (!invisible)
+        SubmitScissored(plainStyle, corners, Scissor{plain.x0, plain.y0, plain.x1 - plain.x0, plain.y1 - plain.y0});
+    return true;
+}
+
 }  // namespace
 
 void GLDrawQuad(TGLTexture* texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
@@ -481,6 +566,7 @@ void GLDrawQuad(TGLTexture* texture, float x0, float y0, float x1, float y1, flo
     style.blend = blend;
     style.unfiltered = unfiltered;
     style.replace = replace;
+    if (texture && !direct && SubmitWithPlainBlock(*texture, style, q)) return;
     SubmitShape(style, q);
 }
 

@@ -12,6 +12,7 @@ import math
 import os
 import random
 import subprocess
+import sys
 
 
 def need(module, package):
@@ -43,6 +44,12 @@ def rgba(hexcode, a=1.0):
 
 # The meadow's quilt fields: greens with a few flowering ones.
 FIELDS = [rgb(c) for c in ("8CC56F", "74B45E", "A4D07C", "8CC56F", "74B45E", "E6D66E", "EAA6C4", "92C8DC")]
+
+
+def data_path(*parts):
+    """A path in the data folder the script writes into: the one named on its command line, else
+    data/ under the working folder."""
+    return os.path.join(sys.argv[1] if len(sys.argv) > 1 else "data", *parts)
 
 
 def surface(w, h):
@@ -111,6 +118,16 @@ def fill_outlined(cr, fill, line, width):
     paint(cr, fill)
     cr.fill_preserve()
     outline(cr, line, width)
+
+
+def shadowed_body(cr, shadow, body, r, shadow_colour, fill, line, width):
+    """A rounded body over its shadow, both (x, y, w, h) with corners of radius r: the shadow
+    filled with shadow_colour, then the body filled with fill and rimmed width wide with line."""
+    rounded(cr, *shadow, r)
+    paint(cr, shadow_colour)
+    cr.fill()
+    rounded(cr, *body, r)
+    fill_outlined(cr, fill, line, width)
 
 
 def outlined_text(cr, text, fill, line, width):

@@ -43,7 +43,7 @@ import sys
 import cairo
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from artlib import fill_outlined, glow, outline, rgba, rounded, star_path, stitch  # noqa: E402
+from artlib import fill_outlined, glow, outline, rgba, rounded, shadowed_body, star_path, stitch  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SCREEN_DIR = os.path.join(ROOT, "data", "Screens", "MainGame")
@@ -92,11 +92,8 @@ def well(cr, x, y, w, h, r):
 
 def draw_card(cr, w, h):
     # Shadow, then the quilted card with a stitched seam.
-    rounded(cr, 3, 6, w - 6, h - 8, 22)
-    cr.set_source_rgba(0.12, 0.04, 0.06, 0.35)
-    cr.fill()
-    rounded(cr, 2, 2, w - 6, h - 8, 22)
-    fill_outlined(cr, vertical(0, h, rgba("#7a4a62"), rgba("#4e2c40")), rgba("#f0c987", 0.95), 3)
+    shadowed_body(cr, (3, 6, w - 6, h - 8), (2, 2, w - 6, h - 8), 22, (0.12, 0.04, 0.06, 0.35),
+                  vertical(0, h, rgba("#7a4a62"), rgba("#4e2c40")), rgba("#f0c987", 0.95), 3)
     rounded(cr, 11, 11, w - 24, h - 26, 15)
     stitch(cr, (1, 0.92, 0.8, 0.45), 1.8, [7.0, 6.0])
     # Wells under the stars, the colours, the hints, the tools and the counter.
@@ -171,14 +168,20 @@ def swatch_frame(glow, press):
     return draw
 
 
+def raised_disc(cr, c, r, h, top, bottom, rim, rim_width):
+    """A disc of radius r about (c, c) over its shadow, shaded from top to bottom of the h-high
+    picture and rimmed rim_width wide."""
+    cr.arc(c, c + 2, r + 1, 0, 2 * math.pi)
+    cr.set_source_rgba(0.1, 0.03, 0.05, 0.4)
+    cr.fill()
+    cr.arc(c, c, r, 0, 2 * math.pi)
+    fill_outlined(cr, vertical(0, h, top, bottom), rim, rim_width)
+
+
 def round_button(icon, top, bottom, rim):
     def draw(cr, w, h):
         c = w / 2
-        cr.arc(c, c + 2, c - 2, 0, 2 * math.pi)
-        cr.set_source_rgba(0.1, 0.03, 0.05, 0.4)
-        cr.fill()
-        cr.arc(c, c, c - 3, 0, 2 * math.pi)
-        fill_outlined(cr, vertical(0, h, rgba(top), rgba(bottom)), rgba(rim), 2.5)
+        raised_disc(cr, c, c - 3, h, rgba(top), rgba(bottom), rgba(rim), 2.5)
         cr.arc(c, c - 6, c - 12, math.pi, 2 * math.pi)
         cr.set_source_rgba(1, 1, 1, 0.22)
         cr.fill()
@@ -300,16 +303,10 @@ def bulb_cap(cr, c, gy, colour, line):
 def hint_button(full):
     def draw(cr, w, h):
         c = w / 2
-        cr.arc(c, c + 2, c - 3, 0, 2 * math.pi)
-        cr.set_source_rgba(0.1, 0.03, 0.05, 0.4)
-        cr.fill()
-        cr.arc(c, c, c - 4, 0, 2 * math.pi)
         if full:
-            cr.set_source(vertical(0, h, rgba("#ffe28a"), rgba("#f0962e")))
+            raised_disc(cr, c, c - 4, h, rgba("#ffe28a"), rgba("#f0962e"), rgba("#7a3212"), 3)
         else:
-            cr.set_source(vertical(0, h, rgba("#6e4a5e"), rgba("#4a2b3c")))
-        cr.fill_preserve()
-        outline(cr, rgba("#7a3212" if full else "#2e1824"), 3)
+            raised_disc(cr, c, c - 4, h, rgba("#6e4a5e"), rgba("#4a2b3c"), rgba("#2e1824"), 3)
         # The quilt's stitch inside the rim.
         cr.arc(c, c, c - 11, 0, 2 * math.pi)
         stitch(cr, rgba("#fff6d8", 0.8) if full else rgba("#e8cfe0", 0.25), 2, [5.0, 5.0])

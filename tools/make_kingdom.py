@@ -29,7 +29,7 @@ import sys
 import cairo
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from artlib import ellipse, fill_outlined, outline, polygon, rounded as rrect  # noqa: E402
+from artlib import data_path, ellipse, fill_outlined, outline, polygon, rounded as rrect  # noqa: E402
 from make_shell_screens import Obj, button, image, text  # noqa: E402
 
 W, H = 1366, 768     # the scene, from virtual x = -171
@@ -909,6 +909,19 @@ def star_image():
     return s
 
 
+def white_tick(ctx, width, points, round_join=False):
+    """A white tick through the points, its ends rounded (and its corners, with round_join)."""
+    ctx.set_source_rgb(1, 1, 1)
+    ctx.set_line_width(width)
+    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
+    if round_join:
+        ctx.set_line_join(cairo.LINE_JOIN_ROUND)
+    ctx.move_to(*points[0])
+    for point in points[1:]:
+        ctx.line_to(*point)
+    ctx.stroke()
+
+
 def card_image(built=False):
     s, ctx = surface(SLOT_W, SLOT_H)
     rrect(ctx, 3, 3, SLOT_W - 6, SLOT_H - 6, 14)
@@ -919,14 +932,7 @@ def card_image(built=False):
     ctx.fill_preserve()
     outline(ctx, OUTLINE, 2.5)
     if built:
-        ctx.set_source_rgb(1, 1, 1)
-        ctx.set_line_width(9)
-        ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-        ctx.set_line_join(cairo.LINE_JOIN_ROUND)
-        ctx.move_to(48, 52)
-        ctx.line_to(68, 72)
-        ctx.line_to(104, 30)
-        ctx.stroke()
+        white_tick(ctx, 9, [(48, 52), (68, 72), (104, 30)], round_join=True)
     return s
 
 
@@ -947,13 +953,7 @@ def check_image():
     s, ctx = surface(40, 40)
     ctx.arc(20, 20, 17, 0, 2 * math.pi)
     fill_stroke(ctx, (0.45, 0.72, 0.35), 2)
-    ctx.set_source_rgb(1, 1, 1)
-    ctx.set_line_width(5)
-    ctx.set_line_cap(cairo.LINE_CAP_ROUND)
-    ctx.move_to(11, 21)
-    ctx.line_to(18, 28)
-    ctx.line_to(30, 13)
-    ctx.stroke()
+    white_tick(ctx, 5, [(11, 21), (18, 28), (30, 13)])
     return s
 
 
@@ -1366,8 +1366,7 @@ TREE_IMAGES = {}
 
 
 def main():
-    data = sys.argv[1] if len(sys.argv) > 1 else "data"
-    k_dir = os.path.join(data, "Screens", "Kingdom")
+    k_dir = data_path("Screens", "Kingdom")
     os.makedirs(os.path.join(k_dir, "Buildings"), exist_ok=True)
     save(background(), os.path.join(k_dir, "Background.png"))
     for kind, _, _, r in TREES_FIRST + TREES_FRONT:
@@ -1400,7 +1399,7 @@ def main():
         name, opis, price = BUILDINGS[k][:3]
         lines += [name, opis, str(price)]
     lines += ["Click anywhere to return to your kingdom", "Menu", "Hide", "Play", "Built!", "Level"]
-    with open(os.path.join(data, "Local", "en", "Kingdom.txt"), "w") as fh:
+    with open(data_path("Local", "en", "Kingdom.txt"), "w") as fh:
         fh.write("\n".join(lines) + "\n")
 
 

@@ -53,12 +53,8 @@ def text_centred(cr, text, cx, y, size, colour, bold=True, outline=None, width=0
 
 
 def card(cr, x, y, w, h, r, alpha=0.88):
-    art.rounded(cr, x + 3, y + 6, w, h, r)
-    cr.set_source_rgba(0, 0, 0, 0.22)
-    cr.fill()
-    art.rounded(cr, x, y, w, h, r)
-    art.fill_outlined(cr, art.vertical(cr, y, y + h, [(0, (0.235, 0.290, 0.455, alpha)),
-                                                      (1, (0.17, 0.21, 0.35, alpha))]),
+    art.shadowed_body(cr, (x + 3, y + 6, w, h), (x, y, w, h), r, (0, 0, 0, 0.22),
+                      art.vertical(cr, y, y + h, [(0, (0.235, 0.290, 0.455, alpha)), (1, (0.17, 0.21, 0.35, alpha))]),
                       (*CREAM, 0.85), 3)
     art.rounded(cr, x + 10, y + 10, w - 20, h - 20, max(4, r - 8))
     art.stitch(cr, (*CREAM, 0.4), 2, [9, 7])
@@ -269,8 +265,7 @@ def description():
 
 
 def main():
-    data = sys.argv[1] if len(sys.argv) > 1 else "data"
-    folder = os.path.join(data, "launcher")
+    folder = art.data_path("launcher")
     package = os.path.join(folder, "package")
     os.makedirs(package, exist_ok=True)
     background(os.path.join(folder, "background.jpg"))

@@ -14,8 +14,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from artlib import (PATCHES, VIEWS, cairo, fill_outlined, panel_body, patch, rgb, rounded,  # noqa: E402
-                    save_png, stitch, surface, vertical)
+from artlib import (PATCHES, VIEWS, cairo, data_path, fill_outlined, panel_body, patch, rgb, rounded,  # noqa: E402
+                    save_png, shadowed_body, stitch, surface, vertical)
 
 # The panel, centred on the screen (1024 x 768); positions below are screen pixels.
 PANEL_W, PANEL_H = 600, 440
@@ -78,11 +78,8 @@ def envelope(path):
     w, h = 104, 76
     s, cr = surface(w, h)
     ex, ey, ew, eh = 6, 8, 92, 60
-    rounded(cr, ex + 2, ey + 4, ew, eh, 6)
-    cr.set_source_rgba(0, 0, 0, 0.25)
-    cr.fill()
-    rounded(cr, ex, ey, ew, eh, 6)
-    fill_outlined(cr, vertical(cr, ey, ey + eh, [(0, rgb("FFF8E8")), (1, rgb("F1DDB2"))]), rgb("9C7040"), 2)
+    shadowed_body(cr, (ex + 2, ey + 4, ew, eh), (ex, ey, ew, eh), 6, (0, 0, 0, 0.25),
+                  vertical(cr, ey, ey + eh, [(0, rgb("FFF8E8")), (1, rgb("F1DDB2"))]), rgb("9C7040"), 2)
     # The flap.
     cr.move_to(ex + 2, ey + 3)
     cr.line_to(ex + ew / 2, ey + eh * 0.58)
@@ -145,8 +142,7 @@ def layout(path):
 
 
 def main():
-    data = sys.argv[1] if len(sys.argv) > 1 else "data"
-    folder = os.path.join(data, "newsletter")
+    folder = data_path("newsletter")
     panel(os.path.join(folder, "panel.png"))
     envelope(os.path.join(folder, "envelope.png"))
     layout(os.path.join(folder, "newsletter.dat"))

@@ -250,8 +250,7 @@ def options_popup():
 
 
 def main():
-    data = sys.argv[1] if len(sys.argv) > 1 else "data"
-    folder = os.path.join(data, "PopUps/Options")
+    folder = art.data_path("PopUps/Options")
     panel(os.path.join(folder, "Panel.png"))
     slider_track(os.path.join(folder, "SliderTrack.png"))
     knob(os.path.join(folder, "Knob.png"))
@@ -260,7 +259,7 @@ def main():
             toggle(os.path.join(folder, "Toggle%s%s.png" % (state, view)), state, view)
     for view in art.VIEWS:
         art.button_view(os.path.join(folder, "Small" + view + ".png"), BUTTON_W, BUTTON_H, view)
-    night_scene(os.path.join(data, "Screens/Credits/back.jpg"))
+    night_scene(art.data_path("Screens/Credits/back.jpg"))
     screens.write_screen(os.path.join(folder, "Options.AppPopUp"), "Options", options_popup())
 
 

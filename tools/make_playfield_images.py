@@ -36,7 +36,7 @@ import sys
 import cairo
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from artlib import fill_outlined, outline, rgba, rounded  # noqa: E402
+from artlib import fill_outlined, outline, rgba, rounded, shadowed_body  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "data")
@@ -92,6 +92,16 @@ def border(cr, colour, width=2.0):
     cr.stroke()
 
 
+def sheen(cr, x, y, r0, r1, alpha):
+    """White light over the tile about (x, y): alpha from radius r0, fading out by r1."""
+    g = cairo.RadialGradient(x, y, r0, x, y, r1)
+    g.add_color_stop_rgba(0, 1, 1, 1, alpha)
+    g.add_color_stop_rgba(1, 1, 1, 1, 0.0)
+    cr.set_source(g)
+    cr.rectangle(0, 0, TILE, TILE)
+    cr.fill()
+
+
 def stitch(cr, colour, inset=17, width=3.0, radius=10):
     """The quilting stitch: a dashed seam around the patch."""
     cr.save()
@@ -112,12 +122,7 @@ def make_cover():
     cr.rectangle(0, 0, TILE, TILE)
     cr.set_source(vertical(cr, 0, TILE, rgba("#e9e4f0"), rgba("#d3cbdf")))
     cr.fill()
-    g = cairo.RadialGradient(44, 38, 4, 44, 38, 80)
-    g.add_color_stop_rgba(0, 1, 1, 1, 0.45)
-    g.add_color_stop_rgba(1, 1, 1, 1, 0.0)
-    cr.set_source(g)
-    cr.rectangle(0, 0, TILE, TILE)
-    cr.fill()
+    sheen(cr, 44, 38, 4, 80, 0.45)
     stitch(cr, rgba("#a99dbd", 0.85))
     bevel(cr, rgba("#ffffff", 0.85), rgba("#aa9fbd", 0.9), 5)
     border(cr, rgba("#7d7190", 0.95), 2.5)
@@ -135,12 +140,7 @@ def make_box():
     cr.fill()
     stitch(cr, rgba("#a8a8a8", 0.95))
     # A soft sheen over the upper left, like light on cotton.
-    g = cairo.RadialGradient(40, 34, 2, 40, 34, 60)
-    g.add_color_stop_rgba(0, 1, 1, 1, 0.7)
-    g.add_color_stop_rgba(1, 1, 1, 1, 0.0)
-    cr.set_source(g)
-    cr.rectangle(0, 0, TILE, TILE)
-    cr.fill()
+    sheen(cr, 40, 34, 2, 60, 0.7)
     bevel(cr, rgba("#ffffff", 0.9), rgba("#8e8e8e", 0.9), 6)
     border(cr, rgba("#666666", 0.95), 2.5)
     save(s, FIELD, "Tile.png")
@@ -335,12 +335,8 @@ def make_backs():
 def make_dims():
     w, h = 184, 84
     s, cr = surface(w, h)
-    rounded(cr, 4, 6, w - 8, h - 10, 30)
-    cr.set_source_rgba(0.1, 0.04, 0.06, 0.35)
-    cr.fill()
-    rounded(cr, 4, 2, w - 8, h - 10, 30)
-    fill_outlined(cr, vertical(cr, 2, h - 8, rgba("#6b4358", 0.96), rgba("#3e2433", 0.96)),
-                  rgba("#f3d48a", 0.9), 4)
+    shadowed_body(cr, (4, 6, w - 8, h - 10), (4, 2, w - 8, h - 10), 30, (0.1, 0.04, 0.06, 0.35),
+                  vertical(cr, 2, h - 8, rgba("#6b4358", 0.96), rgba("#3e2433", 0.96)), rgba("#f3d48a", 0.9), 4)
     save(s, SCREEN, "Dims.png")
 
 

@@ -14,7 +14,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from artlib import (BROWN, PATCHES, fill_outlined, outline, panel_body, patch, rgb, rounded,  # noqa: E402
+from artlib import (BROWN, PATCHES, data_path, fill_outlined, outline, panel_body, patch, rgb, rounded,  # noqa: E402
                     save_png, stitch, surface, vertical)
 
 # Panel sizes, shared with tools/make_popup_screens.py.
@@ -125,8 +125,7 @@ def caret(path):
 
 
 def main():
-    data = sys.argv[1] if len(sys.argv) > 1 else "data"
-    popups = os.path.join(data, "PopUps")
+    popups = data_path("PopUps")
     backdrop(os.path.join(popups, "Backdrop.png"))
     for folder, (w, h) in PANELS.items():
         panel(os.path.join(popups, folder, "Panel.png"), w, h)

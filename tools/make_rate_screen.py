@@ -49,12 +49,8 @@ def background(path):
 def panel(path):
     w, h = PANEL[2], PANEL[3]
     s, cr = art.surface(w, h)
-    art.rounded(cr, 6, 10, w - 12, h - 14, 30)
-    cr.set_source_rgba(0, 0, 0, 0.22)
-    cr.fill()
-    art.rounded(cr, 4, 4, w - 8, h - 12, 30)
-    art.fill_outlined(cr, art.vertical(cr, 4, h - 8, [(0, (0.235, 0.290, 0.455, 0.93)),
-                                                      (1, (0.17, 0.21, 0.35, 0.93))]),
+    art.shadowed_body(cr, (6, 10, w - 12, h - 14), (4, 4, w - 8, h - 12), 30, (0, 0, 0, 0.22),
+                      art.vertical(cr, 4, h - 8, [(0, (0.235, 0.290, 0.455, 0.93)), (1, (0.17, 0.21, 0.35, 0.93))]),
                       (*art.CREAM, 0.85), 3)
     art.rounded(cr, 16, 16, w - 32, h - 36, 22)
     art.stitch(cr, (*art.CREAM, 0.45), 2, [9, 7])
@@ -108,8 +104,7 @@ def layout():
 
 
 def main():
-    data = sys.argv[1] if len(sys.argv) > 1 else "data"
-    folder = os.path.join(data, "Screens/RateScreen")
+    folder = art.data_path("Screens/RateScreen")
     os.makedirs(folder, exist_ok=True)
     background(os.path.join(folder, "Background.jpg"))
     panel(os.path.join(folder, "Panel.png"))
@@ -117,7 +112,7 @@ def main():
     for view in art.VIEWS:
         art.button_view(os.path.join(folder, "Button" + view + ".png"), 220, 56, view)
     screens.write_screen(os.path.join(folder, "RateScreen.AppScreen"), "RateScreen", layout())
-    with open(os.path.join(data, "Local/en/RateScreen.txt"), "w", newline="\n") as fh:
+    with open(art.data_path("Local/en/RateScreen.txt"), "w", newline="\n") as fh:
         fh.write("\n".join(TEXTS) + "\n")
     with open(os.path.join(folder, "RateURL.txt"), "w", newline="\n") as fh:
         fh.write(RATE_URL + "\n")

@@ -13,8 +13,8 @@ import random
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from artlib import (CREAM, FONT, PATCHES, VIEWS, button_view, cairo, fill_outlined, patch, rgb,  # noqa: E402
-                    rounded, save_jpg, save_png, scenery, stitch, surface, title, vertical)
+from artlib import (CREAM, FONT, PATCHES, VIEWS, button_view, cairo, data_path, fill_outlined, patch, rgb,  # noqa: E402
+                    rounded, save_jpg, save_png, scenery, shadowed_body, stitch, surface, title, vertical)
 
 
 def loading_background(path):
@@ -36,11 +36,8 @@ def loading_background(path):
     cr.paint()
     # The card.
     cx = w / 2
-    rounded(cr, cx - 330, 170, 660, 300, 36)
-    cr.set_source_rgba(0, 0, 0, 0.25)
-    cr.fill()
-    rounded(cr, cx - 336, 160, 672, 304, 36)
-    fill_outlined(cr, vertical(cr, 160, 464, [(0, rgb("3C4A74")), (1, rgb("2C365A"))]), (*CREAM, 0.8), 3)
+    shadowed_body(cr, (cx - 330, 170, 660, 300), (cx - 336, 160, 672, 304), 36, (0, 0, 0, 0.25),
+                  vertical(cr, 160, 464, [(0, rgb("3C4A74")), (1, rgb("2C365A"))]), (*CREAM, 0.8), 3)
     rounded(cr, cx - 320, 176, 640, 272, 28)
     stitch(cr, (*CREAM, 0.5), 2, [10, 7])
     # Five patches above the title.
@@ -91,11 +88,8 @@ def menu_background(path):
 def menu_panel(path):
     w, h = 300, 326
     s, cr = surface(w, h)
-    rounded(cr, 6, 10, w - 12, h - 14, 30)
-    cr.set_source_rgba(0, 0, 0, 0.22)
-    cr.fill()
-    rounded(cr, 4, 4, w - 8, h - 12, 30)
-    fill_outlined(cr, vertical(cr, 4, h - 8, [(0, (0.235, 0.290, 0.455, 0.9)), (1, (0.17, 0.21, 0.35, 0.9))]),
+    shadowed_body(cr, (6, 10, w - 12, h - 14), (4, 4, w - 8, h - 12), 30, (0, 0, 0, 0.22),
+                  vertical(cr, 4, h - 8, [(0, (0.235, 0.290, 0.455, 0.9)), (1, (0.17, 0.21, 0.35, 0.9))]),
                   (*CREAM, 0.85), 3)
     rounded(cr, 16, 16, w - 32, h - 36, 22)
     stitch(cr, (*CREAM, 0.45), 2, [9, 7])
@@ -138,9 +132,8 @@ def splash(path):
 
 
 def main():
-    data = sys.argv[1] if len(sys.argv) > 1 else "data"
-    loading = os.path.join(data, "Screens/LoadingScreen")
-    menu = os.path.join(data, "Screens/MainMenu")
+    loading = data_path("Screens/LoadingScreen")
+    menu = data_path("Screens/MainMenu")
     loading_background(os.path.join(loading, "Background.jpg"))
     bar_track(os.path.join(loading, "BarTrack.png"))
     bar_fill(os.path.join(loading, "Bar.png"))
@@ -149,7 +142,7 @@ def main():
     for view in VIEWS:
         button_view(os.path.join(menu, "Button" + view + ".png"), 220, 56, view)
         button_view(os.path.join(menu, "Small" + view + ".png"), 180, 48, view)
-    splash(os.path.join(data, "Branding/partnerscreen-1.jpg"))
+    splash(data_path("Branding/partnerscreen-1.jpg"))
 
 
 if __name__ == "__main__":

@@ -199,11 +199,8 @@ def star_row(path, lit):
 def upper_panel(path):
     w, h = PANEL_SIZES["Panel"]
     s, cr = surface(w, h)
-    rounded(cr, 3, 5, w - 6, h - 6, 20)
-    cr.set_source_rgba(0, 0, 0, 0.3)
-    cr.fill()
-    rounded(cr, 2, 2, w - 4, h - 8, 20)
-    fill_outlined(cr, vertical(cr, 2, h - 6, [(0, NAVY_TOP), (1, NAVY_BOTTOM)]), (*CREAM, 0.9), 2.5)
+    art.shadowed_body(cr, (3, 5, w - 6, h - 6), (2, 2, w - 4, h - 8), 20, (0, 0, 0, 0.3),
+                      vertical(cr, 2, h - 6, [(0, NAVY_TOP), (1, NAVY_BOTTOM)]), (*CREAM, 0.9), 2.5)
     rounded(cr, 9, 9, w - 18, h - 22, 14)
     art.stitch(cr, (*CREAM, 0.45), 1.5, [7, 5])
     star(cr, w - 118, h / 2 - 3, 15)
@@ -430,8 +427,7 @@ def arrow(path):
 
 
 def main():
-    data = sys.argv[1] if len(sys.argv) > 1 else "data"
-    stages = os.path.join(data, "Screens", "Stages")
+    stages = art.data_path("Screens", "Stages")
     land(stages)
     cell(os.path.join(stages, "Tile.png"), 1.0)
     cell(os.path.join(stages, "Grid.png"), 0.22)
@@ -442,12 +438,12 @@ def main():
     upper_panel(os.path.join(stages, "Panel.png"))
     button_back(os.path.join(stages, "NextBack.png"))
     button_back(os.path.join(stages, "AwardsBack.png"))
-    summary(os.path.join(data, "PopUps", "LevelSummary"))
-    lose(os.path.join(data, "PopUps", "LoseScreen"))
-    awards(data)
-    help_panel(os.path.join(data, "PopUps", "Help", "Panel.png"), False)
-    help_panel(os.path.join(data, "PopUps", "KingdomHelp", "Panel.png"), True)
-    arrow(os.path.join(data, "Effects", "Arrow.png"))
+    summary(art.data_path("PopUps", "LevelSummary"))
+    lose(art.data_path("PopUps", "LoseScreen"))
+    awards(art.data_path())
+    help_panel(art.data_path("PopUps", "Help", "Panel.png"), False)
+    help_panel(art.data_path("PopUps", "KingdomHelp", "Panel.png"), True)
+    arrow(art.data_path("Effects", "Arrow.png"))
 
 
 if __name__ == "__main__":

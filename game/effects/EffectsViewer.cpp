@@ -17,6 +17,17 @@
 
 namespace {
 
+// Plain opaque drawing in one of two colours: the first over a light backdrop, the second over
+// a dark one.
+void PlainDrawing(bool light, const TRGB& onLight, const TRGB& onDark) {
+    SetScale(1, 1);
+    SetRotation(0);
+    SetBlend(ALPHABLEND);
+    SetAlpha(1);
+    const TRGB& c = light ? onLight : onDark;
+    SetColor(c.r, c.g, c.b);
+}
+
 using Pkg = TEngParticlePackagePtr;
 
 int I(float v) { return static_cast<int>(v); }
@@ -246,27 +257,11 @@ int TEffectsViewer::OnUpdate() {
 }
 
 int TEffectsViewer::OnDraw() {
-    SetScale(1, 1);
-    SetRotation(0);
-    SetBlend(ALPHABLEND);
-    SetAlpha(1);
-    if (Demo && Demo->lightBackdrop) {
-        SetColor(214, 204, 184);
-    } else {
-        SetColor(24, 26, 38);
-    }
+    PlainDrawing(Demo && Demo->lightBackdrop, {214, 204, 184}, {24, 26, 38});
     // Past the virtual screen too, over the side bands of a wide window.
     DrawRect(-400, -100, VirtualResolutionWidth() + 800, VirtualResolutionHeight() + 200);
     DrawEngPackage(Package);
-    SetScale(1, 1);
-    SetRotation(0);
-    SetBlend(ALPHABLEND);
-    SetAlpha(1);
-    if (Demo && Demo->lightBackdrop) {
-        SetColor(40, 40, 48);
-    } else {
-        SetColor(235, 235, 240);
-    }
+    PlainDrawing(Demo && Demo->lightBackdrop, {40, 40, 48}, {235, 235, 240});
     DrawText((Demo ? Demo->name : std::string("EFFECT")) + "    (Esc closes, a click moves it)", 12, 10);
     SetColor(255, 255, 255);
     return 0;

@@ -99,9 +99,9 @@ int CreateMagicAura_Green(float x, float y, float scale, int delay, int life, co
 
 int CreateFlyingStarParticle(int x, int y, int life, int r, int g, int b, int height, int delay,
                              const TEngParticlePackagePtr& package) {
-    const int cr = T(Clamp255(static_cast<float>(r + Rand(-15, 15))));
-    const int cg = T(Clamp255(static_cast<float>(g + Rand(-15, 15))));
-    const int cb = T(Clamp255(static_cast<float>(b + Rand(-15, 15))));
+    const int cr = Near(r, 15);
+    const int cg = Near(g, 15);
+    const int cb = Near(b, 15);
     const int rise = -Rand(height / 2, height);
     CreateStandardParticle(0, Rand(0, 1), x, y, x, y + rise, x, y, x, y, cr, cg, cb, cr, cg, cb, 1, 0, 0, 1, 0, 1, 0, 0,
                            EngLightBlend, delay, life, package, 0, nullptr, 0, 0, 0, 0, 0, 0);
@@ -199,17 +199,17 @@ void MakeAuraRay(int ox, int oy, float distance, int delay, int life, int r, int
 
 int CreateMagicAura2(int ox, int oy, float distance, int delay, int life, int r, int g, int b, float scale,
                      const TEngParticlePackagePtr& package) {
-    const int er = T(Clamp255(250.0f + Rand(-15, 15)));
-    const int eg = T(Clamp255(150.0f + Rand(-15, 15)));
-    const int eb = T(Clamp255(50.0f + Rand(-15, 15)));
+    const int er = Near(250, 15);
+    const int eg = Near(150, 15);
+    const int eb = Near(50, 15);
     MakeAuraRay(ox, oy, distance, delay, life, r, g, b, er, eg, eb, scale, package);
     return 0;
 }
 
 int CreateMagicAura3(int ox, int oy, float distance, int delay, int life, int r, int g, int b, float scale,
                      const TEngParticlePackagePtr& package) {
-    const int eg = T(Clamp255(240.0f + Rand(-15, 15)));
-    const int eb = T(Clamp255(240.0f + Rand(-15, 15)));
+    const int eg = Near(240, 15);
+    const int eb = Near(240, 15);
     MakeAuraRay(ox, oy, distance, delay, life, r, g, b, 0, eg, eb, scale, package);
     return 0;
 }

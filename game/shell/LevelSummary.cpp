@@ -321,23 +321,18 @@ int TLevelSummary::GoOn(int where) {
     return 0;
 }
 
-int TLevelSummary::GoNext() {
+int TLevelSummary::GoAfterAwards(int where) {
     auto due = CheckAwards(this);
-    if (due.empty()) return GoOn(GoToNext);
+    if (due.empty()) return GoOn(where);
     AwardsToGive = std::move(due);
     AwardsPending = true;
-    GoNextTo = GoToNext;
+    GoNextTo = where;
     return 0;
 }
 
-int TLevelSummary::GoRestart() {
-    auto due = CheckAwards(this);
-    if (due.empty()) return GoOn(GoToRestart);
-    AwardsToGive = std::move(due);
-    AwardsPending = true;
-    GoNextTo = GoToRestart;
-    return 0;
-}
+int TLevelSummary::GoNext() { return GoAfterAwards(GoToNext); }
+
+int TLevelSummary::GoRestart() { return GoAfterAwards(GoToRestart); }
 
 int TLevelSummary::SaveAtEnd() {
     if (!NotLeft || !Profile || Control::CurrScreen.get() != this) return 0;

@@ -26,19 +26,8 @@ using testsupport::TempDir;
 
 // A data folder of links to data/, with the marker and a server.txt of our own.
 std::string LauncherData(const TempDir& dir, const std::string& server) {
-    const std::string source = testsupport::SourceDir() + "/data";
     const std::string data = dir.file("data");
-    CreateDir(data + "/launcher");
-    for (const std::string& name : ReadDir(source)) {
-        if (name != "launcher") {
-            EXPECT_TRUE(testsupport::MirrorEntry(source + "/" + name, data + "/" + name));
-        }
-    }
-    for (const std::string& name : ReadDir(source + "/launcher")) {
-        if (name != "server.txt") {
-            EXPECT_TRUE(testsupport::MirrorEntry(source + "/launcher/" + name, data + "/launcher/" + name));
-        }
-    }
+    EXPECT_TRUE(testsupport::MirrorDataWithout(data, "launcher", "server.txt"));
     testsupport::WriteFileBytes(data + "/launcher/server.txt", server + "\n");
     testsupport::WriteFileBytes(data + "/Launcher", "");
     return data;

@@ -19,20 +19,9 @@ using testsupport::TempDir;
 
 // A data folder of links to data/, with a newsletter.dat whose server is the given one.
 std::string NewsletterData(const TempDir& dir, const std::string& server) {
-    const std::string source = testsupport::SourceDir() + "/data";
     const std::string data = dir.file("data");
-    CreateDir(data + "/newsletter");
-    for (const std::string& name : ReadDir(source)) {
-        if (name != "newsletter") {
-            EXPECT_TRUE(testsupport::MirrorEntry(source + "/" + name, data + "/" + name));
-        }
-    }
-    for (const std::string& name : ReadDir(source + "/newsletter")) {
-        if (name != "newsletter.dat") {
-            EXPECT_TRUE(testsupport::MirrorEntry(source + "/newsletter/" + name, data + "/newsletter/" + name));
-        }
-    }
-    std::string settings = testsupport::ReadFileBytes(source + "/newsletter/newsletter.dat");
+    EXPECT_TRUE(testsupport::MirrorDataWithout(data, "newsletter", "newsletter.dat"));
+    std::string settings = testsupport::ReadFileBytes(testsupport::SourceDir() + "/data/newsletter/newsletter.dat");
     const size_t at = settings.find("Server = ");
     EXPECT_NE(at, std::string::npos);
     settings.replace(at, settings.find('\n', at) - at, "Server = " + server);

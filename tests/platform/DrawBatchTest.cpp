@@ -329,6 +329,65 @@ TEST_F(DrawBatchTest, PicturesDrawnWithoutTheirTextureLookAsBefore) {
     EXPECT_EQ(stats.quads, 20);
 }
 
+// A picture with a large block of one colour (the clue strips' backs: a fade, then one colour
+// for most of their length; a panel's plain middle inside its frame) is drawn plain where its
+// pixels sample only that block and textured around it: the pixels are exactly those drawn quad
+// by quad, stretched, shrunk, off the pixel grid, tinted, faded, cut by the viewport and in every
+// blend, over a background of changing colour.
+TEST_F(DrawBatchTest, PicturesWithABlockOfOneColourLookAsBefore) {
+    auto strip = CreatePixmap(32, 1), panel = CreatePixmap(64, 48);
+    for (int i = 0; i < 32; ++i) {
+        const unsigned a = i < 4 ? unsigned(i * 60) : 243u;
+        strip->WritePixel(i, 0, int((a << 24) | 0x17111Cu));
+    }
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool frame = x < 5 || y < 4 || x >= 59 || y >= 44;
+            panel->WritePixel(x, y,
+                              frame ? int(0xC0000000u | unsigned(x * 4) << 8 | unsigned(y * 5)) : int(0xFF3E2D4Fu));
+        }
+    auto across = LoadImage(strip, FILTEREDIMAGE), framed = LoadImage(panel, FILTEREDIMAGE);
+    auto unfiltered = LoadImage(panel, 0);
+    auto background = LoadImage(drawscene::OpaqueRamp(), FILTEREDIMAGE);
+    struct Case {
+        TImagePtr* image;
+        float x, y, w, h;
+    };
+    const Case cases[] = {
+        {&across, 10.0f, 10.0f, 221.0f, 120.0f},                                                // the row clues' back
+        {&across, 240.3f, 10.6f, 97.5f, 77.25f},                                                // off the pixel grid
+        {&framed, 350.0f, 10.0f, 200.0f, 150.0f},                                               // stretched
+        {&framed, 560.5f, 10.0f, 120.0f, 90.0f},                                                // off the grid
+        {&framed, 10.0f, 140.0f, 64.0f, 48.0f},                                                 // texel for pixel
+        {&unfiltered, 90.0f, 140.0f, 190.0f, 130.0f}, {&framed, 300.0f, 170.0f, 30.0f, 20.0f},  // shrunk
+    };
+    for (int blend : {ALPHABLEND, SOLIDBLEND, LIGHTBLEND, SHADEBLEND, MASKBLEND}) {
+        for (float alpha : {1.0f, 0.6f}) {
+            for (bool cut : {false, true}) {
+                auto one = [&] {
+                    ResetDrawState();
+                    SetBlend(SOLIDBLEND);
+                    DrawImageRect(background, 0, 0, 700, 300);
+                    SetBlend(blend);
+                    SetColor(255, alpha < 1.0f ? 180 : 255, alpha < 1.0f ? 90 : 255);
+                    SetAlpha(alpha);
+                    if (cut) SetViewport(40, 20, 500, 200);
+                    for (const Case& c : cases) DrawImageRect(*c.image, c.x, c.y, c.w, c.h);
+                    SetViewport(0, 0, 1366, 768);
+                };
+                SetDirectDrawing(true);
+                one();
+                auto reference = GrabPixmap(0, 0, 700, 300);
+                SetDirectDrawing(false);
+                one();
+                const Difference d = Compare(GrabPixmap(0, 0, 700, 300), reference);
+                EXPECT_EQ(d.most, 0) << "blend " << blend << " alpha " << alpha << (cut ? " cut" : "") << ": off at ("
+                                     << d.x << ", " << d.y << ")";
+            }
+        }
+    }
+}
+
 // The batch never reorders: a quad drawn after another covers it, whatever the textures and
 // blends of the two.
 TEST_F(DrawBatchTest, LaterQuadsStayOnTopAcrossTexturesAndBlends) {

@@ -95,4 +95,23 @@ bool MirrorEntry(const std::string& from, const std::string& to) {
     return !ec;
 }
 
+bool MirrorDataWithout(const std::string& to, const std::string& folder, const std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(to + "/" + folder, ec);
+    bool placed = !ec;
+    const auto mirrorAllBut = [&placed](const std::string& from, const std::string& into, const std::string& left) {
+        std::error_code listed;
+        for (const auto& entry : fs::directory_iterator(from, listed)) {
+            const std::string name = entry.path().filename().string();
+            if (name != left) placed = MirrorEntry(from + "/" + name, into + "/" + name) && placed;
+        }
+        placed = placed && !listed;
+    };
+    const std::string source = SourceDir() + "/data";
+    mirrorAllBut(source, to, folder);
+    mirrorAllBut(source + "/" + folder, to + "/" + folder, file);
+    return placed;
+}
+
 }  // namespace testsupport

@@ -55,6 +55,10 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 // real paths too (the game reads nothing outside its folders, through links neither).
 bool MirrorEntry(const std::string& from, const std::string& to);
 
+// The repository's data/ mirrored at `to` (as MirrorEntry) but for the one file `folder`/`file`,
+// which the test writes itself. False when an entry could not be placed.
+bool MirrorDataWithout(const std::string& to, const std::string& folder, const std::string& file);
+
 // Width and height from a PNG file's header; false when the file is missing or no PNG.
 bool PngSize(const std::string& path, float& w, float& h);
 

@@ -28,6 +28,7 @@ using launchertest::Header;
 using launchertest::Icon;
 using launchertest::LogRecorder;
 using launchertest::PackageZip;
+using launchertest::WriteLocalLauncher;
 using launchertest::WritePackage;
 using testsupport::LoopbackServer;
 using testsupport::TempDir;
@@ -120,6 +121,15 @@ protected:
     void ServeVersion(const LoopbackServer& server, int version, const std::string& tail = "\n") {
         versionReply = LoopbackServer::HttpReply(
             200, "VelkaroLauncherPackage|" + std::to_string(version) + "|" + Base(server) + "/p.zip" + tail);
+    }
+
+    // Asks for an update of the installed version 1 from the server, which offers version 2: the
+    // version reply goes out whole, the zip (large) stops after 4000 bytes until released.
+    void RequestHeldDownload(LoopbackServer& server) {
+        ServeVersion(server, 2);
+        zipReply = LoopbackServer::HttpReply(200, PackageZip(Header(2) + Icon("new"), 200000));
+        server.HoldAfter(4000);
+        RequestForPackage(Endpoint(server), 1, Package());
     }
 
     // Pumps the events as the frame loop does until the worker is done; the number of frames.
@@ -275,11 +285,7 @@ TEST_F(LauncherPackageTest, AnUnreachableServerIsLoggedAndChangesNothing) {
 
 TEST_F(LauncherPackageTest, FramesKeepComingDuringASlowDownload) {
     LoopbackServer server(Routes());
-    ServeVersion(server, 2);
-    zipReply = LoopbackServer::HttpReply(200, PackageZip(Header(2) + Icon("new"), 200000));
-    // The version reply goes out whole; the zip stops after 4000 bytes until released.
-    server.HoldAfter(4000);
-    RequestForPackage(Endpoint(server), 1, Package());
+    RequestHeldDownload(server);
     // Frames, each pumping the events as the frame loop does, at least sixty and until the zip's
     // request arrived (the version reply is delivered by a pump, however slow the machine): every
     // pump returns while the download waits, and the installed package stays in use.
@@ -304,12 +310,7 @@ TEST_F(LauncherPackageTest, FramesKeepComingDuringASlowDownload) {
 TEST_F(LauncherPackageTest, TheLauncherRequestUsesThePerUserPackageWithALocalDescription) {
     // The data folder's description (version 3) is shown; the per-user package is version 7.
     TempDir data;
-    CreateDir(data.file("launcher"));
-    for (const char* pic : {"left.png", "right.png", "play.png", "back.png", "background.jpg", "moreGames.png"})
-        ASSERT_TRUE(
-            CopyFile(testsupport::SourceDir() + "/data/launcher/" + pic, data.file(std::string("launcher/") + pic)));
-    WritePackage(data.file("launcher/package"), Header(3) + Icon("local"));
-    testsupport::WriteFileBytes(data.file("localLauncher.txt"), "");
+    ASSERT_TRUE(WriteLocalLauncher(data, Header(3) + Icon("local")));
     bDir = data.path() + "/";
     WritePackage(Package(), Header(7) + Icon("old"));
 
@@ -416,10 +417,7 @@ TEST_F(LauncherPackageTest, TheRunningLauncherTakesTheNewPackageIn) {
 
 TEST_F(LauncherPackageTest, StoppingTheWorkEndsAHeldDownloadAtOnceAndLeavesNothing) {
     LoopbackServer server(Routes());
-    ServeVersion(server, 2);
-    zipReply = LoopbackServer::HttpReply(200, PackageZip(Header(2) + Icon("new"), 200000));
-    server.HoldAfter(4000);
-    RequestForPackage(Endpoint(server), 1, Package());
+    RequestHeldDownload(server);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (server.Requests().size() < 2 && std::chrono::steady_clock::now() < giveUp) {
         PollSystem();

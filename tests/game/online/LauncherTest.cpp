@@ -29,6 +29,7 @@ namespace {
 
 using launchertest::Header;
 using launchertest::Icon;
+using launchertest::WriteLocalLauncher;
 using launchertest::WritePackage;
 using testsupport::TempDir;
 
@@ -395,12 +396,7 @@ TEST_F(LauncherTest, TheShippedPackageIsCopiedWithoutFollowingLinksAndOffTheFram
 
 TEST_F(LauncherTest, ALocalPackageIsShownButTheRequestComparesThePerUserOne) {
     TempDir data;
-    CreateDir(data.file("launcher"));
-    for (const char* pic : {"left.png", "right.png", "play.png", "back.png", "background.jpg", "moreGames.png"})
-        ASSERT_TRUE(
-            CopyFile(testsupport::SourceDir() + "/data/launcher/" + pic, data.file(std::string("launcher/") + pic)));
-    WritePackage(data.file("launcher/package"), Header(3) + Icon("a"));
-    testsupport::WriteFileBytes(data.file("localLauncher.txt"), "");
+    ASSERT_TRUE(WriteLocalLauncher(data, Header(3) + Icon("a")));
     bDir = data.path() + "/";
 
     WritePackage(Package(), Header(7) + Icon("a") + Icon("b"));

@@ -61,6 +61,19 @@ inline void WritePackage(const std::string& folder, const std::string& descripti
     testsupport::WriteFileBytes(folder + "/baner.png", PngBytes(600, 100, int(0xFFC08030)));
 }
 
+// A data folder `data` whose launcher is read from it: the screen's own pictures (copied from the
+// repository's data/), a package of the given description in "launcher/package" and the marker
+// "localLauncher.txt". False when a picture could not be copied.
+inline bool WriteLocalLauncher(const testsupport::TempDir& data, const std::string& description) {
+    CreateDir(data.file("launcher"));
+    for (const char* pic : {"left.png", "right.png", "play.png", "back.png", "background.jpg", "moreGames.png"})
+        if (!CopyFile(testsupport::SourceDir() + "/data/launcher/" + pic, data.file(std::string("launcher/") + pic)))
+            return false;
+    WritePackage(data.file("launcher/package"), description);
+    testsupport::WriteFileBytes(data.file("localLauncher.txt"), "");
+    return true;
+}
+
 // The same package as a zip, with a filler of incompressible bytes of the given size.
 inline std::string PackageZip(const std::string& description, size_t filler = 0) {
     testsupport::ZipBuilder zip;
