@@ -109,6 +109,8 @@ void DrawWarmUp::Step(QuadBatch& batch, WindowFrames& frames, double budgetMs) {
         do {
             const auto step = static_cast<size_t>(next_ - 1);
             if (step < std::size(kMipmapShapes)) {
+                // The analyzer loses the bound checked on the line above inside this lambda.
+                // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage)
                 MakeTexture(kMipmapShapes[step][0], kMipmapShapes[step][1], true, true)->Prepare();
             } else {
                 const Combination& c = combinations[step - std::size(kMipmapShapes)];
