@@ -36,8 +36,8 @@ void AddGameObject(const TBlockFilePtr& parent, int j) {
     CreateBlockFile("Components", obj);
     auto own = CreateBlockFile("OwnData", obj);
     AddStringToBlock(own, "Image", "#BDIR#Gfx/Menu/button" + std::to_string(j % 17) + ".png");
-    AddFloatToBlock(own, "Pos", j * 0.37f, 0);
-    AddFloatToBlock(own, "Pos", j * -1.5f, 1);
+    AddFloatToBlock(own, "Pos", static_cast<float>(j) * 0.37f, 0);
+    AddFloatToBlock(own, "Pos", static_cast<float>(j) * -1.5f, 1);
     AddFloatToBlock(own, "Scale", 1.0f / static_cast<float>(j % 7 + 1));
     CreateBlockFile("SubObjects", obj);
 }

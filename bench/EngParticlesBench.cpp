@@ -29,7 +29,7 @@ TEngParticlePackagePtr FullGamePackage(bool bothPools) {
         const int x = 100 + (k * 37) % 800, y = 100 + (k * 53) % 500;
         switch (k % 3) {
             case 0: CreateHintParticle(x, y, x + 60, y + 20, 0, 255, 0, 32, life, 0, pack); break;
-            case 1: CreateMagicAura(x, y, 1, 0, life, pack); break;
+            case 1: CreateMagicAura(static_cast<float>(x), static_cast<float>(y), 1, 0, life, pack); break;
             default: CreateCrossFireDir(x, y, 30, 200, life, 1, 0, pack); break;
         }
     }

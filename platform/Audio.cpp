@@ -398,6 +398,9 @@ Decoded DecodeWav(const std::string& bytes, const TSoundCap& cap) {
 
 const char* SoundKindName(SoundKind kind) { return kind == SoundKind::Music ? "a music track" : "a sound effect"; }
 
+// What a sound's file may hold.
+FileKind SoundFileKind(SoundKind kind) { return kind == SoundKind::Music ? FileKind::Music : FileKind::Sound; }
+
 }  // namespace
 
 // Channels keep their sound alive, so none plays this chunk any more; nobody takes the copy asked
@@ -421,6 +424,70 @@ void ConvertSoundAhead(const TSoundPtr& sound) {
         *out = ConvertForDevice(*sample, format, channels, frequency);
     });
     TDecodeWorker::Shared().Add(s.ahead);
+}
+
+bool SoundConvertingAhead(const TSoundPtr& sound) {
+    return sound && sound->ahead && sound->aheadGeneration == g_audio.generation && !sound->ahead->Done();
+}
+
+class TSoundLoad {
+public:
+    // What the worker makes: the decoded sample and its copy in the device's format.
+    struct Made {
+        std::string bytes;  // the file, let go once decoded
+        TAudioSamplePtr sample;
+        std::shared_ptr<std::vector<Uint8>> converted = std::make_shared<std::vector<Uint8>>();
+    };
+    TDecodeJobPtr job;
+    std::shared_ptr<Made> made = std::make_shared<Made>();
+    int flags = 0;
+    int generation = -1;  // the opening of the device the copy is made for; -1: none is made
+    bool taken = false;
+    TSoundPtr sound;  // once taken
+
+    ~TSoundLoad() {
+        if (job) TDecodeWorker::Shared().Withdraw(job);
+    }
+};
+
+TSoundLoadPtr LoadSoundAhead(const std::string& path, int flags, SoundKind kind) {
+    auto load = std::make_shared<TSoundLoad>();
+    load->flags = flags;
+    if (path.empty() || !LoadBytes(path, load->made->bytes, SoundFileKind(kind)))
+        return load;  // nothing to decode: taken as null
+    const bool convert = OpenAudioDevice();
+    if (convert) load->generation = g_audio.generation;
+    load->job = std::make_shared<TDecodeJob>([made = load->made, kind, path, convert, format = g_audio.format,
+                                              channels = g_audio.channels,
+                                              frequency = g_audio.frequency](const std::function<bool()>&) {
+        made->sample = DecodeAudioSample(made->bytes, kind, path);
+        std::string().swap(made->bytes);
+        if (convert && made->sample) *made->converted = ConvertForDevice(*made->sample, format, channels, frequency);
+    });
+    TDecodeWorker::Shared().Add(load->job);
+    return load;
+}
+
+bool SoundLoadDone(const TSoundLoadPtr& load) { return !load || !load->job || load->job->Done(); }
+
+TSoundPtr TakeSoundLoad(const TSoundLoadPtr& load) {
+    if (!load) return nullptr;
+    if (load->taken) return load->sound;
+    // The worker, told to stop as the program quits, still ends the job it runs (it does not ask
+    // whether to go on): it is done either way, unless it had not begun.
+    if (load->job) TDecodeWorker::Shared().Finish(load->job);
+    if (load->job && !load->job->Done()) return nullptr;
+    load->taken = true;
+    load->sound = LoadSound(load->made->sample, load->flags);
+    if (load->sound && !load->made->converted->empty()) {
+        // Taken by its first cue as a copy made ahead.
+        load->sound->ahead = load->job;
+        load->sound->aheadBuffer = load->made->converted;
+        load->sound->aheadGeneration = load->generation;
+    }
+    load->job = nullptr;
+    load->made = nullptr;
+    return load->sound;
 }
 
 int64_t AudioMemory() {
@@ -474,8 +541,7 @@ TAudioSamplePtr DecodeAudioSample(const std::string& bytes, SoundKind kind, cons
 
 TAudioSamplePtr LoadAudioSample(const std::string& path, SoundKind kind) {
     std::string bytes;
-    if (path.empty() || !LoadBytes(path, bytes, kind == SoundKind::Music ? FileKind::Music : FileKind::Sound))
-        return nullptr;
+    if (path.empty() || !LoadBytes(path, bytes, SoundFileKind(kind))) return nullptr;
     return DecodeAudioSample(bytes, kind, path);
 }
 

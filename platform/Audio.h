@@ -86,8 +86,25 @@ void SetSoundKeepsConverted(const TSoundPtr& sound, bool keep);
 // played: a screen that starts it is being switched to), so that its cue need not make it; the
 // cue waits for it when it is not done yet. Opens the device when it is closed.
 void ConvertSoundAhead(const TSoundPtr& sound);
+// A cue of the sound now would wait for its copy in the device's format, still being made ahead
+// on the background worker.
+bool SoundConvertingAhead(const TSoundPtr& sound);
 // Sounds holding a copy in the device's format now.
 int AudioConvertedSounds();
+
+// A sound whose file is read at once and decoded, then converted to the device's format, on the
+// background worker (it is about to be played), so that neither holds up a frame.
+class TSoundLoad;
+using TSoundLoadPtr = std::shared_ptr<TSoundLoad>;
+// Starts loading the file as LoadSound(path, flags, kind) would (opens the device when it is
+// closed).
+TSoundLoadPtr LoadSoundAhead(const std::string& path, int flags, SoundKind kind);
+// The worker is done with it: taking it costs next to nothing.
+bool SoundLoadDone(const TSoundLoadPtr& load);
+// The sound, its copy for the device made when the device is still the one opened for it: waited
+// for when the worker is at it, decoded here when it has not begun. Null when the file could not
+// be read or does not decode (as LoadSound), or for null. Each take gives the same sound.
+TSoundPtr TakeSoundLoad(const TSoundLoadPtr& load);
 
 // The bytes the live sounds hold: their decoded samples (each once) and their copies in the
 // device's format.

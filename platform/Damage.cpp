@@ -84,7 +84,9 @@ void Damage::Add(const PixelRect& box) {
 
 void Damage::AddAll() { Add({0, 0, pixW_, pixH_}); }
 
-double Damage::Share() const { return cells_.empty() ? 0.0 : static_cast<double>(marked_) / cells_.size(); }
+double Damage::Share() const {
+    return cells_.empty() ? 0.0 : static_cast<double>(marked_) / static_cast<double>(cells_.size());
+}
 
 std::vector<PixelRect> Damage::Rects(size_t most, double joinArea) const {
     std::vector<PixelRect> rects;

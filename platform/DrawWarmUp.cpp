@@ -50,6 +50,27 @@ std::shared_ptr<TGLTexture> MakeTexture(int width, int height, bool filtered, bo
     return std::make_shared<TGLTexture>(pixmap, filtered, mipmapped);
 }
 
+// A few pixels of the window copied into a texture, as the frame cache copies the window: the
+// renderer compiles its code for that copy the first time (on the first screen whose frames hold
+// still, tens of milliseconds of that frame). The window's pixels stay as they are.
+void CopyFromWindow() {
+    constexpr int kSide = 16;
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, kSide, kSide, 0);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kSide, kSide);
+    glDeleteTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    // An error here (a window too small) is the warm-up's, not the next call's.
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
 double NowMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
@@ -59,9 +80,14 @@ double NowMs() {
 void DrawWarmUp::Step(QuadBatch& batch, WindowFrames& frames, double budgetMs) {
     if (!pending_) return;
     static const std::vector<Combination> combinations = Combinations();
-    const int steps = kMipmapSteps + static_cast<int>(combinations.size());
+    // The copy from the window first, then the mipmaps and the combinations, offscreen.
+    const int steps = 1 + kMipmapSteps + static_cast<int>(combinations.size());
     const double start = NowMs();
     batch.Flush();
+    if (next_ == 0) {
+        CopyFromWindow();
+        ++next_;
+    }
     GLint viewport[4];
     GLint scissor[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -81,7 +107,7 @@ void DrawWarmUp::Step(QuadBatch& batch, WindowFrames& frames, double budgetMs) {
         glPushMatrix();
         glLoadIdentity();
         do {
-            const auto step = static_cast<size_t>(next_);
+            const auto step = static_cast<size_t>(next_ - 1);
             if (step < std::size(kMipmapShapes)) {
                 MakeTexture(kMipmapShapes[step][0], kMipmapShapes[step][1], true, true)->Prepare();
             } else {

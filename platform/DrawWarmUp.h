@@ -4,8 +4,9 @@
 // milliseconds each, which a screen shown for the first time would otherwise pay all in one
 // frame. The warm-up draws each combination the game's screens draw with once (their blends, plain
 // or textured, modulated or as it is, each kind of sampling) and
-// makes mipmaps of a few shapes, into a small framebuffer object of its own, a few milliseconds'
-// worth at each frame's end. Not for callers outside platform/.
+// makes mipmaps of a few shapes, into a small framebuffer object of its own, and copies a few
+// pixels of the window into a texture (as the frame cache copies it), a few milliseconds' worth
+// at each frame's end. Not for callers outside platform/.
 #pragma once
 
 class QuadBatch;

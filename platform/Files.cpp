@@ -594,20 +594,25 @@ bool LoadResolvedBytes(const std::string& p, bool followLastLink, std::string& o
     };
     if (st.st_size > cap) return tooLarge(st.st_size);
     // Read in one go when the size is known, then whatever a growing file still holds, never
-    // beyond the cap.
+    // beyond the cap. Whether it grew is asked with a small read of its own: growing the string
+    // to ask would double its storage, which a file kept in memory (a font) would hold for good.
     std::string data;
     try {
         data.resize(static_cast<size_t>(st.st_size));
         size_t got = 0;
         for (;;) {
-            if (got == data.size()) {
-                if (static_cast<int64_t>(got) > cap) return tooLarge(static_cast<int64_t>(got));
-                data.resize(got + 65536);
-            }
-            const ssize_t n = ::read(fd.get(), data.data() + got, data.size() - got);
+            char more[4096];
+            const bool full = got == data.size();
+            const ssize_t n =
+                full ? ::read(fd.get(), more, sizeof more) : ::read(fd.get(), data.data() + got, data.size() - got);
             if (n < 0 && errno == EINTR) continue;
             if (n < 0) return false;
             if (n == 0) break;
+            if (full) {
+                if (static_cast<int64_t>(got + static_cast<size_t>(n)) > cap)
+                    return tooLarge(static_cast<int64_t>(got) + n);
+                data.append(more, static_cast<size_t>(n));
+            }
             got += static_cast<size_t>(n);
         }
         data.resize(got);

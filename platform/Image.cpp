@@ -1009,7 +1009,7 @@ void SetImageHandle(const TImagePtr& image, float x, float y) {
 }
 
 void MidHandleImage(const TImagePtr& image) {
-    if (image) SetImageHandle(image, image->width * 0.5f, image->height * 0.5f);
+    if (image) SetImageHandle(image, static_cast<float>(image->width) * 0.5f, static_cast<float>(image->height) * 0.5f);
 }
 
 float ImageHandleX(const TImagePtr& image) { return image ? image->handle_x : 0.0f; }
@@ -1065,13 +1065,15 @@ void TileImage(const TImagePtr& image, float x, float y, int frame) {
     float scaleX, scaleY, ox, oy;
     GetScale(scaleX, scaleY);
     GetOrigin(ox, oy);
-    float tw = std::fabs(image->width * scaleX), th = std::fabs(image->height * scaleY);
+    float tw = std::fabs(static_cast<float>(image->width) * scaleX),
+          th = std::fabs(static_cast<float>(image->height) * scaleY);
     if (tw < 1.0f || th < 1.0f) return;
     int vx, vy, vw, vh;
     GetViewport(vx, vy, vw, vh);
     if (vw <= 0 || vh <= 0) return;
     // The viewport in drawing coordinates (before the origin is added).
-    float left = vx - ox, top = vy - oy, right = left + vw, bottom = top + vh;
+    float left = static_cast<float>(vx) - ox, top = static_cast<float>(vy) - oy, right = left + static_cast<float>(vw),
+          bottom = top + static_cast<float>(vh);
     float startX = x - image->handle_x * scaleX, startY = y - image->handle_y * scaleY;
     startX += std::floor((left - startX) / tw) * tw;
     startY += std::floor((top - startY) / th) * th;

@@ -10,6 +10,8 @@ double Rnd(double minValue = 1.0, double maxValue = 0.0);
 // A whole number from min to max inclusive, in either order. Rand(n) gives 1..n (and
 // Rand(0) gives 0 or 1). One step of the generator per call.
 int Rand(int minValue, int maxValue = 1);
+// Rand's whole number as a float, for the float sums it takes part in (exact: |n| < 2^24).
+inline float RandF(int minValue, int maxValue) { return static_cast<float>(Rand(minValue, maxValue)); }
 // Sets the state. The generator would stick at 0, so a seed that reduces to 0 modulo
 // 2^31 - 1 starts from 0x1234 instead; negative seeds count by their value modulo 2^31 - 1.
 void SeedRnd(int32_t seed);

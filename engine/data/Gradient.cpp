@@ -21,16 +21,10 @@ void ResetGradientScratch() {
 
 void TGradient::Free() { rgb = TRGBArray(); }
 
-std::shared_ptr<TGradient> TGradient::Copy() const {
-    auto out = std::make_shared<TGradient>();
-    out->rgb = CopyEach(rgb, true);
-    return out;
-}
+std::shared_ptr<TGradient> TGradient::Copy() const { return NewWith<TGradient>(&TGradient::rgb, CopyEach(rgb, true)); }
 
 std::shared_ptr<TRGB> TGradient::GetRGB(float position) {
-    auto out = std::make_shared<TRGB>();
-    PutRGB(*out, position);
-    return out;
+    return MadeBy<TRGB>([&](TRGB& out) { PutRGB(out, position); });
 }
 
 void TGradient::PutRGB(TRGB& target, float position) {
@@ -108,13 +102,8 @@ void TGradient::Sort() {
 }
 
 void TGradient::FromString(const std::string& text) {
-    TRGBArray stops;
-    for (const auto& piece : SplitString(text, "#")) {
-        auto stop = std::make_shared<TRGB>();
-        stop->FromString(piece);
-        stops.push_back(stop);
-    }
-    rgb = std::move(stops);
+    rgb = LoadEach(text, "#",
+                   [](const std::string& piece) { return MadeBy<TRGB>([&](TRGB& stop) { stop.FromString(piece); }); });
 }
 
 std::string TGradient::ToString() const { return JoinTexts(rgb, "#"); }

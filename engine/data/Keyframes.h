@@ -2,6 +2,7 @@
 // and transformers that hold lists of them): stops kept in ascending position, the two stops
 // around a position, deep copies, one picked at random, and the text forms of their lists.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/basics/Basics.h"
 #include "engine/data/BoxedNumbers.h"
 #include "platform/Maths.h"
 #include "platform/Random.h"
@@ -54,6 +56,85 @@ void SortStops(TStopList<Stop>& stops, int32_t (*order)(const Stop&, const Stop&
     SortList(stops, false, [&](const std::shared_ptr<Stop>& a, const std::shared_ptr<Stop>& b) {
         return order(a ? *a : origin, b ? *b : origin);
     });
+}
+
+// Two stops of which the second sits at position 0: that one moves to 1 (the curves' makers
+// read such a pair as one from 0 to 1).
+template <class Stop>
+void SecondStopToEnd(TStopList<Stop>& stops, float Stop::*at) {
+    if (stops.size() == 2 && stops[1] && (*stops[1]).*at == 0.0f) (*stops[1]).*at = 1.0f;
+}
+
+// What a text holds: each piece between the separators read by load, in text order.
+template <class Load>
+auto LoadEach(const std::string& text, const char* separator, Load load) {
+    std::vector<decltype(load(std::string()))> out;
+    for (const auto& piece : SplitString(text, separator)) out.push_back(load(piece));
+    return out;
+}
+
+// A new list: the old one with item at its end.
+template <class T>
+std::vector<T> WithAppended(const std::vector<T>& list, T item) {
+    std::vector<T> out;
+    out.reserve(list.size() + 1);
+    out = list;
+    out.push_back(std::move(item));
+    return out;
+}
+
+// The list without its missing items, in order.
+template <class T>
+TStopList<T> WithoutMissing(const TStopList<T>& list) {
+    TStopList<T> out;
+    out.reserve(list.size());
+    for (const auto& item : list)
+        if (item) out.push_back(item);
+    return out;
+}
+
+// The items there moved to the front in order, the list's length kept (the rest empty).
+template <class T>
+TStopList<T> PresentFirst(const TStopList<T>& list) {
+    TStopList<T> out(list.size());
+    size_t n = 0;
+    for (const auto& item : list)
+        if (item) out[n++] = item;
+    return out;
+}
+
+// Removes the first element equal to item; false, the list unchanged, when there is none.
+template <class T>
+bool EraseFirst(std::vector<T>& list, const T& item) {
+    auto it = std::find(list.begin(), list.end(), item);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+// A new T (default-made) that fill has written into.
+template <class T, class Fill>
+std::shared_ptr<T> MadeBy(Fill fill) {
+    auto out = std::make_shared<T>();
+    fill(*out);
+    return out;
+}
+
+// The stop a state holds, whether by value or by pointer; null when missing.
+template <class T>
+auto StopOf(const T& part) {
+    if constexpr (requires { part.get(); }) return part ? &*part : nullptr;
+    else return &part;
+}
+
+// The stop pick takes from a game object's current state, else from its default state (set first
+// to the first of `States` when unset); null for an object without any state.
+template <class GameObject, class Pick>
+auto StateStop(GameObject& object, Pick pick) -> decltype(StopOf(pick(*object.CurrState))) {
+    if (object.CurrState) return StopOf(pick(*object.CurrState));
+    if (!object.DefaultState && !object.States.empty()) object.DefaultState = object.States[0];
+    if (object.DefaultState) return StopOf(pick(*object.DefaultState));
+    return nullptr;
 }
 
 // The shared value's own Copy(), or none.

@@ -24,16 +24,10 @@ int TTrack::Free() {
     return 0;
 }
 
-std::shared_ptr<TTrack> TTrack::Copy() const {
-    auto out = std::make_shared<TTrack>();
-    out->dim = CopyEach(dim, true);
-    return out;
-}
+std::shared_ptr<TTrack> TTrack::Copy() const { return NewWith<TTrack>(&TTrack::dim, CopyEach(dim, true)); }
 
 std::shared_ptr<TDim> TTrack::GetDim(float per) {
-    auto out = std::make_shared<TDim>();
-    PutDim(*out, per);
-    return out;
+    return MadeBy<TDim>([&](TDim& out) { PutDim(out, per); });
 }
 
 int TTrack::PutDim(TDim& target, float per) {
@@ -73,11 +67,7 @@ int TTrack::Sort() {
 
 int TTrack::PutIn(const std::shared_ptr<TDim>& stop) {
     if (!stop) return 0;
-    TDimArray grown;
-    grown.reserve(dim.size() + 1);
-    grown = dim;
-    grown.push_back(stop);
-    dim = std::move(grown);
+    dim = WithAppended(dim, stop);
     return Sort();
 }
 
@@ -96,15 +86,13 @@ int TTrack::RemoveDim(int32_t index) {
 std::string TTrack::ToString() const { return JoinTexts(dim, "|"); }
 
 int TTrack::FromString(const std::string& text) {
-    TDimArray stops;
-    for (const auto& piece : SplitString(text, "|")) stops.push_back(LoadDimFromString(piece));
-    dim = std::move(stops);
+    dim = LoadEach(text, "|", LoadDimFromString);
     return 0;
 }
 
 TTrackPtr CreateAppTrack(TDimArray stops) {
     auto track = std::make_shared<TTrack>();
-    if (stops.size() == 2 && stops[1] && stops[1]->position == 0.0f) stops[1]->position = 1.0f;
+    SecondStopToEnd(stops, &TDim::position);
     track->dim = std::move(stops);
     return track;
 }

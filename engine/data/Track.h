@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/Keyframes.h"
 #include "engine/data/ValueTypes.h"
 
 class TTrack {
@@ -77,28 +78,14 @@ std::vector<TTrackPtr> LoadAppTrackArray(const std::string& path);
 // Back to the start state of the class-wide scratch (tests).
 void ResetTrackScratch();
 
-namespace track_detail {
-// The TDim a state holds, whether by value or by pointer; null when missing.
-template <class T>
-const TDim* PartOf(const T& part) {
-    if constexpr (requires { part.get(); }) return part ? &*part : nullptr;
-    else return &part;
-}
-}  // namespace track_detail
-
 // A track that stays on a game object's rectangle: the current state's `dim`, else the default
 // state's (set first to the first of `States` when unset), copied to position 0 and 1. An object
 // without any state gives two empty rectangles.
 template <class GameObject>
 requires requires(GameObject& o) { o.CurrState; }
 TTrackPtr CreateGameObjectDefaultTrack(GameObject& object) {
-    const TDim* source = nullptr;
-    if (object.CurrState) {
-        source = track_detail::PartOf(object.CurrState->dim);
-    } else {
-        if (!object.DefaultState && !object.States.empty()) object.DefaultState = object.States[0];
-        if (object.DefaultState) source = track_detail::PartOf(object.DefaultState->dim);
-    }
+    const TDim* source = StateStop(
+        object, [](auto& state) -> auto& { return state.dim; });
     const TDim empty;
     auto a = (source ? *source : empty).Copy();
     auto b = (source ? *source : empty).Copy();

@@ -26,15 +26,11 @@ int TTransform::Free() {
 }
 
 std::shared_ptr<TTransform> TTransform::Copy() const {
-    auto out = std::make_shared<TTransform>();
-    out->tfr = CopyEach(tfr, true);
-    return out;
+    return NewWith<TTransform>(&TTransform::tfr, CopyEach(tfr, true));
 }
 
 std::shared_ptr<TTFR> TTransform::GetTfr(float per) {
-    auto out = std::make_shared<TTFR>();
-    PutTfr(*out, per);
-    return out;
+    return MadeBy<TTFR>([&](TTFR& out) { PutTfr(out, per); });
 }
 
 int TTransform::PutTfr(TTFR& target, float per) {
@@ -94,11 +90,7 @@ int TTransform::Sort() {
 
 int TTransform::PutIn(const std::shared_ptr<TTFR>& stop) {
     if (!stop) return 0;
-    TTFRArray grown;
-    grown.reserve(tfr.size() + 1);
-    grown = tfr;
-    grown.push_back(stop);
-    tfr = std::move(grown);
+    tfr = WithAppended(tfr, stop);
     return Sort();
 }
 
@@ -120,9 +112,7 @@ int TTransform::RemoveTFR(int32_t index) {
 std::string TTransform::ToString() const { return JoinTexts(tfr, "#"); }
 
 int TTransform::FromString(const std::string& text) {
-    TTFRArray stops;
-    for (const auto& piece : SplitString(text, "#")) stops.push_back(LoadTFRFromString(piece));
-    tfr = std::move(stops);
+    tfr = LoadEach(text, "#", LoadTFRFromString);
     return 0;
 }
 
@@ -172,7 +162,7 @@ int TTransform::Draw(float x, float y, float w, float h) { return _Plot(x, y, w,
 
 TTransformPtr CreateTransform(TTFRArray stops) {
     auto curve = std::make_shared<TTransform>();
-    if (stops.size() == 2 && stops[1] && stops[1]->Position == 0.0f) stops[1]->Position = 1.0f;
+    SecondStopToEnd(stops, &TTFR::Position);
     curve->tfr = std::move(stops);
     return curve;
 }
@@ -184,7 +174,5 @@ TTransformPtr CreateDefaultTransform() {
 std::string SaveTransformeToString(const TTransformPtr& curve) { return curve ? curve->ToString() : ""; }
 
 TTransformPtr LoadTransformFromString(const std::string& text) {
-    TTFRArray stops;
-    for (const auto& piece : SplitString(text, "#")) stops.push_back(LoadTFRFromString(piece));
-    return CreateTransform(std::move(stops));
+    return CreateTransform(LoadEach(text, "#", LoadTFRFromString));
 }

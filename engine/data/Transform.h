@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/Keyframes.h"
 #include "engine/data/ValueTypes.h"
 
 using TTFRArray = std::vector<std::shared_ptr<TTFR>>;
@@ -90,28 +91,14 @@ TTransformPtr LoadTransformFromString(const std::string& text);
 // Back to the start state of the class-wide scratch (tests).
 void ResetTransformScratch();
 
-namespace transform_detail {
-// The TTFR a state holds, whether by value or by pointer; null when missing.
-template <class T>
-const TTFR* PartOf(const T& part) {
-    if constexpr (requires { part.get(); }) return part ? &*part : nullptr;
-    else return &part;
-}
-}  // namespace transform_detail
-
 // A constant curve holding a game object's scale and rotation: the current state's `tfr`, else
 // the default state's (set first to the first of `States` when unset), copied to Position 0 and
 // 1. An object without any state gives the default curve.
 template <class GameObject>
 requires requires(GameObject& o) { o.CurrState; }
 TTransformPtr CreateGameObjectDefaultTransform(GameObject& object) {
-    const TTFR* source = nullptr;
-    if (object.CurrState) {
-        source = transform_detail::PartOf(object.CurrState->tfr);
-    } else {
-        if (!object.DefaultState && !object.States.empty()) object.DefaultState = object.States[0];
-        if (object.DefaultState) source = transform_detail::PartOf(object.DefaultState->tfr);
-    }
+    const TTFR* source = StateStop(
+        object, [](auto& state) -> auto& { return state.tfr; });
     if (!source) return CreateDefaultTransform();
     auto a = source->Copy();
     auto b = source->Copy();

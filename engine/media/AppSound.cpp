@@ -32,6 +32,7 @@ void TAppSound::LoadingDemand() {
 
 void TAppSound::Free() {
     snd = nullptr;
+    pending = nullptr;
     if (chn && ChannelPlaying(chn)) {
         StopChannel(chn);
         chn = nullptr;
@@ -43,15 +44,11 @@ void TAppSound::Load() {
     if (isLoaded) return;
     isLoaded = 1;  // also when the file fails: not retried until Reload
     const FileBeingRead reading(url);
-    TAudioSamplePtr sample = LoadAudioSample(ConvertAppPath(url), isMusic ? SoundKind::Music : SoundKind::Effect);
-    if (!sample) {
-        snd = nullptr;
-        SoundTime = 0;
-        Warning("Can't load sound! Url = " + url, Here());
-        return;
-    }
-    SoundTime = static_cast<int>(int64_t{sample->length} * 1000 / sample->hertz);
-    snd = LoadSound(sample, isLooped ? SOUND_LOOP : 0);
+    const TSoundLoadPtr ahead = std::move(pending);
+    pending = nullptr;
+    snd = ahead ? TakeSoundLoad(ahead) : LoadSound(ConvertAppPath(url), Flags(), Kind());
+    SoundTime = SoundLengthMs(snd);
+    if (!snd) Warning("Can't load sound! Url = " + url, Here());
 }
 
 void TAppSound::Reload() {
@@ -60,14 +57,19 @@ void TAppSound::Reload() {
 }
 
 void TAppSound::LoadAhead() {
-    // A file not decoded yet is decoded when the sound is played: here it would hold up the
-    // visible frame that asks for it (the switch's first), there it runs under the full black.
-    if (!isLoaded) return;
-    ConvertSoundAhead(snd);
+    if (isLoaded) {
+        ConvertSoundAhead(snd);
+    } else if (!pending) {
+        const FileBeingRead reading(url);
+        pending = LoadSoundAhead(ConvertAppPath(url), Flags(), Kind());
+    }
 }
 
+bool TAppSound::ReadyToPlay() const { return isLoaded ? !SoundConvertingAhead(snd) : SoundLoadDone(pending); }
+
 void TAppSound::PlayAsMusic(float, float, float) {
-    if (!isLoaded) Load();
+    // One loaded ahead is taken when the sound manager starts it.
+    if (!isLoaded && !pending) Load();
     if (TAppSoundPtr self = weak_from_this().lock()) AppSoundManager::PlayMusic(self);
 }
 

@@ -19,6 +19,7 @@ class TAppSound : public std::enable_shared_from_this<TAppSound> {
 public:
     TSoundPtr snd;          // the decoded sound, shared by all copies
     TChannelPtr chn;        // the channel this object plays on
+    TSoundLoadPtr pending;  // the file being decoded ahead (LoadAhead), taken by Load
     int id = 0;             // a number for the owner
     std::string url;        // path of the sound file; placeholders allowed
     std::string name;       // a music track's name from the track file
@@ -45,16 +46,19 @@ public:
     // Releases the sound data; a channel still playing is stopped and released. Copies playing
     // keep their own reference to the data and play on.
     virtual void Free();
-    // Decodes the file at ConvertAppPath(url) once; a file that does not decode leaves snd
-    // empty (a warning line) and is not tried again until Reload.
+    // Decodes the file at ConvertAppPath(url) once (takes what LoadAhead began); a file that does
+    // not decode leaves snd empty (a warning line) and is not tried again until Reload.
     virtual void Load();
     virtual void Reload();
     // Loads the track when needed and hands it to AppSoundManager::PlayMusic.
     virtual void PlayAsMusic(float vol, float target, float speed);
-    // Has the loaded sound's copy for the sound device made ahead on the background worker (it is
-    // about to be played), so that starting it costs next to nothing; a sound not loaded yet is
-    // left to load when played.
+    // Has the sound's file decoded (when it is not loaded yet) and its copy for the sound device
+    // made ahead on the background worker (it is about to be played), so that neither Load nor
+    // starting it holds up a frame.
     virtual void LoadAhead();
+    // Nothing LoadAhead began is still being made: loading and starting it now cost next to
+    // nothing.
+    bool ReadyToPlay() const;
     // Sounds a copy of this sound, unless the repeat interval has not passed. Returns 0.
     virtual int Play(float vol = 1.0f, float target = -1.0f, float speed = 0.05f);
     // Starts this very object on a new channel at volume vol, fading to target (-1 exactly: no
@@ -71,6 +75,11 @@ public:
     virtual void UnMute();
     // Releases the channel and leaves the manager's list.
     virtual void Destroy();
+
+private:
+    // How its file is loaded.
+    int Flags() const { return isLooped ? SOUND_LOOP : 0; }
+    SoundKind Kind() const { return isMusic ? SoundKind::Music : SoundKind::Effect; }
 };
 
 // A new sound with these fields set, loaded at once.

@@ -7,12 +7,17 @@
 #include "engine/system/Paths.h"
 #include "engine/data/Settings.h"
 #include "engine/data/BlockFile.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
 
 namespace {
 
 constexpr int kMusicCycle = 6;
+
+// The current track waits to be started: its file, or its copy for the sound device, is still
+// being made on the background worker.
+bool gMusicWaits = false;
 
 }  // namespace
 
@@ -140,6 +145,7 @@ void AppSoundManager::UpdateLastMusic() {
 }
 
 void AppSoundManager::Update() {
+    StartWaitingMusic();
     if (!isMusicMuted) {
         if (CurrMusic) UpdateCurrMusic();
         if (LastMusic) UpdateLastMusic();
@@ -163,10 +169,23 @@ void AppSoundManager::RemoveSound(const TAppSound* sound) {
 void AppSoundManager::PlayMusic(const TAppSoundPtr& track) {
     if (CurrMusic) HideCurrMusic();
     CurrMusic = track;
+    CurrMusicChannel = nullptr;
+    CurrMusicVolume = 0.0f;
+    gMusicWaits = track != nullptr;
+    StartWaitingMusic();
+}
+
+void AppSoundManager::StartWaitingMusic() {
+    // Under the fixed clock it is started at once, the worker waited for, so that runs repeat
+    // frame for frame.
+    if (!gMusicWaits || (!CurrMusic->ReadyToPlay() && !FixedClockOn())) return;
+    gMusicWaits = false;
+    const TAppSoundPtr track = CurrMusic;
+    if (!track->isLoaded && track->pending) track->Load();
     // A track's copy in the device's format (about 4 MB for half a minute) is held only while
     // one of its channels is there: the tracks played one after another would each keep theirs.
-    if (track) SetSoundKeepsConverted(track->snd, false);
-    CurrMusicChannel = track ? CueSound(track->snd) : nullptr;
+    SetSoundKeepsConverted(track->snd, false);
+    CurrMusicChannel = CueSound(track->snd);
     CurrMusicVolume = 0.0f;
     if (CurrMusicChannel) {
         SetChannelVolume(CurrMusicChannel, track->Vol * AppSettings::MusicVolume * 0.0f);
@@ -221,6 +240,7 @@ void AppSoundManager::Reset() {
     CurrMusicVolume = 0.0f;
     CurrMusic = nullptr;
     CurrMusicChannel = nullptr;
+    gMusicWaits = false;
     LastMusicChannel = nullptr;
     LastMusic = nullptr;
     LastMusicVolume = 0.0f;

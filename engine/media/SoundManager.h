@@ -59,8 +59,13 @@ public:
     static void RemoveSound(const TAppSound* sound);
     static void RemoveSound(const TAppSoundPtr& sound) { RemoveSound(sound.get()); }
     // Makes track the current music, starting silent on a new channel, with a cross-fade. The
-    // track's converted sound is freed once its channels are stopped (cut off or faded out).
+    // track's converted sound is freed once its channels are stopped (cut off or faded out). A
+    // track whose file or copy for the sound device is still being made ahead (LoadAhead) starts
+    // from the Update after the worker is done with it, with no channel until then (on the real
+    // clock; under the fixed clock it is waited for).
     static void PlayMusic(const TAppSoundPtr& track);
+    // Starts the current track when it waits and nothing it needs is being made any more.
+    static void StartWaitingMusic();
     static void HideMusicTemporary(int ms);
     // The current track becomes the previous one; a previous one still there is stopped.
     static void HideCurrMusic();

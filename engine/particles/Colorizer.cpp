@@ -1,5 +1,6 @@
 #include "engine/particles/Colorizer.h"
 
+#include "engine/particles/Kinds.h"
 #include "engine/data/Keyframes.h"
 #include "engine/basics/Basics.h"
 #include "engine/particles/Particles.h"
@@ -139,8 +140,7 @@ TColorizerPtr TColorizerGradientArray::Copy() const {
 }
 
 int TColorizerGradientArray::FromString(const std::string& s) {
-    Gradient.clear();
-    for (const auto& piece : SplitString(s, "&")) Gradient.push_back(LoadGradientFromString(piece));
+    Gradient = LoadEach(s, "&", LoadGradientFromString);
     return 0;
 }
 
@@ -149,19 +149,11 @@ std::string TColorizerGradientArray::_JoinedTexts() const { return JoinTexts(Gra
 std::string TColorizerGradientArray::ToString() const { return "GRADIENT_ARRAY)" + _JoinedTexts(); }
 
 int TColorizerGradientArray::_SetFromList(const std::vector<TGradientPtr>& list) {
-    std::vector<TGradientPtr> out;
-    out.reserve(list.size());
-    for (const auto& g : list)
-        if (g) out.push_back(g);
-    Gradient = std::move(out);
+    Gradient = WithoutMissing(list);
     return 0;
 }
 
-int TColorizerGradientArray::AddGradient(const TGradientPtr& g) {
-    std::vector<TGradientPtr> list = Gradient;
-    list.push_back(g);
-    return _SetFromList(list);
-}
+int TColorizerGradientArray::AddGradient(const TGradientPtr& g) { return _SetFromList(WithAppended(Gradient, g)); }
 
 int TColorizerGradientArray::DeleteGradient(int index) { return _SetFromList(WithoutIndex(Gradient, index)); }
 
@@ -204,26 +196,16 @@ TColorizerPtr CreateColorizerGradientBetween(const std::vector<TGradientPtr>& a)
 }
 
 TColorizerPtr LoadColorizerFromString(const std::string& s) {
-    const std::vector<std::string> pieces = SplitString(s, ")");
-    if (pieces.empty()) {
-        // Opaque red, as the shared RedRGB, but a colour of its own: an edit of this colorizer
-        // must not repaint every user of the named colour.
-        return CreateColorizer(RedRGB ? RedRGB->Copy() : CreateRGB(255, 0, 0, 1.0f, 1.0f));
-    }
-    // A keyword written without its payload (an empty array kind) reads an empty payload.
-    const std::string payload = pieces.size() > 1 ? pieces[1] : std::string();
-    const std::string key = Upper(pieces[0]);
-    TColorizerPtr out;
-    if (key == "COLORIZER") out = std::make_shared<TColorizer>();
-    else if (key == "FROM_GRADIENT") out = std::make_shared<TColorizerFromGradient>();
-    else if (key == "RANDOM_COLOR") out = std::make_shared<TColorizerRandomColor>();
-    else if (key == "GRADIENT") out = std::make_shared<TColorizerGradient>();
-    else if (key == "GRADIENT_ARRAY") out = std::make_shared<TColorizerGradientArray>();
-    else if (key == "GRADIENT_BETWEEN") out = std::make_shared<TColorizerGradientBetween>();
-    if (!out) {
-        Error("Unknown Colorizer type: " + pieces[0] + ".", Here());
-        return nullptr;
-    }
-    out->FromString(payload);
-    return out;
+    static constexpr TKind<TColorizer> kinds[] = {
+        {"COLORIZER", MakeKind<TColorizer, TColorizer>},
+        {"FROM_GRADIENT", MakeKind<TColorizer, TColorizerFromGradient>},
+        {"RANDOM_COLOR", MakeKind<TColorizer, TColorizerRandomColor>},
+        {"GRADIENT", MakeKind<TColorizer, TColorizerGradient>},
+        {"GRADIENT_ARRAY", MakeKind<TColorizer, TColorizerGradientArray>},
+        {"GRADIENT_BETWEEN", MakeKind<TColorizer, TColorizerGradientBetween>},
+    };
+    // Opaque red, as the shared RedRGB, but a colour of its own: an edit of this colorizer must
+    // not repaint every user of the named colour.
+    const auto opaqueRed = [] { return CreateColorizer(RedRGB ? RedRGB->Copy() : CreateRGB(255, 0, 0, 1.0f, 1.0f)); };
+    return LoadKindFromString(s, kinds, "Colorizer", +opaqueRed, Here());
 }

@@ -141,9 +141,7 @@ int TAppEmitterPreSet::CopyBase(TAppEmitterPreSet* target) {
 
 int TAppEmitterPreSet::AddImage(const TImgPtr& img) {
     MidHandleImg(img);
-    std::vector<TImgPtr> list = Images;
-    list.push_back(img);
-    return BuildImageArrayFromList(list);
+    return BuildImageArrayFromList(WithAppended(Images, img));
 }
 
 int TAppEmitterPreSet::DeleteImage(const TImgPtr& img) {

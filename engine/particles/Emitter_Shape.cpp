@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/particles/Kinds.h"
 #include "engine/screen/AppObj.h"
 #include "engine/basics/Basics.h"
 #include "engine/system/Error.h"
@@ -180,12 +181,14 @@ TAppEmitterShapePtr CreateAESFromString(const std::string& text) {
     const std::vector<std::string> pieces = SplitString(text, ")");
     if (pieces.empty()) return CreateAESPoint();
     std::vector<float> values = pieces.size() > 1 ? CreateAESValueArray(pieces[1]) : std::vector<float>();
-    const std::string kind = Upper(pieces[0]);
-    TAppEmitterShapePtr shape;
-    if (kind == "POINT") shape = std::make_shared<TAppEmitterShape>();
-    else if (kind == "ELIPSE") shape = std::make_shared<TAEShapeElipse>();
-    else if (kind == "BOX") shape = std::make_shared<TAEShapeBox>();
-    else if (kind == "LINE") shape = std::make_shared<TAEShapeLine>();
+    using S = TAppEmitterShape;
+    static constexpr TKind<S> kinds[] = {
+        {"POINT", MakeKind<S, S>},
+        {"ELIPSE", MakeKind<S, TAEShapeElipse>},
+        {"BOX", MakeKind<S, TAEShapeBox>},
+        {"LINE", MakeKind<S, TAEShapeLine>},
+    };
+    TAppEmitterShapePtr shape = MakeByKeyword(pieces[0], kinds);
     if (values.size() < 6) {
         Error("Value Array for Emitter Shape doesn't have enough elements!", Here());
         return CreateAESPoint();

@@ -1,5 +1,6 @@
 #include "engine/particles/Transformer.h"
 
+#include "engine/particles/Kinds.h"
 #include "engine/data/Keyframes.h"
 #include "engine/basics/Basics.h"
 #include "engine/particles/Particles.h"
@@ -113,8 +114,7 @@ TTransformerPtr TTransformerTransformArray::Copy() const {
 }
 
 int TTransformerTransformArray::FromString(const std::string& s) {
-    Transforms.clear();
-    for (const auto& piece : SplitString(s, "&")) Transforms.push_back(LoadTransformFromString(piece));
+    Transforms = LoadEach(s, "&", LoadTransformFromString);
     return 0;
 }
 
@@ -123,19 +123,13 @@ std::string TTransformerTransformArray::_JoinedTexts() const { return JoinTexts(
 std::string TTransformerTransformArray::ToString() const { return "TRANSFORM_ARRAY)" + _JoinedTexts(); }
 
 int TTransformerTransformArray::AddTransform(const TTransformPtr& t) {
-    std::vector<TTransformPtr> list = Transforms;
-    list.push_back(t);
-    return ConvertFromList(list);
+    return ConvertFromList(WithAppended(Transforms, t));
 }
 
 int TTransformerTransformArray::DeleteTransform(int index) { return ConvertFromList(WithoutIndex(Transforms, index)); }
 
 int TTransformerTransformArray::ConvertFromList(const std::vector<TTransformPtr>& list) {
-    std::vector<TTransformPtr> out;
-    out.reserve(list.size());
-    for (const auto& t : list)
-        if (t) out.push_back(t);
-    Transforms = std::move(out);
+    Transforms = WithoutMissing(list);
     return 0;
 }
 
@@ -144,21 +138,12 @@ std::string TTransformerBetweenTransforms::ToString() const { return "TRANSFORM_
 // ---------------------------------------------------------------------------------------------
 
 TTransformerPtr LoadTransformerFromString(const std::string& s) {
-    const std::vector<std::string> pieces = SplitString(s, ")");
-    if (pieces.empty()) return std::make_shared<TTransformerTransform>();
-    // A keyword written without its payload (an empty array kind) reads an empty payload.
-    const std::string payload = pieces.size() > 1 ? pieces[1] : std::string();
-    const std::string key = Upper(pieces[0]);
-    TTransformerPtr out;
-    if (key == "TRANSFORMER") out = std::make_shared<TTransformer>();
-    else if (key == "TRANSFORM") out = std::make_shared<TTransformerTransform>();
-    else if (key == "RANDOM_TFR") out = std::make_shared<TTransformerRandomTFR>();
-    else if (key == "TRANSFORM_ARRAY") out = std::make_shared<TTransformerTransformArray>();
-    else if (key == "TRANSFORM_BETWEEN") out = std::make_shared<TTransformerBetweenTransforms>();
-    if (!out) {
-        Error("Unknown Transformer type: " + pieces[0] + ".", Here());
-        return nullptr;
-    }
-    out->FromString(payload);
-    return out;
+    static constexpr TKind<TTransformer> kinds[] = {
+        {"TRANSFORMER", MakeKind<TTransformer, TTransformer>},
+        {"TRANSFORM", MakeKind<TTransformer, TTransformerTransform>},
+        {"RANDOM_TFR", MakeKind<TTransformer, TTransformerRandomTFR>},
+        {"TRANSFORM_ARRAY", MakeKind<TTransformer, TTransformerTransformArray>},
+        {"TRANSFORM_BETWEEN", MakeKind<TTransformer, TTransformerBetweenTransforms>},
+    };
+    return LoadKindFromString(s, kinds, "Transformer", MakeKind<TTransformer, TTransformerTransform>, Here());
 }

@@ -1,4 +1,5 @@
 #include "engine/screen/AppAnimator.h"
+#include "engine/data/Keyframes.h"
 #include "engine/basics/Basics.h"
 
 #include <algorithm>
@@ -448,26 +449,16 @@ int TAppObjAnimator::Animation_Continue() {
 
 int TAppObjAnimator::Animation_Finished() { return CurrAnimPer == 1.0f ? 1 : 0; }
 
-int TAppObjAnimator::AddAnim(const TAppObjAnimPtr& anim) {
-    std::vector<TAppObjAnimPtr> list = Anims;
-    list.push_back(anim);
-    return CreateAnimsArrayFromList(list);
-}
+int TAppObjAnimator::AddAnim(const TAppObjAnimPtr& anim) { return CreateAnimsArrayFromList(WithAppended(Anims, anim)); }
 
 int TAppObjAnimator::RemoveAnim(const TAppObjAnimPtr& anim) {
     std::vector<TAppObjAnimPtr> list = Anims;
-    auto it = std::find(list.begin(), list.end(), anim);
-    if (it == list.end()) return 0;
-    list.erase(it);
+    if (!EraseFirst(list, anim)) return 0;
     return CreateAnimsArrayFromList(list);
 }
 
 int TAppObjAnimator::CreateAnimsArrayFromList(const std::vector<TAppObjAnimPtr>& list) {
-    std::vector<TAppObjAnimPtr> anims(list.size());
-    size_t n = 0;
-    for (auto& anim : list)
-        if (anim) anims[n++] = anim;
-    Anims = std::move(anims);
+    Anims = PresentFirst(list);
     return 0;
 }
 

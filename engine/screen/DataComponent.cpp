@@ -203,26 +203,16 @@ TAppDataPtr CreateAppDataFromString(const std::string& form) {
 
 std::string TAppDataComponent::GetTypeStr() { return GetComponentName(GetTypeInt()); }
 
-int TAppDataComponent::AddData(const TAppDataPtr& value) {
-    std::vector<TAppDataPtr> list = Data;
-    list.push_back(value);
-    return CreateDataArrayFromList(list);
-}
+int TAppDataComponent::AddData(const TAppDataPtr& value) { return CreateDataArrayFromList(WithAppended(Data, value)); }
 
 int TAppDataComponent::RemoveData(const TAppDataPtr& value) {
     std::vector<TAppDataPtr> list = Data;
-    auto it = std::find(list.begin(), list.end(), value);
-    if (it == list.end()) return 0;
-    list.erase(it);
+    if (!EraseFirst(list, value)) return 0;
     return CreateDataArrayFromList(list);
 }
 
 int TAppDataComponent::CreateDataArrayFromList(const std::vector<TAppDataPtr>& list) {
-    std::vector<TAppDataPtr> data(list.size());
-    size_t n = 0;
-    for (auto& value : list)
-        if (value) data[n++] = value;
-    Data = std::move(data);
+    Data = PresentFirst(list);
     return 0;
 }
 

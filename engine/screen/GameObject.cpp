@@ -1,4 +1,5 @@
 #include "engine/screen/GameObject.h"
+#include "engine/data/Keyframes.h"
 #include "engine/basics/Basics.h"
 
 #include <algorithm>
@@ -424,11 +425,7 @@ int TGameObject::Animation_Finished() { return Comp_Animator ? Comp_Animator->An
 float TGameObject::AnimationPer() { return Comp_Animator ? Comp_Animator->GetAnimPer() : 0.0f; }
 
 int TGameObject::BuildStatesArrayFromList(const std::vector<TAppStatePtr>& list) {
-    std::vector<TAppStatePtr> states;
-    states.reserve(list.size());
-    for (auto& s : list)
-        if (s) states.push_back(s);
-    States = std::move(states);
+    States = WithoutMissing(list);
     return 0;
 }
 

@@ -7,10 +7,6 @@
 
 using namespace recipe;
 
-namespace {
-
-enum class RayRing { Boom, Boom3, Boom4, Boom6, Boom7 };
-
 // The ray ring shared by CreateBoom, CreateBoom3, CreateBoom4, CreateBoom6 and CreateBoom7.
 // Stops early when the pool runs out: no particle dies within the call, so every later ray
 // would find the pool full too.
@@ -23,43 +19,15 @@ void MakeRayRing(RayRing kind, int x, int y, float radius, int delay, int life, 
     const int blend = kind == RayRing::Boom7 ? EngAlphaBlend : EngLightBlend;
     for (float n = 0.0f; n <= limit; n += 1.0f) {
         const float a = n * step;
-        const float endR = Clamp255(250.0f + Rand(-15, 15));
-        const float endG = Clamp255(150.0f + Rand(-15, 15));
-        const float endB = Clamp255(50.0f + Rand(-15, 15));
+        const int endR = Near(250, 15), endG = Near(150, 15), endB = Near(50, 15);
         int rayDelay = delay;
         if (kind == RayRing::Boom3) rayDelay = delay + Rand(0, life / 3);
         if (kind == RayRing::Boom4) rayDelay = delay + Rand(0, life);
-        if (!CreateRotationParticle(0, 7, x, y, 0, radius, 0, radius, a, a, a, a, r, g, b, T(endR), T(endG), T(endB),
-                                    a1, 0, 0.5f, 1, 0.25f * scale, 6 * scale, a - 90, a - 90, blend, rayDelay, life,
-                                    package, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0))
+        if (!CreateRotationParticle(0, 7, x, y, 0, radius, 0, radius, a, a, a, a, r, g, b, endR, endG, endB, a1, 0,
+                                    0.5f, 1, 0.25f * scale, 6 * scale, a - 90, a - 90, blend, rayDelay, life, package,
+                                    nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0))
             return;
     }
-}
-
-}  // namespace
-
-int CreateBoom3(int x, int y, float radius, int delay, int life, float step, int r, int g, int b, float scale,
-                const TEngParticlePackagePtr& package) {
-    MakeRayRing(RayRing::Boom3, x, y, radius, delay, life, step, r, g, b, scale, package);
-    return 0;
-}
-
-int CreateBoom4(int x, int y, float radius, int delay, int life, float step, int r, int g, int b, float scale,
-                const TEngParticlePackagePtr& package) {
-    MakeRayRing(RayRing::Boom4, x, y, radius, delay, life, step, r, g, b, scale, package);
-    return 0;
-}
-
-int CreateBoom6(int x, int y, float radius, int delay, int life, float step, int r, int g, int b, float scale,
-                const TEngParticlePackagePtr& package) {
-    MakeRayRing(RayRing::Boom6, x, y, radius, delay, life, step, r, g, b, scale, package);
-    return 0;
-}
-
-int CreateBoom7(int x, int y, float radius, int delay, int life, float step, int r, int g, int b, float scale,
-                const TEngParticlePackagePtr& package) {
-    MakeRayRing(RayRing::Boom7, x, y, radius, delay, life, step, r, g, b, scale, package);
-    return 0;
 }
 
 int CreateBoom(int x, int y, float radius, int delay, int life, float step, int r, int g, int b, float scale,
@@ -71,15 +39,11 @@ int CreateBoom(int x, int y, float radius, int delay, int life, float step, int 
     const float limit2 = 360.0f / (step / 2.0f) - 1.0f;
     for (float n = 0.0f; n <= limit2; n += 1.0f) {
         const float a = n * step;
-        const float sr = Clamp255(static_cast<float>(r + Rand(-50, 50)));
-        const float sg = Clamp255(static_cast<float>(g + Rand(-50, 50)));
-        const float sb = Clamp255(static_cast<float>(b + Rand(-50, 50)));
-        const float er = Clamp255(static_cast<float>(r + Rand(-50, 50)));
-        const float eg = Clamp255(static_cast<float>(g + Rand(-50, 50)));
-        const float eb = Clamp255(static_cast<float>(b + Rand(-50, 50)));
-        if (!CreateRotationParticle(0, 7, x, y, 0, 0.75f * radius, 0, 0.75f * radius, a, a, a, a, T(sr), T(sg), T(sb),
-                                    T(er), T(eg), T(eb), 1, 0, 0.5f, 1, 0.1f * scale, 5 * scale, a - 90, a - 90,
-                                    EngLightBlend, delay + life / 2, life, package, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0))
+        const int sr = Near(r, 50), sg = Near(g, 50), sb = Near(b, 50);
+        const int er = Near(r, 50), eg = Near(g, 50), eb = Near(b, 50);
+        if (!CreateRotationParticle(0, 7, x, y, 0, 0.75f * radius, 0, 0.75f * radius, a, a, a, a, sr, sg, sb, er, eg,
+                                    eb, 1, 0, 0.5f, 1, 0.1f * scale, 5 * scale, a - 90, a - 90, EngLightBlend,
+                                    delay + life / 2, life, package, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0))
             break;
     }
 
@@ -94,19 +58,13 @@ int CreateBoom(int x, int y, float radius, int delay, int life, float step, int 
             sr = r;
             sg = g;
             sb = b;
-            er = T(Clamp255(250.0f + Rand(-15, 15)));
-            eg = T(Clamp255(150.0f + Rand(-15, 15)));
-            eb = T(Clamp255(50.0f + Rand(-15, 15)));
+            er = Near(250, 15), eg = Near(150, 15), eb = Near(50, 15);
             syEnd = 4 * scale;
             sparkLife = life + life / 2;
             sparkDelay = delay + life / 3;
         } else {
-            sr = T(Clamp255(static_cast<float>(r + Rand(-50, 50))));
-            sg = T(Clamp255(static_cast<float>(g + Rand(-50, 50))));
-            sb = T(Clamp255(static_cast<float>(b + Rand(-50, 50))));
-            er = T(Clamp255(static_cast<float>(r + Rand(-50, 50))));
-            eg = T(Clamp255(static_cast<float>(g + Rand(-50, 50))));
-            eb = T(Clamp255(static_cast<float>(b + Rand(-50, 50))));
+            sr = Near(r, 50), sg = Near(g, 50), sb = Near(b, 50);
+            er = Near(r, 50), eg = Near(g, 50), eb = Near(b, 50);
             syEnd = 2 * scale;
             sparkLife = life;
             sparkDelay = delay + 500;
@@ -141,6 +99,22 @@ void MakeSpotParticle(int x, int y, int x2, int y2, const SpotLook& s, const TEn
     if (p) p->isAlphaBack = 1;
 }
 
+// A glow of colour (r, g, b) (alpha 0.5, scale glowScale) and a white core (alpha 1, scale
+// coreScale) that rise h pixels from (x, y) together.
+void MakeRisingSpot(int x, int y, int h, int r, int g, int b, float glowScale, float coreScale, int delay, int life,
+                    const TEngParticlePackagePtr& package) {
+    MakeSpotParticle(x, y, x, y - h, {r, g, b, r, g, b, 0.5f, glowScale, delay, life}, package);
+    MakeSpotParticle(x, y, x, y - h, {255, 255, 255, 255, 255, 255, 1, coreScale, delay, life}, package);
+}
+
+// A rising spot that starts after 1 to 6 s and rises hMin to hMax pixels over 2.5 to 3.5 s.
+void MakeLateRisingSpot(int x, int y, int hMin, int hMax, int r, int g, int b, const TEngParticlePackagePtr& package) {
+    const int d = 1000 + Rand(0, 5000);
+    const int life = Rand(2500, 3500);
+    const int h = Rand(hMin, hMax);
+    MakeRisingSpot(x, y, h, r, g, b, 2, 0.5f, d, life, package);
+}
+
 }  // namespace
 
 int CreateAmulethParticle(int x, int y, const TEngParticlePackagePtr& package) {
@@ -172,28 +146,19 @@ int CreateSpoTEngParticle(int x, int y, const TEngParticlePackagePtr& package) {
 }
 
 int CreateSpoTEngParticle1(int x, int y, const TEngParticlePackagePtr& package) {
-    const int d = 1000 + Rand(0, 5000);
-    const int life = Rand(2500, 3500);
-    const int h = Rand(256, 512);
-    MakeSpotParticle(x, y, x, y - h, {255, 255, 0, 255, 255, 0, 0.5f, 2, d, life}, package);
-    MakeSpotParticle(x, y, x, y - h, {255, 255, 255, 255, 255, 255, 1, 0.5f, d, life}, package);
+    MakeLateRisingSpot(x, y, 256, 512, 255, 255, 0, package);
     return 0;
 }
 
 int CreateSpoTEngParticle2(int x, int y, const TEngParticlePackagePtr& package) {
-    const int d = 1000 + Rand(0, 5000);
-    const int life = Rand(2500, 3500);
-    const int h = Rand(64, 128);
-    MakeSpotParticle(x, y, x, y - h, {0, 255, 255, 0, 255, 255, 0.5f, 2, d, life}, package);
-    MakeSpotParticle(x, y, x, y - h, {255, 255, 255, 255, 255, 255, 1, 0.5f, d, life}, package);
+    MakeLateRisingSpot(x, y, 64, 128, 0, 255, 255, package);
     return 0;
 }
 
 int CreateSpoTEngParticle3(int x, int y, int delay, const TEngParticlePackagePtr& package) {
     const int life = Rand(2000, 2500);
     const int h = Rand(80, 190);
-    MakeSpotParticle(x, y, x, y - h, {255, 255, 0, 255, 255, 0, 0.5f, 3, delay, life}, package);
-    MakeSpotParticle(x, y, x, y - h, {255, 255, 255, 255, 255, 255, 1, 1.5f, delay, life}, package);
+    MakeRisingSpot(x, y, h, 255, 255, 0, 3, 1.5f, delay, life, package);
     return 0;
 }
 
@@ -261,7 +226,7 @@ int CreateWaterSparkParticle(int x, int y, int delay, int life, const TEngPartic
 int CreateFontainParticle(int x, int y, float height, float spread, int delay, int life,
                           const TEngParticlePackagePtr& package) {
     const int ang = Rand(0, 360);
-    const double rad = spread + Rand(-5, 5);
+    const double rad = spread + RandF(-5, 5);
     const int sx = x + Rand(-1, 1);
     const double ex = x + CosDeg(ang) * rad;
     const double cx = sx + (ex - sx) * 0.5;
@@ -273,35 +238,63 @@ int CreateFontainParticle(int x, int y, float height, float spread, int delay, i
 // ---------------------------------------------------------------------------------------------
 // Sparks and flame
 
-int CreateBoom2(int x, int y, float radius, int delay, int life, int count, const TEngParticlePackagePtr& package) {
-    struct Ring {
-        int r, g, b;
-        float scale;
-    };
-    const Ring rings[3] = {{250, 130, 20, 0.75f}, {250, 20, 20, 0.75f}, {220, 220, 0, 1.0f}};
-    for (int d = 1; d <= 3; ++d) {
-        const Ring& ring = rings[d - 1];
-        const int start = Rand(0, 360);
-        const float onePerRot = 360.0f / (static_cast<float>(count) / static_cast<float>(d));
-        const int sparks = count / d;
-        for (int i = start + 1; i <= start + sparks; ++i) {
-            const float a = i * onePerRot;
-            const int sr = T(Clamp255(static_cast<float>(ring.r + Rand(-50, 50))));
-            const int sg = T(Clamp255(static_cast<float>(ring.g + Rand(-50, 50))));
-            const int sb = T(Clamp255(static_cast<float>(ring.b + Rand(-50, 50))));
-            const int er = T(Clamp255(static_cast<float>(ring.r + Rand(-50, 50))));
-            const int eg = T(Clamp255(static_cast<float>(ring.g + Rand(-50, 50))));
-            const int eb = T(Clamp255(static_cast<float>(ring.b + Rand(-50, 50))));
-            const float distance = static_cast<float>(Rand(T(radius / 2), T(radius)));
-            const int image = Rand(8, 11);
-            const float rot1 = static_cast<float>(Rand(0, 360));
-            const float rot2 = static_cast<float>(Rand(0, 360));
-            const int sparkDelay = d == 1 ? delay + Rand(0, 100) : delay + (d == 2 ? 250 : 500);
-            CreateRotationParticle(0, image, x, y, 0, distance, 0, distance, a, a, a, a, sr, sg, sb, er, eg, eb, 1, 0,
-                                   0.1f, ring.scale, 0.1f, ring.scale, rot1, rot2, EngLightBlend, sparkDelay, life,
-                                   package, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        }
+namespace {
+
+// One ring of a three-ring spark burst: the sparks' colours at the start and the end (each
+// channel spread by up to 50), how far they fly (radius / nearDiv to radius / farDiv), their
+// scale and how long after the burst's delay they start (-1: a random 0 to 100 ms).
+struct SparkRing {
+    int r1, g1, b1, r2, g2, b2;
+    float nearDiv, farDiv, s1, s2;
+    int delayAdd;
+};
+
+// Ring d (1 to 3) of count / d sparks (images 8 to 11) at even angles from a random start,
+// each turning and fading out as it flies. imageLast draws the spark's image after its other
+// random values rather than before them, the order CreateBoom5 takes them in.
+void MakeSparkRing(const SparkRing& ring, int d, bool imageLast, int x, int y, float radius, int delay, int life,
+                   int count, const TEngParticlePackagePtr& package) {
+    const int start = Rand(0, 360);
+    const float onePerRot = 360.0f / (static_cast<float>(count) / static_cast<float>(d));
+    const int sparks = count / d;
+    for (int i = start + 1; i <= start + sparks; ++i) {
+        const float a = static_cast<float>(i) * onePerRot;
+        const int sr = Near(ring.r1, 50), sg = Near(ring.g1, 50), sb = Near(ring.b1, 50);
+        const int er = Near(ring.r2, 50), eg = Near(ring.g2, 50), eb = Near(ring.b2, 50);
+        const float distance = static_cast<float>(Rand(T(radius / ring.nearDiv), T(radius / ring.farDiv)));
+        int image = imageLast ? 0 : Rand(8, 11);
+        const float rot1 = static_cast<float>(Rand(0, 360));
+        const float rot2 = static_cast<float>(Rand(0, 360));
+        const int sparkDelay = delay + (ring.delayAdd < 0 ? Rand(0, 100) : ring.delayAdd);
+        if (imageLast) image = Rand(8, 11);
+        CreateRotationParticle(0, image, x, y, 0, distance, 0, distance, a, a, a, a, sr, sg, sb, er, eg, eb, 1, 0,
+                               ring.s1, ring.s2, ring.s1, ring.s2, rot1, rot2, EngLightBlend, sparkDelay, life, package,
+                               nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     }
+}
+
+// The rings of CreateBoom2 (orange, red, yellow) and of CreateBoom5.
+constexpr SparkRing kBoom2Rings[3] = {{250, 130, 20, 250, 130, 20, 2, 1, 0.1f, 0.75f, -1},
+                                      {250, 20, 20, 250, 20, 20, 2, 1, 0.1f, 0.75f, 250},
+                                      {220, 220, 0, 220, 220, 0, 2, 1, 0.1f, 1.0f, 500}};
+constexpr SparkRing kBoom5Rings[3] = {{250, 100, 0, 250, 100, 0, 2, 1, 0.25f, 1.5f, -1},
+                                      {250, 20, 20, 250, 20, 20, 2, 1, 0.25f, 1.0f, 250},
+                                      {250, 250, 0, 220, 220, 0, 3, 2, 0.5f, 1.2f, 500}};
+
+void MakeSparkBurst(const SparkRing (&rings)[3], bool imageLast, int x, int y, float radius, int delay, int life,
+                    int count, const TEngParticlePackagePtr& package) {
+    for (int d = 1; d <= 3; ++d) MakeSparkRing(rings[d - 1], d, imageLast, x, y, radius, delay, life, count, package);
+}
+
+}  // namespace
+
+int CreateBoom2(int x, int y, float radius, int delay, int life, int count, const TEngParticlePackagePtr& package) {
+    MakeSparkBurst(kBoom2Rings, false, x, y, radius, delay, life, count, package);
+    return 0;
+}
+
+int CreateBoom5(int x, int y, float radius, int delay, int life, int count, const TEngParticlePackagePtr& package) {
+    MakeSparkBurst(kBoom5Rings, true, x, y, radius, delay, life, count, package);
     return 0;
 }
 

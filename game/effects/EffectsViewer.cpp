@@ -17,6 +17,17 @@
 
 namespace {
 
+// Plain opaque drawing in one of two colours: the first over a light backdrop, the second over
+// a dark one.
+void PlainDrawing(bool light, const TRGB& onLight, const TRGB& onDark) {
+    SetScale(1, 1);
+    SetRotation(0);
+    SetBlend(ALPHABLEND);
+    SetAlpha(1);
+    const TRGB& c = light ? onLight : onDark;
+    SetColor(c.r, c.g, c.b);
+}
+
 using Pkg = TEngParticlePackagePtr;
 
 int I(float v) { return static_cast<int>(v); }
@@ -35,7 +46,7 @@ void HintTrail(const Pkg& p, float x, float y, int time, int last) {
     HintHead(x, y, time, nx, ny);
     HintHead(x, y, last, px, py);
     for (int i = 1; i <= 8; ++i) {
-        const float f0 = (i - 1) / 8.0f, f1 = i / 8.0f;
+        const float f0 = static_cast<float>(i - 1) / 8.0f, f1 = static_cast<float>(i) / 8.0f;
         CreateHintParticle(I(nx + (px - nx) * f0), I(ny + (py - ny) * f0), I(nx + (px - nx) * f1),
                            I(ny + (py - ny) * f1), 0, 255, 0, 32, 500, Rand(0, 25), p);
     }
@@ -73,22 +84,22 @@ void LevelSwitch(const Pkg& p, float x, float y, int time, int last) {
     }
     if (now >= 1.0f) {
         for (int i = 0; i <= 50; ++i)
-            CreateMagicAura(x + 250 + Rand(-20, 20), y - 120 + Rand(-20, 20), 1, 50 * i, 2000, p);
+            CreateMagicAura(x + 250 + RandF(-20, 20), y - 120 + RandF(-20, 20), 1, 50 * i, 2000, p);
     }
 }
 
 void Aura(const Pkg& p, float x, float y, int, int) {
-    for (int i = 0; i <= 50; ++i) CreateMagicAura(x + Rand(-20, 20), y + Rand(-20, 20), 1, 50 * i, 2000, p);
+    for (int i = 0; i <= 50; ++i) CreateMagicAura(x + RandF(-20, 20), y + RandF(-20, 20), 1, 50 * i, 2000, p);
 }
 
 void AuraGreen(const Pkg& p, float x, float y, int, int) {
-    for (int i = 0; i <= 50; ++i) CreateMagicAura_Green(x + Rand(-20, 20), y + Rand(-20, 20), 1, 50 * i, 2000, p);
+    for (int i = 0; i <= 50; ++i) CreateMagicAura_Green(x + RandF(-20, 20), y + RandF(-20, 20), 1, 50 * i, 2000, p);
 }
 
 // ---- The kingdom's building dust: six puffs a batch over a building of 160 x 120.
 void BuildDust(const Pkg& p, float x, float y, int, int) {
     for (int k = 0; k < 6; ++k)
-        CreateBuildDust(x - 80 + Rand(0, I(0.711f * 160)), y - 60 + Rand(0, I(0.711f * 120)),
+        CreateBuildDust(x - 80 + RandF(0, I(0.711f * 160)), y - 60 + RandF(0, I(0.711f * 120)),
                         static_cast<float>(Rand(16, 48)), 0.5f, 0.75f, Rand(1000, 1500), p);
 }
 
@@ -123,9 +134,9 @@ std::vector<TEffectDemo> MakeDemos() {
                                       0.8f, 0.2f, 0.4f, 0.3f, 4, 0, 700, p)),
         DEMO(CreateWaterFallParticle, 10, false, CreateWaterFallParticle(I(x) + Rand(-30, 30), I(y) - 150, 300, 0, 900, p)),
         DEMO(CreateWaterFallParticle2, 10, false,
-             CreateWaterFallParticle2(I(x) + Rand(-30, 30), I(y) - 150, x + 80 + Rand(-30, 30), 300, 0, 900, p)),
+             CreateWaterFallParticle2(I(x) + Rand(-30, 30), I(y) - 150, x + 80 + RandF(-30, 30), 300, 0, 900, p)),
         DEMO(CreateWaterFallParticle3, 10, false,
-             CreateWaterFallParticle3(I(x) + Rand(-30, 30), I(y) - 150, x + 80 + Rand(-30, 30), 300, 0, 900, p)),
+             CreateWaterFallParticle3(I(x) + Rand(-30, 30), I(y) - 150, x + 80 + RandF(-30, 30), 300, 0, 900, p)),
         DEMO(CreateWaterSparkParticle, 20, false, CreateWaterSparkParticle(I(x) + Rand(-80, 80), I(y) + Rand(-10, 10), 0, 400, p)),
         DEMO(CreateFontainParticle, 8, false, CreateFontainParticle(I(x), I(y) + 100, 250, 120, 0, 1500, p)),
         // Bursts
@@ -136,7 +147,7 @@ std::vector<TEffectDemo> MakeDemos() {
         DEMO(CreateBoom6, 3000, false, CreateBoom6(I(x), I(y), 150, 0, 1000, 30, 255, 255, 200, 1, p)),
         DEMO(CreateBoom7, 3000, false, CreateBoom7(I(x), I(y), 150, 0, 1000, 30, 255, 255, 200, 1, p)),
         DEMO(CreateFire, 16, false,
-             for (int k = 0; k < 2; ++k) CreateFire(x + Rand(-20, 20), y + 40, 1.5f, -90, 120, 0, 900, p)),
+             for (int k = 0; k < 2; ++k) CreateFire(x + RandF(-20, 20), y + 40, 1.5f, -90, 120, 0, 900, p)),
         // Game effects
         DEMO(CreateBuildDust, 50, false, BuildDust(p, x, y, t, l)),
         DEMO(CreateMagicAura, 3000, false, Aura(p, x, y, t, l)),
@@ -246,27 +257,11 @@ int TEffectsViewer::OnUpdate() {
 }
 
 int TEffectsViewer::OnDraw() {
-    SetScale(1, 1);
-    SetRotation(0);
-    SetBlend(ALPHABLEND);
-    SetAlpha(1);
-    if (Demo && Demo->lightBackdrop) {
-        SetColor(214, 204, 184);
-    } else {
-        SetColor(24, 26, 38);
-    }
+    PlainDrawing(Demo && Demo->lightBackdrop, {214, 204, 184}, {24, 26, 38});
     // Past the virtual screen too, over the side bands of a wide window.
     DrawRect(-400, -100, VirtualResolutionWidth() + 800, VirtualResolutionHeight() + 200);
     DrawEngPackage(Package);
-    SetScale(1, 1);
-    SetRotation(0);
-    SetBlend(ALPHABLEND);
-    SetAlpha(1);
-    if (Demo && Demo->lightBackdrop) {
-        SetColor(40, 40, 48);
-    } else {
-        SetColor(235, 235, 240);
-    }
+    PlainDrawing(Demo && Demo->lightBackdrop, {40, 40, 48}, {235, 235, 240});
     DrawText((Demo ? Demo->name : std::string("EFFECT")) + "    (Esc closes, a click moves it)", 12, 10);
     SetColor(255, 255, 255);
     return 0;

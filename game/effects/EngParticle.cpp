@@ -198,8 +198,12 @@ int TEngParticle::Reset() {
 }
 
 int TEngParticle::MoveInTime(float f) {
-    startTime = static_cast<int>(startTime + f * lifeTime);
-    endTime = static_cast<int>(endTime + f * lifeTime);
+    // The shift is the fraction f of a lifetime; the times themselves are added in double, as a
+    // float holds whole milliseconds only up to 2^24 (four and a half hours of play) and would
+    // move a later particle by a millisecond or more than asked.
+    const double shift = f * static_cast<float>(lifeTime);
+    startTime = TruncToInt(startTime + shift);
+    endTime = TruncToInt(endTime + shift);
     return 0;
 }
 

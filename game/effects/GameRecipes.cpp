@@ -33,9 +33,9 @@ void MakeTrailPair(int x, int y, int tx, int ty, int mx1, int my1, int mx2, int 
 
 int CreateHintParticle(int x, int y, int tx, int ty, int r, int g, int b, int /*spread*/, int life, int delay,
                        const TEngParticlePackagePtr& package) {
-    const int mx1 = T(x + (tx - x) * 0.33f);
+    const int mx1 = T(Lerp(x, tx, 0.33f));
     const int my1 = y - Rand(16, 24);
-    const int mx2 = T(x + (tx - x) * 0.66f);
+    const int mx2 = T(Lerp(x, tx, 0.66f));
     const int my2 = y;
     MakeTrailPair(x, y, tx, ty, mx1, my1, mx2, my2, r, g, b, 100, 255, 0, life, delay, package);
     return 0;
@@ -43,10 +43,10 @@ int CreateHintParticle(int x, int y, int tx, int ty, int r, int g, int b, int /*
 
 int CreateLevelSwitchParticle(int x, int y, int tx, int ty, int r, int g, int b, int /*spread*/, int life, int delay,
                               const TEngParticlePackagePtr& package) {
-    const int mx1 = T(x + (tx - x) * 0.33f);
-    const int my1 = T(y + (ty - y) * 0.33f);
-    const int mx2 = T(x + (tx - x) * 0.66f);
-    const int my2 = T(y + (ty - y) * 0.66f);
+    const int mx1 = T(Lerp(x, tx, 0.33f));
+    const int my1 = T(Lerp(y, ty, 0.33f));
+    const int mx2 = T(Lerp(x, tx, 0.66f));
+    const int my2 = T(Lerp(y, ty, 0.66f));
     MakeTrailPair(x, y, tx, ty, mx1, my1, mx2, my2, r, g, b, r, g, b, life, delay, package);
     return 0;
 }
@@ -64,8 +64,8 @@ int CreateBuildDust(float x, float y, float radius, float scaleMin, float scaleM
                     const TEngParticlePackagePtr& package) {
     const int d = Rand(T(radius / 5), T(radius));
     const int a = Rand(0, 360);
-    const float ex = x + Cos(static_cast<float>(a)) * d;
-    const float ey = y + Sin(static_cast<float>(a)) * d;
+    const float ex = x + Cos(static_cast<float>(a)) * static_cast<float>(d);
+    const float ey = y + Sin(static_cast<float>(a)) * static_cast<float>(d);
     const float mx = x + (ex - x) * 0.5f;
     const float my = y + (ey - y) * 0.5f;
     const float s = static_cast<float>(Rnd(scaleMin, scaleMax));
@@ -99,9 +99,9 @@ int CreateMagicAura_Green(float x, float y, float scale, int delay, int life, co
 
 int CreateFlyingStarParticle(int x, int y, int life, int r, int g, int b, int height, int delay,
                              const TEngParticlePackagePtr& package) {
-    const int cr = T(Clamp255(static_cast<float>(r + Rand(-15, 15))));
-    const int cg = T(Clamp255(static_cast<float>(g + Rand(-15, 15))));
-    const int cb = T(Clamp255(static_cast<float>(b + Rand(-15, 15))));
+    const int cr = Near(r, 15);
+    const int cg = Near(g, 15);
+    const int cb = Near(b, 15);
     const int rise = -Rand(height / 2, height);
     CreateStandardParticle(0, Rand(0, 1), x, y, x, y + rise, x, y, x, y, cr, cg, cb, cr, cg, cb, 1, 0, 0, 1, 0, 1, 0, 0,
                            EngLightBlend, delay, life, package, 0, nullptr, 0, 0, 0, 0, 0, 0);
@@ -199,17 +199,17 @@ void MakeAuraRay(int ox, int oy, float distance, int delay, int life, int r, int
 
 int CreateMagicAura2(int ox, int oy, float distance, int delay, int life, int r, int g, int b, float scale,
                      const TEngParticlePackagePtr& package) {
-    const int er = T(Clamp255(250.0f + Rand(-15, 15)));
-    const int eg = T(Clamp255(150.0f + Rand(-15, 15)));
-    const int eb = T(Clamp255(50.0f + Rand(-15, 15)));
+    const int er = Near(250, 15);
+    const int eg = Near(150, 15);
+    const int eb = Near(50, 15);
     MakeAuraRay(ox, oy, distance, delay, life, r, g, b, er, eg, eb, scale, package);
     return 0;
 }
 
 int CreateMagicAura3(int ox, int oy, float distance, int delay, int life, int r, int g, int b, float scale,
                      const TEngParticlePackagePtr& package) {
-    const int eg = T(Clamp255(240.0f + Rand(-15, 15)));
-    const int eb = T(Clamp255(240.0f + Rand(-15, 15)));
+    const int eg = Near(240, 15);
+    const int eb = Near(240, 15);
     MakeAuraRay(ox, oy, distance, delay, life, r, g, b, 0, eg, eb, scale, package);
     return 0;
 }

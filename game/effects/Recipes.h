@@ -29,14 +29,20 @@ extern TImagePtr HintParticleImage;
 // rays' starts over a third of the life, CreateBoom4 over the whole life; CreateBoom6 starts
 // them together; CreateBoom7 is a faint alpha-blended ring. A step of 0 or less makes nothing.
 // The flying stars call CreateBoom3(x, y, 2, 0, 2000, 32 or 48, 255, 100, 0, 1, package).
-int CreateBoom3(int x, int y, float radius, int delay, int life, float step, int r, int g, int b, float scale,
-                const TEngParticlePackagePtr& package);
-int CreateBoom4(int x, int y, float radius, int delay, int life, float step, int r, int g, int b, float scale,
-                const TEngParticlePackagePtr& package);
-int CreateBoom6(int x, int y, float radius, int delay, int life, float step, int r, int g, int b, float scale,
-                const TEngParticlePackagePtr& package);
-int CreateBoom7(int x, int y, float radius, int delay, int life, float step, int r, int g, int b, float scale,
-                const TEngParticlePackagePtr& package);
+enum class RayRing { Boom, Boom3, Boom4, Boom6, Boom7 };
+void MakeRayRing(RayRing kind, int x, int y, float radius, int delay, int life, float step, int r, int g, int b,
+                 float scale, const TEngParticlePackagePtr& package);
+// The recipe that makes the ray ring of one kind alone.
+template <RayRing Kind>
+int CreateRayRing(int x, int y, float radius, int delay, int life, float step, int r, int g, int b, float scale,
+                  const TEngParticlePackagePtr& package) {
+    MakeRayRing(Kind, x, y, radius, delay, life, step, r, g, b, scale, package);
+    return 0;
+}
+inline constexpr auto CreateBoom3 = CreateRayRing<RayRing::Boom3>;
+inline constexpr auto CreateBoom4 = CreateRayRing<RayRing::Boom4>;
+inline constexpr auto CreateBoom6 = CreateRayRing<RayRing::Boom6>;
+inline constexpr auto CreateBoom7 = CreateRayRing<RayRing::Boom7>;
 // Three rings: the ray ring, a ring twice around of shorter multicoloured rays half a life
 // later, and a ring four times around of turning sparks (images 8 to 11).
 int CreateBoom(int x, int y, float radius, int delay, int life, float step, int r, int g, int b, float scale,
@@ -176,14 +182,19 @@ int CreateZar(int x, int y, int life, int spread, int count, const TEngParticleP
 // and back out: green light for CreateGreenSmoke, light grey for CreateCigarSmoke, large light
 // grey for CreateCigarSmoke3, and darker grey blown 450 to 500 pixels left for CreateCigarSmoke4.
 // The fourth argument is not read.
-int CreateGreenSmoke(int x, int y, float rise, float, int life, int maxDelay, int count,
+enum class RisingSmoke { Green, Cigar, Cigar3, Cigar4 };
+void MakeRisingSmoke(RisingSmoke kind, int x, int y, float rise, int life, int maxDelay, int count,
                      const TEngParticlePackagePtr& package);
-int CreateCigarSmoke(int x, int y, float rise, float, int life, int maxDelay, int count,
-                     const TEngParticlePackagePtr& package);
-int CreateCigarSmoke3(int x, int y, float rise, float, int life, int maxDelay, int count,
-                      const TEngParticlePackagePtr& package);
-int CreateCigarSmoke4(int x, int y, float rise, float, int life, int maxDelay, int count,
-                      const TEngParticlePackagePtr& package);
+template <RisingSmoke Kind>
+int CreateRisingSmoke(int x, int y, float rise, float, int life, int maxDelay, int count,
+                      const TEngParticlePackagePtr& package) {
+    MakeRisingSmoke(Kind, x, y, rise, life, maxDelay, count, package);
+    return 0;
+}
+inline constexpr auto CreateGreenSmoke = CreateRisingSmoke<RisingSmoke::Green>;
+inline constexpr auto CreateCigarSmoke = CreateRisingSmoke<RisingSmoke::Cigar>;
+inline constexpr auto CreateCigarSmoke3 = CreateRisingSmoke<RisingSmoke::Cigar3>;
+inline constexpr auto CreateCigarSmoke4 = CreateRisingSmoke<RisingSmoke::Cigar4>;
 // One green light puff rising from within 32 pixels of (x, y), 3 s.
 int CreateGreenSmoke2(int x, int y, const TEngParticlePackagePtr& package);
 // count light grey glows (image 5) drifting by (dx, dy) on a curve from near (x, y).

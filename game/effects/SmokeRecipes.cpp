@@ -1,6 +1,5 @@
 // Smokes, gunfire and power bursts: rising and drifting smokes, a snaking stream of fire, a
-// muzzle flash, the large smoke bursts, the inward power gatherings, a shower of stars and a
-// three-ring burst of sparks.
+// muzzle flash, the large smoke bursts, the inward power gatherings and a shower of stars.
 #include "game/effects/Creators.h"
 #include "game/effects/RecipeMath.h"
 #include "game/effects/Recipes.h"
@@ -8,20 +7,16 @@
 
 using namespace recipe;
 
-namespace {
-
 // ---- Rising smokes ----
 
-enum class Rising { Green, Cigar, Cigar3, Cigar4 };
-
-void MakeRisingSmoke(Rising kind, int x, int y, float rise, int life, int maxDelay, int count,
+void MakeRisingSmoke(RisingSmoke kind, int x, int y, float rise, int life, int maxDelay, int count,
                      const TEngParticlePackagePtr& package) {
     for (int i = 1; i <= count; ++i) {
         const int sx = x + Rand(-3, 3), sy = y + Rand(-3, 3);
         const int h = Rand(T(rise), T(static_cast<double>(rise) + 15));
         const int ey = sy - h;
         int ex, mx, my;
-        if (kind == Rising::Cigar4) {  // blown far to the left
+        if (kind == RisingSmoke::Cigar4) {  // blown far to the left
             ex = x + Rand(-500, -450);
             mx = T(sx + S(0.15f) * (ex - sx));
             my = T(sy + S(0.5f) * (ey - sy));
@@ -30,19 +25,21 @@ void MakeRisingSmoke(Rising kind, int x, int y, float rise, int life, int maxDel
             mx = x + Rand(-15, 15);
             my = ey;
         }
-        const int c = kind == Rising::Cigar4 ? Rand(50, 150) : Rand(200, 240);
-        const auto colour = kind == Rising::Green ? CreateRGB(0, c, 0) : CreateRGB(c, c, c);
+        const int c = kind == RisingSmoke::Cigar4 ? Rand(50, 150) : Rand(200, 240);
+        const auto colour = kind == RisingSmoke::Green ? CreateRGB(0, c, 0) : CreateRGB(c, c, c);
         float s1 = 0.5f, s2 = 1.25f;
-        if (kind == Rising::Green) s1 = 0.75f, s2 = 1.2f;
-        if (kind == Rising::Cigar3) s1 = 1.0f, s2 = 4.0f;
-        if (kind == Rising::Cigar4) s1 = 1.0f, s2 = 2.0f;
-        const int blend = kind == Rising::Green ? EngLightBlend : EngAlphaBlend;
+        if (kind == RisingSmoke::Green) s1 = 0.75f, s2 = 1.2f;
+        if (kind == RisingSmoke::Cigar3) s1 = 1.0f, s2 = 4.0f;
+        if (kind == RisingSmoke::Cigar4) s1 = 1.0f, s2 = 2.0f;
+        const int blend = kind == RisingSmoke::Green ? EngLightBlend : EngAlphaBlend;
         const float rot2 = static_cast<float>(Rand(360, 720));
         TEngParticlePtr p = CreateEasyParticle(0, Rand(8, 11), sx, sy, ex, ey, mx, my, *colour, 0, 0.25f, s1, s2, 0,
                                                rot2, blend, Rand(0, maxDelay), life, package);
         if (p) p->isAlphaBack = 1;
     }
 }
+
+namespace {
 
 // ---- Drifting smokes on a cubic route ----
 
@@ -89,9 +86,9 @@ void MakeSummit(int x, int y, int r, int g, int b, float rho, float f, int life,
                 const TEngParticlePackagePtr& package) {
     const float rotationsMax = 360.0f / 5.0f;
     for (float n = 0.0f; n <= rotationsMax - 1.0f; n += 1.0f) {
-        const int er = T(Clamp255(250.0f + Rand(-15, 15)));
-        const int eg = T(Clamp255(150.0f + Rand(-15, 15)));
-        const int eb = T(Clamp255(50.0f + Rand(-15, 15)));
+        const int er = Near(250, 15);
+        const int eg = Near(150, 15);
+        const int eb = Near(50, 15);
         const float a = 5.0f * n;
         CreateRotationParticle(0, 7, x, y, rho, 0, rho, 0, a, a, a, a, r, g, b, er, eg, eb, 0, 1, 1, 0.5f, 6 * f,
                                0.25f * f, a - 90, a - 90, EngLightBlend, Rand(0, life / 3), life, package, nullptr, 0,
@@ -100,30 +97,6 @@ void MakeSummit(int x, int y, int r, int g, int b, float rho, float f, int life,
 }
 
 }  // namespace
-
-int CreateGreenSmoke(int x, int y, float rise, float, int life, int maxDelay, int count,
-                     const TEngParticlePackagePtr& package) {
-    MakeRisingSmoke(Rising::Green, x, y, rise, life, maxDelay, count, package);
-    return 0;
-}
-
-int CreateCigarSmoke(int x, int y, float rise, float, int life, int maxDelay, int count,
-                     const TEngParticlePackagePtr& package) {
-    MakeRisingSmoke(Rising::Cigar, x, y, rise, life, maxDelay, count, package);
-    return 0;
-}
-
-int CreateCigarSmoke3(int x, int y, float rise, float, int life, int maxDelay, int count,
-                      const TEngParticlePackagePtr& package) {
-    MakeRisingSmoke(Rising::Cigar3, x, y, rise, life, maxDelay, count, package);
-    return 0;
-}
-
-int CreateCigarSmoke4(int x, int y, float rise, float, int life, int maxDelay, int count,
-                      const TEngParticlePackagePtr& package) {
-    MakeRisingSmoke(Rising::Cigar4, x, y, rise, life, maxDelay, count, package);
-    return 0;
-}
 
 int CreateGreenSmoke2(int x, int y, const TEngParticlePackagePtr& package) {
     const int a = Rand(0, 359), d = Rand(0, 32);
@@ -263,40 +236,6 @@ int CreateStarBoom(int x, int y, const TEngParticlePackagePtr& package) {
         for (int blend : {EngAlphaBlend, EngLightBlend})
             CreateEasyParticle(0, 13, x, y, x + dx, y + dy, mx, my, *white, 1, 0, 1, 1.5f, 0, turn, blend, delay, life,
                                package);
-    }
-    return 0;
-}
-
-int CreateBoom5(int x, int y, float radius, int delay, int life, int count, const TEngParticlePackagePtr& package) {
-    struct Ring {
-        int r1, g1, b1, r2, g2, b2;
-        float nearDiv, farDiv, s1, s2;  // the flight distance: radius / nearDiv to radius / farDiv
-        int delayAdd;                   // -1: a random 0 to 100
-    };
-    const Ring rings[3] = {{250, 100, 0, 250, 100, 0, 2, 1, 0.25f, 1.5f, -1},
-                           {250, 20, 20, 250, 20, 20, 2, 1, 0.25f, 1.0f, 250},
-                           {250, 250, 0, 220, 220, 0, 3, 2, 0.5f, 1.2f, 500}};
-    for (int v = 1; v <= 3; ++v) {
-        const Ring& ring = rings[v - 1];
-        const int start = Rand(0, 360);
-        const float onePerRot = 360.0f / (static_cast<float>(count) / static_cast<float>(v));
-        const int sparks = v == 1 ? count : count / v;
-        for (int i = start + 1; i <= start + sparks; ++i) {
-            const float a = i * onePerRot;
-            const int sr = T(Clamp255(static_cast<float>(ring.r1 + Rand(-50, 50))));
-            const int sg = T(Clamp255(static_cast<float>(ring.g1 + Rand(-50, 50))));
-            const int sb = T(Clamp255(static_cast<float>(ring.b1 + Rand(-50, 50))));
-            const int er = T(Clamp255(static_cast<float>(ring.r2 + Rand(-50, 50))));
-            const int eg = T(Clamp255(static_cast<float>(ring.g2 + Rand(-50, 50))));
-            const int eb = T(Clamp255(static_cast<float>(ring.b2 + Rand(-50, 50))));
-            const float distance = static_cast<float>(Rand(T(radius / ring.nearDiv), T(radius / ring.farDiv)));
-            const float rot1 = static_cast<float>(Rand(0, 360));
-            const float rot2 = static_cast<float>(Rand(0, 360));
-            const int sparkDelay = delay + (ring.delayAdd < 0 ? Rand(0, 100) : ring.delayAdd);
-            CreateRotationParticle(0, Rand(8, 11), x, y, 0, distance, 0, distance, a, a, a, a, sr, sg, sb, er, eg, eb,
-                                   1, 0, ring.s1, ring.s2, ring.s1, ring.s2, rot1, rot2, EngLightBlend, sparkDelay,
-                                   life, package, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-        }
     }
     return 0;
 }

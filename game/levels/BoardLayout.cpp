@@ -30,28 +30,15 @@ int TPACLevel::InitSubPositions() {
 }
 
 int TPACLevel::InitSizes() {
-    const float g = GridSizeAt(Size);
-    auto first = Tile.At(0, 0, 0);
-    auto lastCol = Tile.At(0, Cols - 1, 0);
-    auto lastRow = Tile.At(0, 0, Rows - 1);
-    if (first && lastCol && lastRow) {
-        GridWidth = static_cast<int>(lastCol->LevelX - first->LevelX + g);
-        GridHeight = static_cast<int>(lastRow->LevelY - first->LevelY + g);
-    } else {
-        // A level without tiles has no grid to measure.
-        GridWidth = 0;
-        GridHeight = 0;
-    }
+    MeasureGrid(Tile.At(0, 0, 0).get(), Tile.At(0, Cols - 1, 0).get(), Tile.At(0, 0, Rows - 1).get());
     Width = GridWidth + NumbersWidth;
     Height = GridHeight + NumbersHeight;
     return 0;
 }
 
 int TPACLevel::CountPosition() {
-    const float g = GridSizeAt(Size);
     const float h = GridSizeHalfAt(Size);
-    GridX = x - static_cast<float>(TileMiddle) * g;
-    GridY = y - static_cast<float>(TileMiddle) * g;
+    PlaceGrid();
     for (auto& t : Tile.Cells())
         if (t) t->SetDrawPosition(x + h + t->LevelX, y + h + t->LevelY);
     CountNumbersPosition();

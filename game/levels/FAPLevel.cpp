@@ -136,14 +136,7 @@ int TFTile::UnMark(int colorIndex) {
     return 0;
 }
 
-std::string TFTile::GetCrossedString() const {
-    std::string text;
-    for (size_t k = 0; k < isCrossed.size(); ++k) {
-        if (k) text += ':';
-        text += IntToString(isCrossed[k]);
-    }
-    return text;
-}
+std::string TFTile::GetCrossedString() const { return JoinInts(isCrossed, ':'); }
 
 std::string TFTile::GetSavePlayString() const {
     return IntToString(isNumber) + "|" + IntToString(CurrColor) + "|" + GetCrossedString();
@@ -226,28 +219,15 @@ int TFAPLevel::InitSubPositions() {
 }
 
 int TFAPLevel::InitSizes() {
-    const float g = GridSizeAt(Size);
-    auto first = Tile.At(0, 0);
-    auto lastCol = Tile.At(Cols - 1, 0);
-    auto lastRow = Tile.At(0, Rows - 1);
-    if (first && lastCol && lastRow) {
-        GridWidth = static_cast<int>(lastCol->LevelX - first->LevelX + g);
-        GridHeight = static_cast<int>(lastRow->LevelY - first->LevelY + g);
-    } else {
-        // A level without cells has no grid to measure.
-        GridWidth = 0;
-        GridHeight = 0;
-    }
+    MeasureGrid(Tile.At(0, 0).get(), Tile.At(Cols - 1, 0).get(), Tile.At(0, Rows - 1).get());
     Width = GridWidth;
     Height = GridHeight;
     return 0;
 }
 
 int TFAPLevel::CountPosition() {
-    const float g = GridSizeAt(Size);
     const float h = GridSizeHalfAt(Size);
-    GridX = x - static_cast<float>(TileMiddle) * g;
-    GridY = y - static_cast<float>(TileMiddle) * g;
+    PlaceGrid();
     for (int row = 0; row < Tile.Dim1(); ++row)
         for (int col = 0; col < Tile.Dim0(); ++col)
             if (auto& t = Tile(col, row)) t->SetDrawPosition(x + h + t->LevelX, y + h + t->LevelY);

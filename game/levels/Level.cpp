@@ -1,11 +1,13 @@
 #include "game/levels/Level.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/basics/Basics.h"
 #include "game/levels/BoardView.h"
 #include "game/levels/Grid.h"
 #include "game/levels/Numbers.h"
+#include "game/levels/PlayFieldTables.h"
 #include "game/levels/Tile.h"
 #include "platform/Strings.h"
 
@@ -48,13 +50,33 @@ int TLevel::GetColorIndexByColorId(int id) const {
     return 0;
 }
 
-std::string TLevel::GetColorsString() const {
+std::string JoinInts(const std::vector<int>& values, char sep) {
     std::string text;
-    for (size_t i = 0; i < ColorArr.size(); ++i) {
-        if (i) text += ' ';
-        text += IntToString(ColorArr[i]);
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (i) text += sep;
+        text += IntToString(values[i]);
     }
     return text;
+}
+
+std::string TLevel::GetColorsString() const { return JoinInts(ColorArr, ' '); }
+
+void TLevel::MeasureGrid(const TTile* first, const TTile* lastCol, const TTile* lastRow) {
+    const float g = GridSizeAt(Size);
+    if (first && lastCol && lastRow) {
+        GridWidth = static_cast<int>(lastCol->LevelX - first->LevelX + g);
+        GridHeight = static_cast<int>(lastRow->LevelY - first->LevelY + g);
+    } else {
+        // A level without tiles has no grid to measure.
+        GridWidth = 0;
+        GridHeight = 0;
+    }
+}
+
+void TLevel::PlaceGrid() {
+    const float g = GridSizeAt(Size);
+    GridX = x - static_cast<float>(TileMiddle) * g;
+    GridY = y - static_cast<float>(TileMiddle) * g;
 }
 
 std::vector<std::shared_ptr<TPTile>> TLevel::GetAllFilledTiles(int) { return {}; }
@@ -129,27 +151,30 @@ std::shared_ptr<TPTile> TPACLevel::isTileResolved(int px, int py) const {
     return nullptr;
 }
 
+std::vector<std::shared_ptr<TPTile>> TPACLevel::LineTiles(int layer, bool isRow, int index) const {
+    std::vector<std::shared_ptr<TPTile>> tiles;
+    for (int k = 0; k < (isRow ? Cols : Rows); ++k)
+        if (auto t = isRow ? Tile.At(layer, k, index) : Tile.At(layer, index, k)) tiles.push_back(std::move(t));
+    return tiles;
+}
+
 int TPACLevel::ClearRow(int layer, int py) {
-    for (int col = 0; col < Cols; ++col)
-        if (auto t = Tile.At(layer, col, py)) t->AutoSolve();
+    for (const auto& t : LineTiles(layer, true, py)) t->AutoSolve();
     return 0;
 }
 
 int TPACLevel::ClearColumn(int layer, int px) {
-    for (int row = 0; row < Rows; ++row)
-        if (auto t = Tile.At(layer, px, row)) t->AutoSolve();
+    for (const auto& t : LineTiles(layer, false, px)) t->AutoSolve();
     return 0;
 }
 
 int TPACLevel::ShowUPColumn(int layer, int px) {
-    for (int row = 0; row < Rows; ++row)
-        if (auto t = Tile.At(layer, px, row)) t->AutoSolveTile();
+    for (const auto& t : LineTiles(layer, false, px)) t->AutoSolveTile();
     return 0;
 }
 
 int TPACLevel::ShowUPRow(int layer, int py) {
-    for (int col = 0; col < Cols; ++col)
-        if (auto t = Tile.At(layer, col, py)) t->AutoSolveTile();
+    for (const auto& t : LineTiles(layer, true, py)) t->AutoSolveTile();
     return 0;
 }
 

@@ -17,6 +17,7 @@
 
 class TBlockFile;
 class TPTile;
+class TTile;
 class TNumberLine;
 class TDim;
 class TGameObject;
@@ -30,6 +31,9 @@ constexpr int HintSlots = 9;
 // its level, and the mistake that loses a level (the sixth: the panel counts "Mistakes n/5").
 constexpr int TileScoreAdd = 1;
 constexpr int LevelMistakesToLose = 6;
+
+// The numbers as text, one sep between each two ("1 2 3").
+std::string JoinInts(const std::vector<int>& values, char sep);
 
 class TLevel {
 public:
@@ -88,6 +92,13 @@ public:
     virtual int SaveHints(const std::shared_ptr<TBlockFile>& block);
     // Clears every slot, then makes the first n (at most nine) available, loaded and full.
     virtual int SetHints(int n);
+
+protected:
+    // GridWidth and GridHeight from the first cell and the last of the first row and column
+    // (their LevelX and LevelY); 0 when any of them is missing.
+    void MeasureGrid(const TTile* first, const TTile* lastCol, const TTile* lastRow);
+    // GridX and GridY from the level's position and size.
+    void PlaceGrid();
 };
 
 class TPACLevel : public TLevel {
@@ -146,6 +157,8 @@ public:
     std::shared_ptr<TPTile> GetTile(int layer, int x, int y) const;
     int ShowUPColumn(int layer, int x);
     int ShowUPRow(int layer, int y);
+    // The tiles of the layer's row index (isRow) or column index that exist, in order.
+    std::vector<std::shared_ptr<TPTile>> LineTiles(int layer, bool isRow, int index) const;
 
     // The finished picture, cell by cell, for the level summary (TileGameObject.cpp). Each call
     // makes new objects added to `parent`; the cell must lie inside the grid.

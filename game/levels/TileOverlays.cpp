@@ -1,6 +1,7 @@
 #include "game/levels/TileOverlays.h"
 
 #include "engine/basics/AppTime.h"
+#include "engine/fading/EkranTools.h"
 #include "game/levels/BoardView.h"
 #include "game/levels/Tile.h"
 
@@ -27,26 +28,12 @@ int TTileError::SetDrawPlace(float x, float y, const TTile& tile) {
 }
 
 int TTileAdd::UpdateAlpha() {
-    if (Alpha < dAlphA) {
-        Alpha += AlphaSpeed * delta;
-        if (Alpha > dAlphA) Alpha = dAlphA;
-    }
-    if (Alpha > dAlphA) {
-        Alpha -= AlphaSpeed * delta;
-        if (Alpha < dAlphA) Alpha = dAlphA;
-    }
+    MoveTowardTarget(Alpha, dAlphA, AlphaSpeed);
     return 0;
 }
 
 int TTileAdd::UpdateScale() {
-    if (Scale < dScale) {
-        Scale += ScaleSpeed * delta;
-        if (Scale > dScale) Scale = dScale;
-    }
-    if (Scale > dScale) {
-        Scale -= ScaleSpeed * delta;
-        if (Scale < dScale) Scale = dScale;
-    }
+    MoveTowardTarget(Scale, dScale, ScaleSpeed);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "game/effects/Creators.h"
 #include "game/effects/Recipes.h"
 #include "game/progress/Profile.h"
+#include "game/puzzle/FlightList.h"
 #include "game/puzzle/GameImages.h"
 #include "game/puzzle/GamePanel.h"
 #include "game/levels/Level.h"
@@ -201,19 +202,8 @@ void SetupHints() {
 }
 
 int DrawFlyHints() {
-    // The next one is taken first: the current one may leave its list meanwhile.
-    for (auto it = FlyHints.begin(); it != FlyHints.end();) {
-        auto next = std::next(it);
-        TFlyHintPtr h = *it;
-        h->Draw();
-        it = next;
-    }
-    for (auto it = AddHints.begin(); it != AddHints.end();) {
-        auto next = std::next(it);
-        TAddHintPtr h = *it;
-        h->Draw();
-        it = next;
-    }
+    DrawEachFlight(FlyHints);
+    DrawEachFlight(AddHints);
     return 0;
 }
 

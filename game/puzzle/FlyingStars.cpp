@@ -5,6 +5,7 @@
 
 #include "engine/basics/AppTime.h"
 #include "game/effects/Recipes.h"
+#include "game/puzzle/FlightList.h"
 #include "game/puzzle/GameImages.h"
 #include "game/puzzle/MainGame.h"
 #include "platform/Graphics.h"
@@ -176,13 +177,7 @@ int CreateFlyingStarFlyin(int x1, int y1, int x2, int y2, int delay, const TGame
 }
 
 int DrawFlyingStars(TAppScreen*) {
-    for (auto it = FlyingStars.begin(); it != FlyingStars.end();) {
-        // The next one is taken first: the current star may leave the list meanwhile.
-        auto next = std::next(it);
-        TFlyingStarPtr star = *it;
-        star->Draw();
-        it = next;
-    }
+    DrawEachFlight(FlyingStars);
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/basics/AppTime.h"
 #include "game/levels/Level.h"
 #include "game/levels/Tile.h"
+#include "game/puzzle/FlightList.h"
 #include "platform/Graphics.h"
 #include "platform/Maths.h"
 
@@ -103,13 +104,7 @@ TFlyingTilePtr CreateFlyingTile_Out(const std::shared_ptr<TTile>& tile, int x1, 
 }
 
 int DrawFlyingTiles() {
-    for (auto it = FlyingTiles.begin(); it != FlyingTiles.end();) {
-        // The next one is taken first: the current flight may take itself out of the list.
-        auto next = std::next(it);
-        TFlyingTilePtr f = *it;
-        f->Draw();
-        it = next;
-    }
+    DrawEachFlight(FlyingTiles);
     return 0;
 }
 

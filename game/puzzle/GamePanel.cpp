@@ -19,24 +19,14 @@
 #include "platform/Input.h"
 #include "platform/Strings.h"
 
-TGameObjectPtr GamePanel::MainPanel;
-TGameObjectPtr GamePanel::Card;
-std::shared_ptr<TUIButton> GamePanel::MenuButton;
-std::shared_ptr<TUIButton> GamePanel::HelpButton;
-TGameObjectPtr GamePanel::PanelStars;
-std::array<std::shared_ptr<TUIImage>, 3> GamePanel::Stars;
-TGameObjectPtr GamePanel::PanelColors;
-std::shared_ptr<TUIButton> GamePanel::ColorBox;
-std::shared_ptr<TUIImage> GamePanel::ColorBoxImage;
-std::array<std::shared_ptr<TColorButton>, 3> GamePanel::Color;
-TGameObjectPtr GamePanel::PanelHints;
-std::array<std::shared_ptr<THintButton>, PanelHintButtons> GamePanel::Hints;
-TGameObjectPtr GamePanel::PanelTools;
-TImagePtr GamePanel::ToolFrame;
-float GamePanel::ToolPer = 0.0f;
-std::array<std::shared_ptr<TToolButton>, 2> GamePanel::Tool;
-std::shared_ptr<TUIText> GamePanel::Mistakes;
-std::string GamePanel::txtMistakes;
+namespace {
+// Calls the member function on every button of the list that is there.
+template <class List, class Call>
+void EachSet(const List& list, Call call) {
+    for (const auto& button : list)
+        if (button) ((*button).*call)();
+}
+}  // namespace
 
 TImagePtr TColorButton::PickerFrame;
 TImagePtr TColorButton::PickerFill;
@@ -391,26 +381,22 @@ int GamePanel::SetData(const std::shared_ptr<TLevel>& level) {
         if (b->isLoaded != 0) b->FillP = 1.0f;
     }
     ToolPer = Game ? static_cast<float>(Game->CurrTool) : 0.0f;
-    for (auto& c : Color)
-        if (c) c->Reset();
+    EachSet(Color, &TColorButton::Reset);
     return 0;
 }
 
 int GamePanel::DrawPicker() {
-    for (auto& c : Color)
-        if (c) c->Draw();
+    EachSet(Color, &TColorButton::Draw);
     return 0;
 }
 
 int GamePanel::DrawHints() {
-    for (auto& h : Hints)
-        if (h) h->Draw();
+    EachSet(Hints, &THintButton::Draw);
     return 0;
 }
 
 int GamePanel::DrawTools() {
-    for (auto& t : Tool)
-        if (t) t->Draw();
+    EachSet(Tool, &TToolButton::Draw);
     if (!Tool[0] || !Tool[1] || !Tool[0]->Point || !Tool[1]->Point) return 0;
     SetColor(255, 255, 255);
     SetBlend(3);
@@ -461,20 +447,17 @@ int GamePanel::UpdateScreenPosition() {
 }
 
 int GamePanel::UpdateColorPicker() {
-    for (auto& c : Color)
-        if (c) c->Update();
+    EachSet(Color, &TColorButton::Update);
     return 0;
 }
 
 int GamePanel::UpdateHints() {
-    for (auto& h : Hints)
-        if (h) h->Update();
+    EachSet(Hints, &THintButton::Update);
     return 0;
 }
 
 int GamePanel::UpdateTools() {
-    for (auto& t : Tool)
-        if (t) t->Update();
+    EachSet(Tool, &TToolButton::Update);
     ToolPer = Approach(ToolPer, Game ? static_cast<float>(Game->CurrTool) : 0.0f, kToolSlide);
     return 0;
 }
@@ -499,8 +482,7 @@ int GamePanel::Update() {
 }
 
 int GamePanel::Prepare() {
-    for (auto& c : Color)
-        if (c) c->Prepare();
+    EachSet(Color, &TColorButton::Prepare);
     return 0;
 }
 

@@ -124,24 +124,24 @@ std::shared_ptr<TToolButton> CreateToolButton(const TGameObjectPtr& point, const
 
 class GamePanel {
 public:
-    static TGameObjectPtr MainPanel;
-    static TGameObjectPtr Card;  // the panel's card ("PanelBack"), left of the panel's place
-    static std::shared_ptr<TUIButton> MenuButton;
-    static std::shared_ptr<TUIButton> HelpButton;
-    static TGameObjectPtr PanelStars;
-    static std::array<std::shared_ptr<TUIImage>, 3> Stars;
-    static TGameObjectPtr PanelColors;
-    static std::shared_ptr<TUIButton> ColorBox;
-    static std::shared_ptr<TUIImage> ColorBoxImage;
-    static std::array<std::shared_ptr<TColorButton>, 3> Color;
-    static TGameObjectPtr PanelHints;
-    static std::array<std::shared_ptr<THintButton>, PanelHintButtons> Hints;
-    static TGameObjectPtr PanelTools;
-    static TImagePtr ToolFrame;  // the frame around the current tool
-    static float ToolPer;        // the frame's place: 0 on the hand, 1 on the hammer
-    static std::array<std::shared_ptr<TToolButton>, 2> Tool;
-    static std::shared_ptr<TUIText> Mistakes;
-    static std::string txtMistakes;  // line 1 of the game screen's text file
+    static inline TGameObjectPtr MainPanel;
+    static inline TGameObjectPtr Card;  // the panel's card ("PanelBack"), left of the panel's place
+    static inline std::shared_ptr<TUIButton> MenuButton;
+    static inline std::shared_ptr<TUIButton> HelpButton;
+    static inline TGameObjectPtr PanelStars;
+    static inline std::array<std::shared_ptr<TUIImage>, 3> Stars;
+    static inline TGameObjectPtr PanelColors;
+    static inline std::shared_ptr<TUIButton> ColorBox;
+    static inline std::shared_ptr<TUIImage> ColorBoxImage;
+    static inline std::array<std::shared_ptr<TColorButton>, 3> Color;
+    static inline TGameObjectPtr PanelHints;
+    static inline std::array<std::shared_ptr<THintButton>, PanelHintButtons> Hints;
+    static inline TGameObjectPtr PanelTools;
+    static inline TImagePtr ToolFrame;   // the frame around the current tool
+    static inline float ToolPer = 0.0f;  // the frame's place: 0 on the hand, 1 on the hammer
+    static inline std::array<std::shared_ptr<TToolButton>, 2> Tool;
+    static inline std::shared_ptr<TUIText> Mistakes;
+    static inline std::string txtMistakes;  // line 1 of the game screen's text file
 
     // Finds the panel's objects, loads its pictures and builds its widgets.
     static int Setup();

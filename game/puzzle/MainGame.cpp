@@ -33,22 +33,6 @@
 
 TMainGamePtr Game;
 
-// ---------------------------------------------------------------------------------------------
-// Settings
-
-float MainGameSettings::OverAlpha = 0.15f;
-int MainGameSettings::UnCoverTimeInterwal = 25;
-int MainGameSettings::Star3Seconds = 360;
-int MainGameSettings::Star2Seconds = 720;
-int MainGameSettings::isColorSensitive = 0;
-std::shared_ptr<TAppSound> MainGameSettings::SndHint;
-std::shared_ptr<TAppSound> MainGameSettings::SndHintLoad;
-std::shared_ptr<TAppSound> MainGameSettings::SndHintLoaded;
-std::shared_ptr<TAppSound> MainGameSettings::SndLose;
-std::shared_ptr<TAppSound> MainGameSettings::SndTileRight;
-std::shared_ptr<TAppSound> MainGameSettings::SndTileWrong;
-std::shared_ptr<TAppSound> MainGameSettings::SndWin;
-
 void PlayGameSound(const std::shared_ptr<TAppSound>& sound) {
     if (sound) sound->Play(1.0f, -1.0f, 0.05f);
 }

@@ -39,18 +39,18 @@ class TEngParticlePackage;
 // The static tuning of play, shared by the whole program.
 class MainGameSettings : public TAppScreen {
 public:
-    static float OverAlpha;          // the hover highlight of a tile
-    static int UnCoverTimeInterwal;  // ms between the judged tiles of one line
-    static int Star3Seconds;         // level second at which the clock takes a star
-    static int Star2Seconds;         // ... and the next one
-    static int isColorSensitive;     // 1: numbers of too-dark colours white on dark backs
-    static std::shared_ptr<TAppSound> SndHint;
-    static std::shared_ptr<TAppSound> SndHintLoad;
-    static std::shared_ptr<TAppSound> SndHintLoaded;
-    static std::shared_ptr<TAppSound> SndLose;
-    static std::shared_ptr<TAppSound> SndTileRight;
-    static std::shared_ptr<TAppSound> SndTileWrong;
-    static std::shared_ptr<TAppSound> SndWin;
+    static inline float OverAlpha = 0.15f;       // the hover highlight of a tile
+    static inline int UnCoverTimeInterwal = 25;  // ms between the judged tiles of one line
+    static inline int Star3Seconds = 360;        // level second at which the clock takes a star
+    static inline int Star2Seconds = 720;        // ... and the next one
+    static inline int isColorSensitive = 0;      // 1: numbers of too-dark colours white on dark backs
+    static inline std::shared_ptr<TAppSound> SndHint;
+    static inline std::shared_ptr<TAppSound> SndHintLoad;
+    static inline std::shared_ptr<TAppSound> SndHintLoaded;
+    static inline std::shared_ptr<TAppSound> SndLose;
+    static inline std::shared_ptr<TAppSound> SndTileRight;
+    static inline std::shared_ptr<TAppSound> SndTileWrong;
+    static inline std::shared_ptr<TAppSound> SndWin;
 
     // The score one correctly uncovered tile adds to its level.
     static int GetScoreAdd() { return TileScoreAdd; }

@@ -57,8 +57,8 @@ float SideAtOne(float p) { return std::clamp(2.0f * p - 1.0f, 0.0f, 1.0f); }
 
 int TSummaryLevel::InitTiles(TPACLevel& level) {
     auto holder = std::make_shared<TGameObject>();
-    holder->SetX(-level.GridWidth * 0.5f);
-    holder->SetY(-level.GridHeight * 0.5f);
+    holder->SetX(static_cast<float>(-level.GridWidth) * 0.5f);
+    holder->SetY(static_cast<float>(-level.GridHeight) * 0.5f);
     AddObject(holder);
     for (int row = 0; row < level.Rows; ++row)
         for (int col = 0; col < level.Cols; ++col) level.GetTileGameObject(col, row, holder.get());
@@ -66,8 +66,8 @@ int TSummaryLevel::InitTiles(TPACLevel& level) {
 }
 
 int TSummaryLevel::InitPreAnimData(TPACLevel& level) {
-    StartX = level.x + level.GridWidth * 0.5f;
-    StartY = level.y + level.GridHeight * 0.5f;
+    StartX = level.x + static_cast<float>(level.GridWidth) * 0.5f;
+    StartY = level.y + static_cast<float>(level.GridHeight) * 0.5f;
     EndX = MiniCenterPointX;
     EndY = MiniCenterPointY;
     SetX(StartX);
@@ -321,23 +321,18 @@ int TLevelSummary::GoOn(int where) {
     return 0;
 }
 
-int TLevelSummary::GoNext() {
+int TLevelSummary::GoAfterAwards(int where) {
     auto due = CheckAwards(this);
-    if (due.empty()) return GoOn(GoToNext);
+    if (due.empty()) return GoOn(where);
     AwardsToGive = std::move(due);
     AwardsPending = true;
-    GoNextTo = GoToNext;
+    GoNextTo = where;
     return 0;
 }
 
-int TLevelSummary::GoRestart() {
-    auto due = CheckAwards(this);
-    if (due.empty()) return GoOn(GoToRestart);
-    AwardsToGive = std::move(due);
-    AwardsPending = true;
-    GoNextTo = GoToRestart;
-    return 0;
-}
+int TLevelSummary::GoNext() { return GoAfterAwards(GoToNext); }
+
+int TLevelSummary::GoRestart() { return GoAfterAwards(GoToRestart); }
 
 int TLevelSummary::SaveAtEnd() {
     if (!NotLeft || !Profile || Control::CurrScreen.get() != this) return 0;

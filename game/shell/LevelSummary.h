@@ -131,6 +131,8 @@ public:
 
 private:
     int GoOn(int where);
+    // GoOn(where) at once when no award is due, else after the awards' pop-ups.
+    int GoAfterAwards(int where);
 };
 
 using TLevelSummaryPtr = std::shared_ptr<TLevelSummary>;

@@ -22,6 +22,27 @@ namespace {
 TAppDrawObjectImage* BarDrawObject(const std::shared_ptr<TUIImage>& bar) {
     return bar ? dynamic_cast<TAppDrawObjectImage*>(bar->DrawObject.get()) : nullptr;
 }
+
+// One step of the loading through a list of screens or pop-ups: the one at index status, when
+// the list has it, goes through step, which gives the label of what was done; status moves on.
+// True once status has passed the list's end.
+template <class Item, class Step>
+bool LoadingStep(const std::vector<std::shared_ptr<Item>>& list, int& status, std::string& label, Step step) {
+    if (status < static_cast<int>(list.size()))
+        if (const auto& item = list[static_cast<size_t>(status)]) label = step(*item);
+    ++status;
+    return status > static_cast<int>(list.size());
+}
+
+// The steps: loading a screen or pop-up, and setting it up.
+std::string LoadOne(TAppScreen& screen) {
+    screen.Load(nullptr, nullptr);
+    return screen.name;
+}
+std::string SetupOne(TAppScreen& screen) {
+    screen.Setup();
+    return screen.name + " Setuping()";
+}
 }  // namespace
 
 int TLoadingScreen::DrawAfter() {
@@ -92,30 +113,16 @@ int TLoadingScreen::UpdateProgress() {
 }
 
 int TLoadingScreen::Update_LoadingScreens() {
-    if (LoadScreensStatus < static_cast<int>(AllScreensList.size())) {
-        const auto& screen = AllScreensList[static_cast<size_t>(LoadScreensStatus)];
-        if (screen) {
-            screen->Load(nullptr, nullptr);
-            CurrLoading = screen->name;
-        }
-    }
-    ++LoadScreensStatus;
+    const bool done = LoadingStep(AllScreensList, LoadScreensStatus, CurrLoading, LoadOne);
     if (OwnLoadingSteps == 0) ++CurrStep;
-    if (LoadScreensStatus > static_cast<int>(AllScreensList.size())) LoadingStatus = 1;
+    if (done) LoadingStatus = 1;
     return 0;
 }
 
 int TLoadingScreen::Update_LoadingPopups() {
-    if (LoadPopUpsStatus < static_cast<int>(AllPopUpsList.size())) {
-        const auto& popup = AllPopUpsList[static_cast<size_t>(LoadPopUpsStatus)];
-        if (popup) {
-            popup->Load(nullptr, nullptr);
-            CurrLoading = popup->name;
-        }
-    }
-    ++LoadPopUpsStatus;
+    const bool done = LoadingStep(AllPopUpsList, LoadPopUpsStatus, CurrLoading, LoadOne);
     if (OwnLoadingSteps == 0) ++CurrStep;
-    if (LoadPopUpsStatus > static_cast<int>(AllPopUpsList.size())) {
+    if (done) {
         LoadingStatus = 2;
         BuildAssetsList();
     }
@@ -123,28 +130,12 @@ int TLoadingScreen::Update_LoadingPopups() {
 }
 
 int TLoadingScreen::Update_LoadingSetupScreens() {
-    if (LoadSetupScreensStatus < static_cast<int>(AllScreensList.size())) {
-        const auto& screen = AllScreensList[static_cast<size_t>(LoadSetupScreensStatus)];
-        if (screen) {
-            screen->Setup();
-            CurrLoading = screen->name + " Setuping()";
-        }
-    }
-    ++LoadSetupScreensStatus;
-    if (LoadSetupScreensStatus > static_cast<int>(AllScreensList.size())) LoadingStatus = 3;
+    if (LoadingStep(AllScreensList, LoadSetupScreensStatus, CurrLoading, SetupOne)) LoadingStatus = 3;
     return 0;
 }
 
 int TLoadingScreen::Update_LoadingSetupPopUps() {
-    if (LoadSetupPopUpsStatus < static_cast<int>(AllPopUpsList.size())) {
-        const auto& popup = AllPopUpsList[static_cast<size_t>(LoadSetupPopUpsStatus)];
-        if (popup) {
-            popup->Setup();
-            CurrLoading = popup->name + " Setuping()";
-        }
-    }
-    ++LoadSetupPopUpsStatus;
-    if (LoadSetupPopUpsStatus > static_cast<int>(AllPopUpsList.size())) LoadingStatus = 4;
+    if (LoadingStep(AllPopUpsList, LoadSetupPopUpsStatus, CurrLoading, SetupOne)) LoadingStatus = 4;
     return 0;
 }
 

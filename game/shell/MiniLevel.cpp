@@ -53,8 +53,8 @@ int TMiniLevel::FromString(const std::string& record) {
     size_t k = 2;
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c < Cols; ++c) Tile[r][c] = at(k++);
-    Cx = Cols * Size / 2.0f;
-    Cy = Rows * Size / 2.0f;
+    Cx = static_cast<float>(Cols) * Size / 2.0f;
+    Cy = static_cast<float>(Rows) * Size / 2.0f;
     return 0;
 }
 
@@ -71,7 +71,7 @@ int TMiniLevel::DrawMini(float x, float y) {
     SetScale(1.0f, 1.0f);
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c < Cols; ++c) {
-            const float px = x - Cx + c * Size, py = y - Cy + r * Size;
+            const float px = x - Cx + static_cast<float>(c) * Size, py = y - Cy + static_cast<float>(r) * Size;
             const int v = Tile[r][c];
             if (v >= 1) {
                 if (auto rgb = TileRGBOfId(v)) SetColorRGB(*rgb);
@@ -140,7 +140,8 @@ int TMiniLevel::isOver() {
     if (StagesScreen && StagesScreen->isPointerOnButton()) return 0;
     if (!Point) return 0;
     const int w = ImageWidth(Panelik[0]), h = ImageHeight(Panelik[0]);
-    const int left = TruncToInt(Point->DrawX - w / 2.0f), top = TruncToInt(Point->DrawY - h / 2.0f);
+    const int left = TruncToInt(Point->DrawX - static_cast<float>(w) / 2.0f),
+              top = TruncToInt(Point->DrawY - static_cast<float>(h) / 2.0f);
     return Mouse::InRect(left, top, w, h);
 }
 

@@ -226,8 +226,8 @@ int TStagesScreen::UpdateLevelSwitch() {
     if (LevelSwitchPer == 1.0f) {
         LastLevel = nullptr;
         for (int k = 0; k <= 50; ++k) {
-            const float x = C.DrawX + Rand(-20, 20);
-            const float y = C.GetY() + Rand(-20, 20);
+            const float x = C.DrawX + RandF(-20, 20);
+            const float y = C.GetY() + RandF(-20, 20);
             CreateMagicAura(x, y, 1.0f, 50 * k, 2000, Package);
         }
         return 0;

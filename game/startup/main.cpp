@@ -246,13 +246,16 @@ void StartHarnessLevelFile(const std::string& path, bool edit) {
     GoToScreen(Game, nullptr);
 }
 
+// A clock's reading in milliseconds (a double holds the seconds of any clock exactly).
+double ClockMs(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 // Milliseconds of the monotonic clock (CLOCK_MONOTONIC), which a benchmark script that starts
 // the process reads too.
-double MonotonicMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
+double MonotonicMs() { return ClockMs(CLOCK_MONOTONIC); }
 
 // The file of a --shot-frames frame: "-<frame>" before the screenshot's ending.
 std::string ShotPath(const std::string& screenshot, int frame) {
@@ -274,11 +277,7 @@ long ResidentKb() {
 
 constexpr int kUsageFrames = 60;
 // The CPU time of the calling thread in milliseconds.
-double ThreadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
-}
+double ThreadCpuMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
 
 // A switch is counted on until this many frames after the new screen became current (once the
 // cross-fade is over): its first frames start its music and animations.
@@ -297,7 +296,7 @@ public:
         const double cpuNow = ThreadCpuMs();
         const double cpu = lastCpu_ >= 0.0 ? cpuNow - lastCpu_ - harnessMs : 0.0;
         lastCpu_ = cpuNow;
-        if (ms > 0.0) frameMs_.push_back(ms);
+        if (ms > 0.0) frameMs_.push_back(static_cast<float>(ms));
         const std::shared_ptr<TAppScreen> screen = Control::CurrScreen;
         const bool fading = screen && screen == CurrScreenCrosser;
         // The screen changed during the frame before: a switch began there, unless this is the
@@ -365,8 +364,8 @@ const char* const kNoDisplayLine =
 void PrintUsage(int32_t frame) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const double cpu = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
-                       (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
     const FrameCacheStats cache = CurrentFrameCacheStats();
     std::printf("frames %d %.3f %.3f %ld %.3f %.3f\n", frame, MonotonicMs(), cpu, ResidentKb(), cache.redrawn,
                 cache.changed);

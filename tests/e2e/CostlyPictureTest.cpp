@@ -41,23 +41,14 @@ const std::string& CostlyJpeg() {
     return bytes;
 }
 
-// How long decoding the costly picture whole takes in this process, now: the reference a quit is
-// measured against, so that a loaded machine slows both alike.
+// How long the game's decoder takes over the costly picture whole in this process, now (-1 when it
+// refuses it): the reference a quit is measured against, so that a loaded machine slows both
+// alike, and so does a sanitizer build, whose checks slow the game's part of the decoding.
 double DecodeMs(const std::string& bytes) {
     const auto start = std::chrono::steady_clock::now();
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    jpeg_read_header(&cinfo, TRUE);
-    jpeg_start_decompress(&cinfo);
-    std::vector<uint8_t> row(static_cast<size_t>(cinfo.output_width) * cinfo.output_components);
-    JSAMPROW rows[] = {row.data()};
-    while (cinfo.output_scanline < cinfo.output_height) jpeg_read_scanlines(&cinfo, rows, 1);
-    jpeg_finish_decompress(&cinfo);
-    jpeg_destroy_decompress(&cinfo);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const TPixmapPtr pixels = LoadPixmapFromMemory(bytes);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return pixels ? ms : -1;
 }
 
 struct QuitRun {
@@ -108,6 +99,15 @@ QuitRun RunAndQuitDuringLoading(const testsupport::TempDir& dir, const std::stri
     return run;
 }
 
+#if defined(__SANITIZE_THREAD__)
+// ThreadSanitizer holds a signal back until the thread that takes it next calls into the C library,
+// which a thread inside the JPEG decoder does not do: the loading screen's own picture, decoded on
+// the main thread, holds the quit there by the sanitizer's doing (the other builds time it).
+constexpr bool kSignalsReachTheDecoder = false;
+#else
+constexpr bool kSignalsReachTheDecoder = true;
+#endif
+
 TEST(CostlyPictureTest, AQuitDuringLoadingNeverWaitsForACostlyPicture) {
     // The quit comes while the loading screen reads the screens' pictures (the loading's own
     // picture is drawn from its first frame, and the screens' are reached after a second and a
@@ -122,6 +122,7 @@ TEST(CostlyPictureTest, AQuitDuringLoadingNeverWaitsForACostlyPicture) {
     // share of it (a quarter of a second on a quiet machine against three; up to two thirds of it
     // on a loaded one, where the signal and the exit wait for a core too).
     const double decodeMs = DecodeMs(CostlyJpeg());
+    ASSERT_GT(decodeMs, 0.0);
     const struct {
         const char* picture;
         int quitAfterMs;
@@ -142,11 +143,14 @@ TEST(CostlyPictureTest, AQuitDuringLoadingNeverWaitsForACostlyPicture) {
         std::printf(
             "%s: the quit ended %.0f ms after the signal (the picture's decode: %.0f ms); peak %.1f MB, %.2f "
             "times a clean start's %.1f MB\n",
-            c.picture, run.exitMs, decodeMs, run.peakKb / 1024.0, run.peakKb / double(clean.peakKb),
-            clean.peakKb / 1024.0);
+            c.picture, run.exitMs, decodeMs, static_cast<double>(run.peakKb) / 1024.0,
+            static_cast<double>(run.peakKb) / static_cast<double>(clean.peakKb),
+            static_cast<double>(clean.peakKb) / 1024.0);
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_GE(run.exitMs, 0.0) << run.output;
-        EXPECT_LT(run.exitMs, decodeMs * 3 / 4);
+        if (kSignalsReachTheDecoder || c.memoryChecked) {
+            EXPECT_LT(run.exitMs, decodeMs * 3 / 4);
+        }
         EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
         if (c.memoryChecked) {
             EXPECT_LE(run.peakKb, clean.peakKb * 3 / 2) << "a clean start's peak: " << clean.peakKb << " kB";

@@ -87,8 +87,8 @@ Outcome RunDamaged(const std::vector<Damage>& damages) {
     Outcome out;
     out.traced = FileType("/usr/bin/strace") == 1;
     const std::string trace = out.traced ? "strace -f -qq -e trace=file -o " + Quote(dir.file("trace.txt")) + " " : "";
-    const std::string command = "timeout 280 " + trace + Quote(testsupport::GameExe()) + " --data " + Quote(data) +
-                                " --user-dir " + Quote(dir.file("user")) + " --fixed-delta --frames " +
+    const std::string command = testsupport::Timeout(280) + trace + Quote(testsupport::GameExe()) + " --data " +
+                                Quote(data) + " --user-dir " + Quote(dir.file("user")) + " --fixed-delta --frames " +
                                 std::to_string(kFrames) + (level.empty() ? "" : " --level " + level) + " > " +
                                 Quote(dir.file("out.txt")) + " 2>/dev/null";
     const int status = std::system(command.c_str());

@@ -79,9 +79,10 @@ TEST(DeveloperToolsTest, ANeighbourCountLevelIsPaintedAndCrossedByDraggingOnTheG
 
 // Runs the executable with --arrange-levels in the folder work; the exit status.
 int Arrange(const testsupport::TempDir& work, std::string& output) {
-    const std::string command = "cd " + Quote(work.path()) + " && timeout 240 " + Quote(testsupport::GameExe()) +
-                                " --data " + Quote(DataDir()) + " --user-dir " + Quote(work.file("user")) +
-                                " --arrange-levels > " + Quote(work.file("out.txt")) + " 2>/dev/null";
+    const std::string command = "cd " + Quote(work.path()) + " && " + testsupport::Timeout(240) +
+                                Quote(testsupport::GameExe()) + " --data " + Quote(DataDir()) + " --user-dir " +
+                                Quote(work.file("user")) + " --arrange-levels > " + Quote(work.file("out.txt")) +
+                                " 2>/dev/null";
     const int status = std::system(command.c_str());
     output = testsupport::ReadFileBytes(work.file("out.txt"));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -43,10 +43,10 @@ inline TPixmapPtr Shot(const testsupport::TempDir& dir, int frame) {
 }
 
 // Runs the game with the per-user folder dir/user on data/ (or another data folder); a run that
-// does not end within four minutes is killed (generous: ctest runs many of these at once on the
+// does not end within four minutes (times TimeScale()) is killed (generous: ctest runs many of these at once on the
 // software renderer).
 inline GameRun RunGame(const testsupport::TempDir& dir, const std::string& args, const std::string& data = "") {
-    std::string command = "timeout 240 " + Quote(testsupport::GameExe()) + " --data " +
+    std::string command = testsupport::Timeout(240) + Quote(testsupport::GameExe()) + " --data " +
                           Quote(data.empty() ? testsupport::SourceDir() + "/data" : data) + " --user-dir " +
                           Quote(dir.file("user")) + " --fixed-delta --screenshot " + Quote(dir.file("shot.png")) + " " +
                           args + " > " + Quote(dir.file("out.txt")) + " 2>/dev/null";

@@ -51,7 +51,7 @@ private:
 
 Start RunStart(const std::string& data) {
     testsupport::TempDir dir;
-    const std::string command = "timeout 240 " + Quote(testsupport::GameExe()) + " --data " + Quote(data) +
+    const std::string command = testsupport::Timeout(240) + Quote(testsupport::GameExe()) + " --data " + Quote(data) +
                                 " --user-dir " + Quote(dir.file("user")) +
                                 " --fixed-delta --timings --menu-frames 30 --frames 3000 --screenshot " +
                                 Quote(dir.file("shot.png")) + " > " + Quote(dir.file("out.txt")) + " 2>&1";

@@ -186,9 +186,9 @@ std::string ExpectStartsFromMenuEntry(const testsupport::TempDir& dir, const std
     const std::string work = dir.file("work"), user = dir.file("user");
     fs::create_directories(work);
     const Tree before = Files(prefix);
-    const Command run =
-        Shell(dir, "cd " + Quote(work) + " && PATH=" + Quote(prefix + "/bin") + ":\"$PATH\" timeout 240 " + exec +
-                       " --user-dir " + Quote(user) + " --fixed-delta --timings --menu-frames 1");
+    const Command run = Shell(dir, "cd " + Quote(work) + " && PATH=" + Quote(prefix + "/bin") + ":\"$PATH\" " +
+                                       testsupport::Timeout(240) + exec + " --user-dir " + Quote(user) +
+                                       " --fixed-delta --timings --menu-frames 1");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("timing main-menu "), std::string::npos) << run.output;
     std::istringstream lines(run.output);

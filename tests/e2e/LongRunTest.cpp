@@ -174,7 +174,7 @@ TEST(LongRunTest, MemoryStaysFlatOverRoundsOfTheScreens) {
     if (longRun) std::printf("round  play-minutes  rss-MB  wall-ms/frame  cpu-ms/frame\n");
     auto show = [&](size_t k, const RoundFigures& f) {
         std::printf("%5zu  %12.1f  %6.1f  %13.2f  %12.2f\n", k + 1, (starts[k + 1] - starts[0]) / 3600.0,
-                    f.rssKb / 1024.0, f.msPerFrame, f.cpuPerFrame);
+                    static_cast<double>(f.rssKb) / 1024.0, f.msPerFrame, f.cpuPerFrame);
         std::fflush(stdout);
     };
     char buffer[512];
@@ -226,7 +226,7 @@ TEST(LongRunTest, MemoryStaysFlatOverRoundsOfTheScreens) {
     ASSERT_EQ(static_cast<int>(figures.size()), rounds);
     if (!longRun) {
         std::printf("resident MB at the rounds' ends:");
-        for (const RoundFigures& f : figures) std::printf(" %.1f", f.rssKb / 1024.0);
+        for (const RoundFigures& f : figures) std::printf(" %.1f", static_cast<double>(f.rssKb) / 1024.0);
         std::printf("\n");
     }
     constexpr long kToleranceKb = 10 * 1024;

@@ -185,10 +185,10 @@ public:
     pid_t pid() const { return pid_; }
     std::string Output() const { return testsupport::ReadFileBytes(out_); }
     // Waits until the game has drawn `frame` frames after its main menu came (its "frames" lines
-    // come every 60); false when it ended or did not get there within 200 seconds (a loaded machine draws Weston's
-    // frames in 0.2 s each).
+    // come every 60); false when it ended or did not get there within 200 seconds, times TimeScale() (a loaded machine
+    // draws Weston's frames in 0.2 s each).
     bool ReachFrame(int frame) {
-        return WaitFor(200,
+        return WaitFor(testsupport::Scaled(200),
                        [&] {
                            if (exited_ || waitpid(pid_, &status_, WNOHANG) == pid_) {
                                exited_ = true;
@@ -206,7 +206,7 @@ public:
     int End() {
         if (exited_) return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
         kill(pid_, SIGTERM);
-        const int status = Wait(pid_, 60);
+        const int status = Wait(pid_, testsupport::Scaled(60));
         if (status != -1) pid_ = -1;
         return status;
     }
@@ -370,8 +370,8 @@ TEST(RealWindowE2E, X11CopySubBufferShowsTheFrameAfterTheWindowSystemResizesTheW
     // The board of level 1, which stands still once it is in play.
     LiveGame game(dir, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"},
                   "--paced --frame-path copy-sub-buffer --level 1 --from-menu --menu-frames 100000 --frames 200000");
-    const std::string id = Capture("DISPLAY=" + x.display() +
-                                   " timeout 60 xdotool search --sync --name '^Quiltora$' 2>/dev/null | head -n 1");
+    const std::string id = Capture("DISPLAY=" + x.display() + " " + testsupport::Timeout(60) +
+                                   "xdotool search --sync --name '^Quiltora$' 2>/dev/null | head -n 1");
     ASSERT_FALSE(id.empty()) << game.Output();
     const std::string window = id.substr(0, id.find('\n'));
     int frame = 420;

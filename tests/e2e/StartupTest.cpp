@@ -254,9 +254,9 @@ TEST(StartupTest, WithNoDisplayTheGameSaysSoAndWritesNothing) {
         std::filesystem::create_directories(dir.file("run"));
         const std::string command =
             "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_DATA_HOME XDG_RUNTIME_DIR=" +
-            Quote(dir.file("run")) + " HOME=" + Quote(dir.file("home")) + " " + c.env + " timeout 240 " +
-            Quote(testsupport::GameExe()) + " --data " + Quote(testsupport::SourceDir() + "/data") +
-            (c.userDir ? " --user-dir " + Quote(dir.file("user")) : "") +
+            Quote(dir.file("run")) + " HOME=" + Quote(dir.file("home")) + " " + c.env + " " +
+            testsupport::Timeout(240) + Quote(testsupport::GameExe()) + " --data " +
+            Quote(testsupport::SourceDir() + "/data") + (c.userDir ? " --user-dir " + Quote(dir.file("user")) : "") +
             " --fixed-delta --menu-frames 0 --frames 5000 > " + Quote(dir.file("out.txt")) + " 2> " +
             Quote(dir.file("err.txt"));
         const int status = std::system(command.c_str());
@@ -313,7 +313,7 @@ TEST(StartupTest, HelpVersionAndUnknownOptionsEndBeforeTheGameStarts) {
         testsupport::TempDir dir;
         std::filesystem::create_directories(dir.file("user"));
         // No display and no headless driver: nothing here may need a window.
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 60 " +
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + testsupport::Timeout(60) +
                                     Quote(testsupport::GameExe()) + " --user-dir " + Quote(dir.file("user")) + " " +
                                     c.args + " > " + Quote(dir.file("out.txt")) + " 2> " + Quote(dir.file("err.txt"));
         const int status = std::system(command.c_str());

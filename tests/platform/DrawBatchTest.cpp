@@ -210,7 +210,7 @@ TEST_F(DrawBatchTest, QuadsOfOneTextureAndBlendGoToGLInOneCall) {
         {"lines between quads",
          [&] {
              DrawRect(0, 160, 4, 4);
-             for (int i = 0; i < 3; ++i) DrawLine(0, 170.0f + i, 50, 170, false);
+             for (int i = 0; i < 3; ++i) DrawLine(0, 170.0f + static_cast<float>(i), 50, 170, false);
              DrawRect(10, 160, 4, 4);
          },
          3, 2},

@@ -77,11 +77,11 @@ inline void Draw(const std::string& fontFile) {
     // Each blend mode on a soft spot, a rectangle and a word, spots of two pictures in turn.
     const int blends[] = {MASKBLEND, SOLIDBLEND, ALPHABLEND, LIGHTBLEND, SHADEBLEND};
     for (int i = 0; i < 5; ++i) {
-        float x = 4.0f + i * 62.0f;
+        float x = 4.0f + static_cast<float>(i) * 62.0f;
         SetBlend(blends[i]);
         for (int k = 0; k < 4; ++k) {
-            SetAlpha(k == 3 ? 0.0f : 1.0f - k * 0.3f);
-            DrawImage(k % 2 ? spot2 : spot, x + k * 9.0f, 40.0f + k * 5.0f);
+            SetAlpha(k == 3 ? 0.0f : 1.0f - static_cast<float>(k) * 0.3f);
+            DrawImage(k % 2 ? spot2 : spot, x + static_cast<float>(k) * 9.0f, 40.0f + static_cast<float>(k) * 5.0f);
         }
         SetAlpha(0.6f);
         SetColor(200, 90, 160);

@@ -437,6 +437,18 @@ TEST(Files, AReadOrDecodeThatDoesNotFitInMemoryIsRefusedWithALine) {
     for (const auto& c : cases) EXPECT_TRUE(c.load()) << c.name;  // with the memory there, it loads
 }
 
+// A file kept in memory once read (a font) holds its own size, not the double that asking for
+// more than the file had would leave in the string's storage.
+TEST(Files, AReadFileHoldsItsOwnSize) {
+    TempDir dir;
+    const std::string path = dir.file("face.ttf");
+    testsupport::WriteFileBytes(path, std::string(300000, 'x'));
+    std::string bytes;
+    ASSERT_TRUE(LoadBytes(path, bytes, FileKind::Font));
+    EXPECT_EQ(bytes.size(), 300000u);
+    EXPECT_LT(bytes.capacity(), 300000u + 4096u);
+}
+
 TEST(Files, AStampTellsTheFileAReadFound) {
     TempDir dir;
     const std::string path = dir.file("a.png");

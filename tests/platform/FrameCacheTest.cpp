@@ -149,7 +149,8 @@ TEST_F(FrameCacheTest, EveryFrameIsTheFrameDrawnInFull) {
             for (int x = 0; x < 12; ++x) {
                 const bool moving = f >= 12 && x == 3 && y == 4;
                 if (x == 7 && y == 6 && f % 3 == 0) continue;  // one gone for a frame: a quad fewer in the middle
-                DrawImageRect(tile, 100.0f + x * 40 + (moving ? f % 5 : 0), 60.0f + y * 40, 37, 37);
+                DrawImageRect(tile, 100.0f + static_cast<float>(x * 40) + static_cast<float>(moving ? f % 5 : 0),
+                              60.0f + static_cast<float>(y * 40), 37, 37);
             }
         DrawImage(f % 2 ? spot : other, 500, 340);  // an animation's frames, each a picture of its own
         SetViewport(560, 40, 60, 60);
@@ -229,7 +230,8 @@ TEST_F(FrameCacheTest, ABackgroundUnderOpaqueTilesIsTheFrameDrawnQuadByQuad) {
             for (int y = 0; y < 10; ++y)
                 for (int x = 0; x < 15; ++x)
                     if (!c.gap || x != 7 || y != 4)
-                        DrawImageRect(tile, 120.25f + x * 23.5f, 70.6f + y * 24.25f, 23.5f, 24.25f);
+                        DrawImageRect(tile, 120.25f + static_cast<float>(x) * 23.5f,
+                                      70.6f + static_cast<float>(y) * 24.25f, 23.5f, 24.25f);
             SetViewport(0, 0, GraphicsWidth(), GraphicsHeight());
         };
         std::vector<TPixmapPtr> direct;

@@ -91,8 +91,9 @@ FrameRecord Row(int moved = -1, int gone = -1, unsigned picture = 1, int lit = -
     AddQuad(rec, Picture(9, SOLIDBLEND), 0, 0, 320, 160);  // the background
     for (int i = 0; i < 5; ++i) {
         if (i == gone) continue;
-        AddQuad(rec, Picture(picture), 8.0f + 64 * i + (i == moved ? 20 : 0), 8, 20, 20);
-        if (i == lit) AddQuad(rec, Picture(7, LIGHTBLEND), 8.0f + 64 * i, 8, 20, 20);
+        AddQuad(rec, Picture(picture), 8.0f + static_cast<float>(64 * i) + static_cast<float>(i == moved ? 20 : 0), 8,
+                20, 20);
+        if (i == lit) AddQuad(rec, Picture(7, LIGHTBLEND), 8.0f + static_cast<float>(64 * i), 8, 20, 20);
     }
     return rec;
 }
@@ -242,8 +243,8 @@ TEST(FrameRecordTest, RunsOfAStyleJoinWhereNothingBetweenOverlaps) {
     const int place[8] = {0, 7, 2, 5, 1, 6, 3, 4};
     for (int i = 0; i < 8; ++i) {
         const unsigned picture = i % 2 ? 3 : 1;
-        AddQuad(rec, Picture(picture), 10.0f + 30 * place[i], 10, 20, 20);
-        AddQuad(rec, Picture(picture, LIGHTBLEND), 10.0f + 30 * place[i], 10, 20, 20);
+        AddQuad(rec, Picture(picture), 10.0f + static_cast<float>(30 * place[i]), 10, 20, 20);
+        AddQuad(rec, Picture(picture, LIGHTBLEND), 10.0f + static_cast<float>(30 * place[i]), 10, 20, 20);
     }
     AddQuad(rec, Picture(2), 150, 5, 40, 30);
     AddQuad(rec, Picture(1), 160, 10, 20, 20);

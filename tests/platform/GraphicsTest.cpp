@@ -313,7 +313,7 @@ TEST_F(GraphicsTest, APictureIsDecodedOnceALoadLetGoWhenUnusedAndFetchedAhead) {
 
     const int64_t animBytes = 3 * 4 * 4 * 4;
     auto drawAnim = [&] {
-        for (int f = 0; f < 3; ++f) DrawImage(anim, 10.0f + 10 * f, 10, f);
+        for (int f = 0; f < 3; ++f) DrawImage(anim, 10.0f + static_cast<float>(10 * f), 10, f);
     };
     auto expectAnim = [&](const TPixmapPtr& frame) {
         EXPECT_TRUE(Near(At(frame, 12, 12), {255, 0, 0}));

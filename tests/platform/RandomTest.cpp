@@ -19,7 +19,7 @@ TEST_F(RandomTest, StatesFollowTheMinimalStandardFrom0x1234) {
     std::minstd_rand reference(0x1234);
     for (int i = 0; i < 1000; ++i) {
         double r = Rnd();
-        uint32_t expected = reference();
+        const uint32_t expected = static_cast<uint32_t>(reference());  // below 2^31
         ASSERT_EQ(static_cast<uint32_t>(RndSeed()), expected) << "step " << i;
         ASSERT_DOUBLE_EQ(r, expected / 2147483647.0);
     }

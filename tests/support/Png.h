@@ -17,7 +17,7 @@ inline std::string Be32(uint32_t v) {
 inline std::string PngChunk(const char* type, const std::string& body) {
     const std::string typed = type + body;
     return Be32(static_cast<uint32_t>(body.size())) + typed +
-           Be32(static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), typed.size())));
+           Be32(static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(typed.data()), typed.size())));
 }
 
 // The PNG with `chunks` placed right after its header.

@@ -92,7 +92,7 @@ protected:
     }
     // The pointer to the middle of an object's w x h box at its drawn place.
     static void MoveToMiddle(const TGameObject& object, int w, int h) {
-        MoveTo(object.DrawX + w / 2.0f, object.DrawY + h / 2.0f);
+        MoveTo(object.DrawX + static_cast<float>(w) / 2.0f, object.DrawY + static_cast<float>(h) / 2.0f);
     }
     // A left click in the middle of an object's box: the pointer there, a frame, the press, a
     // frame, the release, a frame.

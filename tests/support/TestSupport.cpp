@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,19 @@ namespace testsupport {
 
 std::string SourceDir() { return QUILTORA_SOURCE_DIR; }
 std::string GameExe() { return QUILTORA_EXE; }
+
+double TimeScale() {
+    static const double scale = [] {
+        const char* text = std::getenv("QUILTORA_TEST_TIME_SCALE");
+        const double value = text ? std::strtod(text, nullptr) : 1;
+        return value >= 1 && value <= 100 ? value : 1;
+    }();
+    return scale;
+}
+
+int Scaled(int seconds) { return static_cast<int>(std::ceil(seconds * TimeScale())); }
+
+std::string Timeout(int seconds) { return "timeout " + std::to_string(Scaled(seconds)) + " "; }
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "quiltora-test-XXXXXX").string();

@@ -10,6 +10,15 @@ std::string SourceDir();
 // The game executable built beside the tests.
 std::string GameExe();
 
+// How many times longer than usual a test waits for the game: the sanitizer builds run it several
+// times slower and set QUILTORA_TEST_TIME_SCALE (tools/sanitize); 1 when it is unset or not a
+// number from 1 to 100.
+double TimeScale();
+// `seconds` stretched by TimeScale(), in whole seconds.
+int Scaled(int seconds);
+// The `timeout` command that stops what follows it after Scaled(seconds), with a space after.
+std::string Timeout(int seconds);
+
 // A fresh temporary folder, removed when the object goes.
 class TempDir {
 public:

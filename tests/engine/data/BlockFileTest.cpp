@@ -119,7 +119,7 @@ TEST(BlockFileWriter, RealsAreWrittenWithNineSignificantDigits) {
     std::vector<float> values = {0.0f, -0.0f, 1.0f,         0.5f,          1e-5f,           1e-4f,  99999.99f,
                                  1e9f, 1e8f,  999999999.0f, 3.4028235e38f, 1.17549435e-38f, 1e-40f, -123.456f};
     for (int i = 0; i < 20000; ++i) {
-        uint32_t u = rng();
+        const uint32_t u = static_cast<uint32_t>(rng());  // the engine draws 32 bits
         float f;
         std::memcpy(&f, &u, sizeof f);
         if (std::isfinite(f)) values.push_back(f);
@@ -152,12 +152,28 @@ TEST(BlockFileWriter, GapsEmptyEntriesAndOtherKinds) {
 // ---------------------------------------------------------------------------------------------
 // Reader
 
+namespace {
+
+// A text, the tree it reads as and the lines printed while it is read.
+struct ReadCase {
+    const char* text;
+    const char* tree;
+    const char* printed;
+};
+
+template <size_t N>
+void ExpectReads(const ReadCase (&cases)[N]) {
+    for (const auto& c : cases) {
+        auto [tree, printed] = Read(c.text);
+        EXPECT_EQ(tree, c.tree) << c.text;
+        EXPECT_EQ(printed, c.printed) << c.text;
+    }
+}
+
+}  // namespace
+
 TEST(BlockFileReader, GrammarAndErrorLines) {
-    struct Case {
-        const char* text;
-        const char* tree;
-        const char* printed;
-    } cases[] = {
+    const ReadCase cases[] = {
         {"Data{\n\tName = \"Box\"\n\tSize = 3, 4\n}\n", "DATA{name=[0:Box] size=[1:3,1:4]}", ""},
         {"X {A = 1}\n", "X{a=[1:1]}", ""},
         {"X\t{ A=1 }", "X{a=[1:1]}", ""},
@@ -179,19 +195,11 @@ TEST(BlockFileReader, GrammarAndErrorLines) {
         {"A", "", ""},
         {"", "", ""},
     };
-    for (const auto& c : cases) {
-        auto [tree, printed] = Read(c.text);
-        EXPECT_EQ(tree, c.tree) << c.text;
-        EXPECT_EQ(printed, c.printed) << c.text;
-    }
+    ExpectReads(cases);
 }
 
 TEST(BlockFileReader, ReadsFilesAsAPersonWouldExpect) {
-    struct Case {
-        const char* text;
-        const char* tree;
-        const char* printed;
-    } cases[] = {
+    const ReadCase cases[] = {
         // The last value of a file without a final line feed is kept.
         {"A = 5", "a=[1:5]", ""},
         {"A = \"open", "a=[0:open]", ""},
@@ -210,11 +218,7 @@ TEST(BlockFileReader, ReadsFilesAsAPersonWouldExpect) {
         {"A = \\\"say \\\"hi\\\"\\nnow\\r\\\\\", 2\n", "a=[0:say \"hi\"\nnow\r\\,1:2]", ""},
         {"P = \"C:\\new\\dir\"\n", "p=[0:C:\\new\\dir]", ""},
     };
-    for (const auto& c : cases) {
-        auto [tree, printed] = Read(c.text);
-        EXPECT_EQ(tree, c.tree) << c.text;
-        EXPECT_EQ(printed, c.printed) << c.text;
-    }
+    ExpectReads(cases);
 }
 
 TEST(BlockFileReader, TokensCarryLineColumnAndKind) {

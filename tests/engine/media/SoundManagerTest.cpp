@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
 
 #include "AppSoundTestSupport.h"
+#include "platform/DecodeWorker.h"
 #include "platform/Files.h"
 
 namespace {
@@ -304,6 +310,52 @@ TEST_F(SoundManagerTest, UndecodableTrackAndClickPlayNothing) {
     EXPECT_FALSE(M::ClickSound->snd);
     M::ClickSound->Play(1.0f, -1.0f, 0.05f);
     EXPECT_TRUE(M::SoundsList.empty());
+}
+
+// A track asked ahead is decoded and converted on the worker: played before the worker has it,
+// it starts silent at the first Update after, with no channel meanwhile; a file that does not
+// decode says so when played, as one loaded then. The worker is held busy, so the jobs wait.
+TEST_F(SoundManagerTest, ATrackAskedAheadStartsOnceTheWorkerHasIt) {
+    testsupport::WriteFileBytes(bDir + "Sound/Music/T2.wav", "RIFF....WAVE broken");
+    std::atomic<bool> hold{true};
+    const auto busy = std::make_shared<TDecodeJob>([&hold](const std::function<bool()>& keepGoing) {
+        while (hold && keepGoing()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    TDecodeWorker::Shared().Add(busy);
+    g_counter = 1;
+    M::LevelSoundAhead(Counter());
+    const TAppSoundPtr track = M::MusicsList[0];
+    EXPECT_FALSE(track->isLoaded);
+    EXPECT_FALSE(track->ReadyToPlay());
+    M::PlayLevelSound(Counter());
+    EXPECT_EQ(Current(), "Track 1");
+    EXPECT_FALSE(M::CurrMusicChannel);
+    Frames(3);
+    EXPECT_FALSE(M::CurrMusicChannel);
+    hold = false;
+    TDecodeWorker::Shared().Finish(busy);
+    const auto started = [&] {
+        Frames(1);
+        return M::CurrMusicChannel != nullptr;
+    };
+    for (int i = 0; i < 500 && !started(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(ChannelPlaying(M::CurrMusicChannel));
+    EXPECT_TRUE(track->isLoaded);
+    EXPECT_EQ(track->SoundTime, 1000);
+
+    // Track 2 does not decode.
+    testing::internal::CaptureStdout();
+    M::LevelSoundAhead(Counter());
+    M::PlayLevelSound(Counter());
+    for (int i = 0; i < 500 && !M::MusicsList[1]->isLoaded; ++i) {
+        Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(Current(), "Track 2");
+    EXPECT_FALSE(M::MusicsList[1]->snd);
+    EXPECT_FALSE(M::CurrMusicChannel);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find("Can't load sound! Url = " + bDir + "Sound/Music/T2.wav"), std::string::npos) << said;
 }
 
 // The game's own data: six tracks and the click, all decoding.

@@ -154,12 +154,13 @@ TEST_F(TextLayoutTest, DrawLayersShadowOutlineAndBodyUnderTheAlphaInForce) {
 
     auto lines = TextProcesor::CreateTextWordLines("aa bb cc", 5);
     ASSERT_EQ(lines.size(), 2u);
-    for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i]->Draw(100, 50 + 20.0f * i, &cls), 0.0f);
+    for (size_t i = 0; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i]->Draw(100, 50 + 20.0f * static_cast<float>(i), &cls), 0.0f);
 
     ASSERT_EQ(Calls().size(), 12u);
     for (size_t i = 0; i < lines.size(); ++i) {
         const auto* c = &Calls()[i * 6];
-        float y = 50 + 20.0f * i;
+        float y = 50 + 20.0f * static_cast<float>(i);
         // Shadow: black, offset by the shadow's offsets times the scale.
         EXPECT_FLOAT_EQ(c[0].alpha, 0.4f);
         EXPECT_EQ(c[0].r + c[0].g + c[0].b, 0);

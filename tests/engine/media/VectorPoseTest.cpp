@@ -32,8 +32,8 @@ protected:
 TAppVectorPtr PartWithPoses(int count) {
     auto part = std::make_shared<TAppVector>();
     for (int i = 0; i < count; ++i) {
-        auto s = CreateVectorState(10.0f * i, float(i), 1, 1, 0, 1, 7);
-        s->hx = 100.0f * i;
+        auto s = CreateVectorState(10.0f * static_cast<float>(i), static_cast<float>(i), 1, 1, 0, 1, 7);
+        s->hx = 100.0f * static_cast<float>(i);
         s->red = 10;
         part->States.push_back(s);
     }

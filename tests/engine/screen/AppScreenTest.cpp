@@ -452,11 +452,7 @@ TEST_F(AppScreenTest, UpdatePassOrder) {
 }
 
 TEST_F(AppScreenTest, DrawingPassOrder) {
-    auto screen = MakeScreen("S");
-    auto first = MakePopUp("P1");
-    auto second = MakePopUp("P2");
-    screen->ShowPopUp(first);
-    screen->ShowPopUp(second);
+    auto [screen, first, second] = ScreenWithTwoPopUps();
     screen->isEnabled = 0;  // drawn all the same
     Log().clear();
     screen->Drawing();

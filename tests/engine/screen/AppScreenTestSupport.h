@@ -117,6 +117,18 @@ public:
 inline std::shared_ptr<LogScreen> MakeScreen(const std::string& n) { return std::make_shared<LogScreen>(n); }
 inline std::shared_ptr<LogPopUp> MakePopUp(const std::string& n) { return std::make_shared<LogPopUp>(n); }
 
+// A screen "S" that has shown the pop-ups "P1" and then "P2" (P2 on top).
+struct ScreenWithTwoPopUps {
+    std::shared_ptr<LogScreen> screen = MakeScreen("S");
+    std::shared_ptr<LogPopUp> first = MakePopUp("P1");
+    std::shared_ptr<LogPopUp> second = MakePopUp("P2");
+
+    ScreenWithTwoPopUps() {
+        screen->ShowPopUp(first);
+        screen->ShowPopUp(second);
+    }
+};
+
 inline std::vector<std::string> Names(const TGameObjectList& list) {
     std::vector<std::string> out;
     for (auto& o : list) out.push_back(o ? o->name : "<null>");

@@ -401,6 +401,14 @@ TEST_F(GameObjectTest, UpdatePassOrderAndLockedScreen) {
     EXPECT_EQ(gLog, (std::vector<std::string>{"P.UpdateObject", "S.UpdateObject", "S.Update", "P.Update"}));
 }
 
+// The objects the screen took as hovered, clicked and held on its last update.
+void ExpectPointed(const TAppScreen& screen, const TGameObjectPtr& over, const TGameObjectPtr& click,
+                   const TGameObjectPtr& held) {
+    EXPECT_EQ(screen.CurrOverObject, over) << "over";
+    EXPECT_EQ(screen.CurrClickObject, click) << "click";
+    EXPECT_EQ(screen.CurrHoldedObject, held) << "held";
+}
+
 TEST_F(GameObjectTest, LastWriterWinsForOverClickAndHold) {
     TAppScreen screen;
     auto parent = MakeProbe("Parent"), child = MakeProbe("Child"), later = MakeProbe("Later");
@@ -416,28 +424,22 @@ TEST_F(GameObjectTest, LastWriterWinsForOverClickAndHold) {
     Mouse::LeftHolded = 1;
     screen.Updating();
     // The parent reports after its sub-objects have been updated: it replaces them.
-    EXPECT_EQ(screen.CurrOverObject, parent);
-    EXPECT_EQ(screen.CurrClickObject, parent);
-    EXPECT_EQ(screen.CurrHoldedObject, parent);
+    ExpectPointed(screen, parent, parent, parent);
 
     screen.AddObject(later);
     screen.AddObject(inactive);  // hovered too, but never reported
     screen.Updating();
-    EXPECT_EQ(screen.CurrOverObject, later);
-    EXPECT_EQ(screen.CurrClickObject, later);
-    EXPECT_EQ(screen.CurrHoldedObject, later);
+    ExpectPointed(screen, later, later, later);
     EXPECT_EQ(inactive->isHover(), 1);
 
     // Still held, mouse moved away: over and click clear, the held object stays.
     Mouse::x = 500;
     Mouse::LeftPressed = 0;
     screen.Updating();
-    EXPECT_EQ(screen.CurrOverObject, nullptr);
-    EXPECT_EQ(screen.CurrClickObject, nullptr);
-    EXPECT_EQ(screen.CurrHoldedObject, later);
+    ExpectPointed(screen, nullptr, nullptr, later);
     Mouse::LeftHolded = 0;
     screen.Updating();
-    EXPECT_EQ(screen.CurrHoldedObject, nullptr);
+    ExpectPointed(screen, nullptr, nullptr, nullptr);
 }
 
 TEST_F(GameObjectTest, MouseTestsAndClickSound) {

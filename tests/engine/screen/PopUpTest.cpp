@@ -14,11 +14,7 @@ using namespace screentest;
 class PopUpTest : public ScreenFixture {};
 
 TEST_F(PopUpTest, OnlyTheTopPopUpUpdatesAndAllAreDrawnInShowOrder) {
-    auto screen = MakeScreen("S");
-    auto first = MakePopUp("P1");
-    auto second = MakePopUp("P2");
-    screen->ShowPopUp(first);
-    screen->ShowPopUp(second);
+    auto [screen, first, second] = ScreenWithTwoPopUps();
     Log().clear();
     screen->Updating();
     EXPECT_EQ(Count("P1.UpdateAtStart"), 0);

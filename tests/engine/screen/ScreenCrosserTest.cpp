@@ -65,7 +65,8 @@ TEST_F(ScreenCrosserTest, TimelineAtSixtyFramesPerSecond) {
     // Fade-out: 30 frames of 1/30 up to full black; A stays fully covered for one frame.
     std::vector<float> alphas;
     for (int i = 0; i < 30; ++i) alphas.push_back(Frame());
-    for (int i = 0; i < 29; ++i) EXPECT_NEAR(alphas[static_cast<size_t>(i)], (i + 1) / 30.0f, 1e-5f) << i;
+    for (int i = 0; i < 29; ++i)
+        EXPECT_NEAR(alphas[static_cast<size_t>(i)], static_cast<float>(i + 1) / 30.0f, 1e-5f) << i;
     EXPECT_EQ(alphas[29], 1.0f);
     EXPECT_EQ(Count("f.run"), 0);
     EXPECT_EQ(CurrScreenCrosser->State, 0);

@@ -15,6 +15,7 @@
 #include "engine/system/Paths.h"
 #include "engine/ui/UI_Object.h"
 #include "platform/Files.h"
+#include "engine/ui/FolderFallbackTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -201,24 +202,12 @@ TEST_F(SoundObjectTest, OwnDataRoundTripAndDefaults) {
     // without a folder looks in the working folder, never at the file-system root.
     const std::string objDir = dir.file("obj") + "/";
     CreateDir(objDir);
-    struct Case {
-        std::string prefix;
-        bool ogg;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"", false, "sound.wav"},
-        {objDir, false, objDir + "sound.wav"},
-        {objDir, true, objDir + "sound.ogg"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.expected);
-        if (c.ogg) testsupport::WriteFileBytes(objDir + "sound.ogg", "x");
-        auto loaded = LoadSound(SoundBlock("Bell", ""), c.prefix);
+    testsupport::ExpectFolderFallbacks(objDir, "sound.ogg", "sound.wav", [&](const auto& prefix, const auto& expected) {
+        auto loaded = LoadSound(SoundBlock("Bell", ""), prefix);
         ASSERT_NE(loaded, nullptr);
-        EXPECT_EQ(loaded->Snd->url, c.expected);
+        EXPECT_EQ(loaded->Snd->url, expected);
         EXPECT_EQ(loaded->Volume, 0.0f);  // a missing "Volume" reads 0
-    }
+    });
 }
 
 TEST_F(SoundObjectTest, ExportCopiesTheSoundFromItsExpandedPath) {

@@ -26,6 +26,7 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "support/CountingSound.h"
+#include "engine/ui/FolderFallbackTestSupport.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -580,26 +581,14 @@ TEST_F(UIObjectTest, ImageFallbacksStayInTheObjectsFolderAndExportCarriesThePict
     // inline (no folder) looks in the working folder, never at the file-system root.
     const std::string objDir = dir.file("obj") + "/";
     CreateDir(objDir);
-    struct Case {
-        std::string prefix;
-        bool png;
-        std::string expected;
-    };
-    const Case cases[] = {
-        {"", false, "image.jpg"},
-        {objDir, false, objDir + "image.jpg"},
-        {objDir, true, objDir + "image.png"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.expected);
-        if (c.png) testsupport::WriteFileBytes(objDir + "image.png", "x");
+    testsupport::ExpectFolderFallbacks(objDir, "image.png", "image.jpg", [&](const auto& prefix, const auto& expected) {
         auto root = ParseBlockFileText(ObjectBlock("Pic", 2, ""), "p");
         auto img =
-            std::dynamic_pointer_cast<TUIImage>(LoadGameObject(GetBlockFile(root, "GameObject"), nullptr, c.prefix));
+            std::dynamic_pointer_cast<TUIImage>(LoadGameObject(GetBlockFile(root, "GameObject"), nullptr, prefix));
         ASSERT_NE(img, nullptr);
         ASSERT_NE(img->Img, nullptr);
-        EXPECT_EQ(img->Img->url, c.expected);
-    }
+        EXPECT_EQ(img->Img->url, expected);
+    });
 
     // Export copies the picture from its expanded path and writes no path.
     bDir = dir.file("data") + "/";

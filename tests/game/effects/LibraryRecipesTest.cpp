@@ -331,9 +331,10 @@ TEST_F(LibraryRecipesTest, GunFireFansUpToTheDirectionAndRingsAllRound) {
     CreateGunFire(100, 100, 37.5f, 1, 300, pack);
     auto flash = Light();
     ASSERT_EQ(flash.size(), 38u);
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(flash[i]->rot1, -2.0f + 5 * (i + 1) - 90) << i;  // 3, 8, ... 38
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(flash[i]->rot1, -2.0f + static_cast<float>(5 * (i + 1)) - 90) << i;  // 3, 8, ... 38
     for (int j = 0; j < 30; ++j) {
-        EXPECT_EQ(flash[8 + j]->rot1, 12.0f * (j + 1) - 90);
+        EXPECT_EQ(flash[8 + j]->rot1, 12.0f * static_cast<float>(j + 1) - 90);
         EXPECT_EQ(flash[8 + j]->lifeTime, 360);
         EXPECT_EQ(flash[8 + j]->a1, 0.02f);
     }
@@ -373,8 +374,8 @@ TEST_F(LibraryRecipesTest, PowerGatheringsAre72RaysShrinkingIn) {
     auto rays = Light();
     ASSERT_EQ(rays.size(), 72u);
     for (int k = 0; k < 72; ++k) {
-        EXPECT_EQ(rays[k]->posRotX1, 5.0f * k);
-        EXPECT_EQ(rays[k]->rot1, 5.0f * k - 90);
+        EXPECT_EQ(rays[k]->posRotX1, 5.0f * static_cast<float>(k));
+        EXPECT_EQ(rays[k]->rot1, 5.0f * static_cast<float>(k) - 90);
         EXPECT_EQ(rays[k]->rot2, rays[k]->rot1);
         EXPECT_EQ(rays[k]->w1, 1.0f);
         EXPECT_EQ(rays[k]->w2, 0.0f);

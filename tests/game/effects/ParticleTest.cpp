@@ -182,13 +182,24 @@ TEST_F(ParticleTest, PositioningTypeChoosesTheMotion) {
 }
 
 TEST_F(ParticleTest, MoveInTimeShiftsTheWindowByLifetimes) {
-    TEngParticle p;
-    p.startTime = 1000;
-    p.lifeTime = 300;
-    p.endTime = 1300;
-    p.MoveInTime(-0.5f);
-    EXPECT_EQ(p.startTime, 850);
-    EXPECT_EQ(p.endTime, 1150);
+    struct Case {
+        int start, life;
+        float f;
+        int startAfter, endAfter;
+    };
+    // The last two start past 2^24 ms (over four and a half hours of play), where a float no
+    // longer holds every whole millisecond: the shift stays exact there too.
+    for (const Case& c :
+         {Case{1000, 300, -0.5f, 850, 1150}, Case{1000, 301, -0.5f, 849, 1150},
+          Case{20'000'001, 1000, 0.5f, 20'000'501, 20'001'501}, Case{33'554'433, 300, -0.5f, 33'554'283, 33'554'583}}) {
+        TEngParticle p;
+        p.startTime = c.start;
+        p.lifeTime = c.life;
+        p.endTime = c.start + c.life;
+        p.MoveInTime(c.f);
+        EXPECT_EQ(p.startTime, c.startAfter) << c.start;
+        EXPECT_EQ(p.endTime, c.endAfter) << c.start;
+    }
 }
 
 TEST_F(ParticleTest, SineSettersOnlySet) {

@@ -27,8 +27,8 @@ TEST_F(RecipesTest, ARayRingHasOneRayPerWholeStepOfTheCircle) {
         auto rays = Light();
         ASSERT_EQ(rays.size(), c.rays) << "step " << c.step;
         for (size_t k = 0; k < rays.size(); ++k) {
-            EXPECT_FLOAT_EQ(rays[k]->posRotX1, k * c.step);
-            EXPECT_FLOAT_EQ(rays[k]->rot1, k * c.step - 90);
+            EXPECT_FLOAT_EQ(rays[k]->posRotX1, static_cast<float>(k) * c.step);
+            EXPECT_FLOAT_EQ(rays[k]->rot1, static_cast<float>(k) * c.step - 90);
             EXPECT_EQ(rays[k]->n, 7);
             EXPECT_EQ(rays[k]->PositioningType, 1);
         }
@@ -88,7 +88,7 @@ TEST_F(RecipesTest, CreateBoomMakesThreeRings) {
     ASSERT_EQ(all.size(), 4u + 8u + 16u);
     for (int k = 0; k < 8; ++k) {
         const auto& p = all[4 + k];
-        EXPECT_FLOAT_EQ(p->posRotX1, 90.0f * k) << k;  // twice around
+        EXPECT_FLOAT_EQ(p->posRotX1, 90.0f * static_cast<float>(k)) << k;  // twice around
         EXPECT_EQ(p->w2, 75.0f);
         EXPECT_EQ(p->startTime, 500);
         EXPECT_EQ(p->sy2, 5.0f);
@@ -96,7 +96,7 @@ TEST_F(RecipesTest, CreateBoomMakesThreeRings) {
     int kindA = 0;
     for (int k = 0; k < 16; ++k) {
         const auto& p = all[12 + k];
-        EXPECT_FLOAT_EQ(p->posRotX1, 90.0f * k) << k;  // four times around
+        EXPECT_FLOAT_EQ(p->posRotX1, 90.0f * static_cast<float>(k)) << k;  // four times around
         EXPECT_GE(p->n, 8);
         EXPECT_LE(p->n, 11);
         EXPECT_EQ(p->w2, 50.0f);

@@ -99,10 +99,10 @@ TEST_F(BoardLayoutTest, CenterPutsTheBlockAroundTheBoardCentreAndStaysThere) {
     level->Center();  // the first call measures the number areas
     level->Center();
     const float x = level->x, y = level->y;
-    EXPECT_EQ(static_cast<int>(x),
-              static_cast<int>(BoardCentreX - level->GridWidth * 0.5f + level->NumbersWidth * 0.5f));
-    EXPECT_EQ(static_cast<int>(y),
-              static_cast<int>(BoardCentreY - level->GridHeight * 0.5f + level->NumbersHeight * 0.5f));
+    EXPECT_EQ(static_cast<int>(x), static_cast<int>(BoardCentreX - static_cast<float>(level->GridWidth) * 0.5f +
+                                                    static_cast<float>(level->NumbersWidth) * 0.5f));
+    EXPECT_EQ(static_cast<int>(y), static_cast<int>(BoardCentreY - static_cast<float>(level->GridHeight) * 0.5f +
+                                                    static_cast<float>(level->NumbersHeight) * 0.5f));
     level->Center();
     EXPECT_EQ(level->x, x);
     EXPECT_EQ(level->y, y);

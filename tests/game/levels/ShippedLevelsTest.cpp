@@ -131,8 +131,8 @@ TEST(ShippedLevels, EveryLevelLoadsFreshWithSaneGridColoursAndRuns) {
         EXPECT_TRUE(p.Cols >= 5 && p.Cols <= 20 && p.Rows >= 5 && p.Rows <= 15) << p.Cols << "x" << p.Rows;
         ASSERT_TRUE(p.Size >= 0 && p.Size < static_cast<int>(sizes.size())) << p.Size;
         // The grid alone must leave room for the clue numbers on the 1024 x 768 screen.
-        EXPECT_LE(sizes[p.Size] * p.Cols, 800.0f);
-        EXPECT_LE(sizes[p.Size] * p.Rows, 640.0f);
+        EXPECT_LE(sizes[p.Size] * static_cast<float>(p.Cols), 800.0f);
+        EXPECT_LE(sizes[p.Size] * static_cast<float>(p.Rows), 640.0f);
 
         ASSERT_TRUE(p.ColorIds.size() >= 1 && p.ColorIds.size() <= 3);
         for (int id : p.ColorIds) EXPECT_LE(id, palette) << "colour id beyond the palette";
@@ -231,8 +231,8 @@ TEST_F(ShippedLevelsOnScreen, EveryLevelLoadsAndFitsTheBoardArea) {
 
         level->Center();  // as the game screen does every frame
         EXPECT_GE(level->x, 0.0f);
-        EXPECT_LE(level->x + level->GridWidth, right);
-        EXPECT_LE(level->y + level->GridHeight, bottom);
+        EXPECT_LE(level->x + static_cast<float>(level->GridWidth), right);
+        EXPECT_LE(level->y + static_cast<float>(level->GridHeight), bottom);
         // The size label is centred 68 pixels left of and 24 above the grid's corner: room on
         // screen for a label of up to 96 by 48 pixels.
         EXPECT_GE(level->x - 68.0f, 48.0f);

@@ -289,8 +289,8 @@ TEST_F(LauncherTest, ThePackageIsInstalledOnceAndTheRowCentredOnFewIcons) {
     EXPECT_EQ(FileType(Package() + "/launcher.dat"), 1);
     EXPECT_EQ(FileType(Package() + ".new"), 0);
     // The arrows stand beside the five-icon row: right edge at 132, left edge at 892.
-    EXPECT_EQ(Launcher->bLeft->x + ImageWidth(Launcher->bLeft->gfx) / 2, 132.0f);
-    EXPECT_EQ(Launcher->bRight->x - ImageWidth(Launcher->bRight->gfx) / 2, 892.0f);
+    EXPECT_EQ(Launcher->bLeft->x + static_cast<float>(ImageWidth(Launcher->bLeft->gfx) / 2), 132.0f);
+    EXPECT_EQ(Launcher->bRight->x - static_cast<float>(ImageWidth(Launcher->bRight->gfx) / 2), 892.0f);
     EXPECT_EQ(Launcher->bLeft->y, 140.0f);
 
     // An installed package is never overwritten by the data folder's.
@@ -461,7 +461,7 @@ TEST_F(LauncherTest, SlidesMoveByPagesOf750AndStopAtTheLastIcon) {
         Launcher->UpdateIconPosition(*Launcher->icons[0]);
         EXPECT_EQ(Launcher->icons[0]->x, 212.0f - Launcher->tx);
         Launcher->UpdateIconPosition(*Launcher->icons[c.icons - 1]);
-        EXPECT_EQ(Launcher->icons[c.icons - 1]->x, 212.0f + 150.0f * (c.icons - 1) - Launcher->tx);
+        EXPECT_EQ(Launcher->icons[c.icons - 1]->x, 212.0f + 150.0f * static_cast<float>(c.icons - 1) - Launcher->tx);
         Launcher->SlideLeft();
         EXPECT_EQ(Launcher->dTx, c.icons > 5 ? std::max(0.0f, last - 750.0f) : 0.0f);
     }

@@ -208,8 +208,9 @@ TEST_F(GamePanelTest, EveryShippedBoardStaysLeftOfThePanelInTheWideAndThe43Pictu
             level->Center();
             EXPECT_LT(level->x + static_cast<float>(level->GridWidth), cardLeft - BoardPanelGap + 1.0f);
             if (stretched == 0) {
-                EXPECT_EQ(level->x, static_cast<float>(static_cast<int>(BoardCentreX - level->GridWidth * 0.5f +
-                                                                        level->NumbersWidth * 0.5f)));
+                EXPECT_EQ(level->x, static_cast<float>(
+                                        static_cast<int>(BoardCentreX - static_cast<float>(level->GridWidth) * 0.5f +
+                                                         static_cast<float>(level->NumbersWidth) * 0.5f)));
             }
             // The row clues keep on screen on the left, grown by the hover, and the size label
             // (92 pixels wide, kept 2 pixels from the screen's edge) left of the grid.
@@ -236,7 +237,8 @@ TEST_F(GamePanelTest, OnlyTheLevelsColoursHaveButtonsAndTheyCloseUpInTheMiddle) 
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(p[i]->isShown(), i < colours ? 1 : 0) << colours << " colours, button " << i;
             if (i < colours) {
-                EXPECT_EQ(p[i]->X(), p[i]->Point->DrawX + (3 - colours) * pitch * 0.5f) << colours << " " << i;
+                EXPECT_EQ(p[i]->X(), p[i]->Point->DrawX + static_cast<float>(3 - colours) * pitch * 0.5f)
+                    << colours << " " << i;
             }
         }
         // A press where the third button would stand picks nothing and breaks nothing.

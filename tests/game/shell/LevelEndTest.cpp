@@ -192,7 +192,7 @@ TEST_F(LevelEndTest, ThePictureShrinksByItsLongerSideAndASecondWinReplacesIt) {
         level->GridHeight = c.h;
         auto picture = CreateSumLev(level);
         EXPECT_FLOAT_EQ(picture->dScale, c.scale) << c.w << "x" << c.h;
-        EXPECT_FLOAT_EQ(picture->StartX, level->x + c.w * 0.5f);
+        EXPECT_FLOAT_EQ(picture->StartX, level->x + static_cast<float>(c.w) * 0.5f);
     }
     EnterSummary();
     auto first = LevelSummary->SumLev;

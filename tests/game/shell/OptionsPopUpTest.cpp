@@ -47,7 +47,7 @@ TEST_F(OptionsPopUpTest, KnobsStartAtTheVolumesAndMenuAndReplayShowOnlyOverTheir
     ASSERT_TRUE(Options->MusicSlider && Options->MusicSliderBox && Options->SoundSlider && Options->SoundSliderBox);
     const int range = Options->MusicSliderBox->Width - Options->MusicSlider->GetWidth();
     ASSERT_GT(range, 0);
-    EXPECT_FLOAT_EQ(Options->MusicSlider->GetX(), range * 0.25f);
+    EXPECT_FLOAT_EQ(Options->MusicSlider->GetX(), static_cast<float>(range) * 0.25f);
     EXPECT_FLOAT_EQ(Options->SoundSlider->GetX(),
                     static_cast<float>(Options->SoundSliderBox->Width - Options->SoundSlider->GetWidth()));
     EXPECT_EQ(Options->ButtonMenu->isEnabled, 0);
@@ -115,7 +115,7 @@ TEST_F(OptionsPopUpTest, ATrackNoWiderThanItsKnobKeepsTheVolumeAndTheSettingsFil
     Down();
     Frames(2);
     for (int dx : {15, 40, -80}) {
-        MoveTo(grabX + dx, grabY);
+        MoveTo(grabX + static_cast<float>(dx), grabY);
         Frame();
         EXPECT_EQ(knob.GetX(), 0.0f);
         EXPECT_FLOAT_EQ(AppSettings::MusicVolume, 0.6f);

@@ -74,7 +74,7 @@ TEST_F(ProfilesPopUpTest, TypingANameInCapitalsUpToFifteenCharacters) {
     EXPECT_TRUE(Enabled(EnterName->OkButton));
     // The caret stands after the text.
     const float caret = EnterName->Cursor->CurrState->dim->x;
-    EXPECT_GT(caret, EnterName->Enter->Width / 2.0f);
+    EXPECT_GT(caret, static_cast<float>(EnterName->Enter->Width) / 2.0f);
     Key(KEY_BACKSPACE);
     EXPECT_EQ(EnterName->GetText(), "ANN");
     EXPECT_LT(EnterName->Cursor->CurrState->dim->x, caret);

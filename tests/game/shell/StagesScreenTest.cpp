@@ -255,10 +255,12 @@ TEST_F(StagesTest, NoThumbnailLiesUnderAButtonWhereverTheMapIsScrolled) {
         int w = 0, h = 0;
         object->GetWidgetSize(w, h);
         ASSERT_GT(w, 0);
-        buttons.push_back({object->DrawX, object->DrawY, object->DrawX + w, object->DrawY + h});
+        buttons.push_back({object->DrawX, object->DrawY, object->DrawX + static_cast<float>(w),
+                           object->DrawY + static_cast<float>(h)});
     }
     // A thumbnail about its point: the panel centred on it, the stars' row drawn above it.
-    const float halfW = ImageWidth(TMiniLevel::Panelik[0]) / 2.0f, halfH = ImageHeight(TMiniLevel::Panelik[0]) / 2.0f;
+    const float halfW = static_cast<float>(ImageWidth(TMiniLevel::Panelik[0])) / 2.0f,
+                halfH = static_cast<float>(ImageHeight(TMiniLevel::Panelik[0])) / 2.0f;
     const float starsTop = ImageHandleY(TMiniLevel::Stars[0]);
     ASSERT_GT(halfW, 0.0f);
     const float mapY = MapY();
@@ -267,8 +269,8 @@ TEST_F(StagesTest, NoThumbnailLiesUnderAButtonWhereverTheMapIsScrolled) {
         mini->Point->UpdateAllTheSettings();
         const float onMap = mini->Point->DrawY - mapY;  // its y with the map at 0
         for (int y = -StagesScreenSettings::MapHeight; y <= 0; ++y) {
-            const Box thumb{mini->Point->DrawX - halfW, onMap + y - std::max(halfH, starsTop),
-                            mini->Point->DrawX + halfW, onMap + y + halfH};
+            const Box thumb{mini->Point->DrawX - halfW, onMap + static_cast<float>(y) - std::max(halfH, starsTop),
+                            mini->Point->DrawX + halfW, onMap + static_cast<float>(y) + halfH};
             for (const Box& b : buttons)
                 if (thumb.left < b.right && b.left < thumb.right && thumb.top < b.bottom && b.top < thumb.bottom) {
                     ADD_FAILURE() << "under a button with the map at " << y;
