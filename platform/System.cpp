@@ -221,7 +221,7 @@ bool RendererLibrary(const std::string& path) {
 }
 
 constexpr int kOwnMappingBytes = 256 * 1024;
-constexpr int kHeapTrimBytes = 1024 * 1024;
+constexpr int kHeapTrimBytes = 8 * 1024 * 1024;
 // The most the allocator takes as the mapping threshold (32 MB on 64-bit systems).
 constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
 }  // namespace

@@ -61,10 +61,11 @@ std::string WrapDialogText(const std::string& text, size_t columns);
 // the threshold rises to the size of the first such block freed, after which they are taken from
 // the heap and stay resident once freed: the pictures of the screens left would keep their room,
 // and the resident memory would move by several MB from one visit of a screen to the next.) The
-// heap's free top goes back to the system only beyond 1 MB: the renderer allocates and frees
-// blocks of a hundred kB or more at each draw, and giving each back (the default beyond 128 kB)
-// took the memory away from all its threads at every draw, then faulted it in again, which cost
-// tens of ms of a frame on a busy virtual machine. ReleasePicturesUnusedSince trims the heap.
+// heap's free top goes back to the system only beyond 8 MB: the software renderer takes the
+// blocks of a frame's drawing (64 kB each, 3 to 5 MB a frame on the main menu) from the heap's
+// top and frees them once the frame is drawn; a lower threshold gave them back at every frame and
+// the next frame faulted them in again (at 1 MB that was most of the main menu's CPU, at 4 MB
+// still a trim every frame or two). ReleasePicturesUnusedSince trims the heap at switches.
 void SetAllocatorThresholds();
 // While one lives, a large block comes from the heap and a block freed stays in it (the renderer's
 // storage for a texture then takes the pages of a block of the heap freed just before it).
