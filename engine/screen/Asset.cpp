@@ -156,12 +156,23 @@ int DrawImageAsset(const TImageAssetPtr& asset, float x, float y, int mode, floa
     return asset->DrawMode(TruncToInt(x), TruncToInt(y), mode, per);
 }
 
-TImageAssetPtr LoadImageAsset(const std::string& url, int isMipMapped, int isFiltered, int isMidHandled) {
+namespace {
+// A new image asset of the screen being loaded, left out of its file, not read yet.
+TImageAssetPtr NewImageAsset(const std::string& url, int hx, int hy, int isMipMapped, int isFiltered,
+                             int isMidHandled) {
     TImageAssetPtr asset = NewAsset<TImageAsset>(1);
     asset->url = url;
+    asset->hx = hx;
+    asset->hy = hy;
     asset->isMipMapped = isMipMapped;
     asset->isFiltered = isFiltered;
     asset->isMidHandled = isMidHandled;
+    return asset;
+}
+}  // namespace
+
+TImageAssetPtr LoadImageAsset(const std::string& url, int isMipMapped, int isFiltered, int isMidHandled) {
+    TImageAssetPtr asset = NewImageAsset(url, 0, 0, isMipMapped, isFiltered, isMidHandled);
     asset->LoadAsset();
     return asset;
 }
@@ -179,14 +190,7 @@ TImageAssetPtr CreateImageAsset(const TImgPtr& img) {
 TImageAssetPtr CreateEmptyImageAsset(const std::string& url, int hx, int hy, int isMipMapped, int isFiltered,
                                      int isMidHandled) {
     if (auto found = FindAssetOfKind<TImageAsset>(url)) return found;
-    TImageAssetPtr asset = NewAsset<TImageAsset>(1);
-    asset->url = url;
-    asset->hx = hx;
-    asset->hy = hy;
-    asset->isMipMapped = isMipMapped;
-    asset->isFiltered = isFiltered;
-    asset->isMidHandled = isMidHandled;
-    return asset;
+    return NewImageAsset(url, hx, hy, isMipMapped, isFiltered, isMidHandled);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "engine/screen/Collider.h"
 #include "engine/screen/DataComponent.h"
 #include "engine/screen/GameObject.h"
+#include "engine/screen/KindRegistry.h"
 #include "engine/system/Error.h"
 #include "engine/screen/Triggers.h"
 #include "engine/data/BoxedNumbers.h"
@@ -62,25 +63,18 @@ std::map<int, TAppComponentCreator> BuiltInKinds() {
     return kinds;
 }
 
-std::map<int, TAppComponentCreator>& Kinds() {
-    static std::map<int, TAppComponentCreator> kinds = BuiltInKinds();
+TKindRegistry<TAppObjComponentPtr>& Kinds() {
+    static TKindRegistry<TAppObjComponentPtr> kinds(BuiltInKinds);
     return kinds;
 }
 
 }  // namespace
 
-void RegisterAppComponentType(int kind, TAppComponentCreator creator) {
-    if (creator) Kinds()[kind] = std::move(creator);
-    else Kinds().erase(kind);
-}
+void RegisterAppComponentType(int kind, TAppComponentCreator creator) { Kinds().Register(kind, std::move(creator)); }
 
-void ResetAppComponentTypes() { Kinds() = BuiltInKinds(); }
+void ResetAppComponentTypes() { Kinds().Reset(); }
 
-TAppObjComponentPtr CreateNewAppComponentByType(int kind) {
-    auto it = Kinds().find(kind);
-    if (it == Kinds().end() || !it->second) return nullptr;
-    return it->second();
-}
+TAppObjComponentPtr CreateNewAppComponentByType(int kind) { return Kinds().Create(kind); }
 
 TAppObjComponentPtr LoadAppComponent(TGameObject* obj, const TBlockFilePtr& block, TLoadList* list) {
     const int kind = TruncToInt(GetBFNumber(block, "Type", 0));
