@@ -54,17 +54,14 @@ int TAppObjComponent::RetargetCopy(const TGameObjectCopyMap&) { return 0; }
 
 namespace {
 
-std::map<int, TAppComponentCreator> BuiltInKinds() {
-    std::map<int, TAppComponentCreator> kinds;
-    kinds[0] = [] { return std::make_shared<TAppObjAnimator>(); };
-    kinds[1] = [] { return std::make_shared<TAppCollider>(); };
-    kinds[2] = [] { return std::make_shared<TAppDataComponent>(); };
-    kinds[4] = [] { return std::make_shared<TAppTriggerSystem>(); };
-    return kinds;
-}
-
+// The built-in kinds; nothing builds kind 3, "Drawer".
 TKindRegistry<TAppObjComponentPtr>& Kinds() {
-    static TKindRegistry<TAppObjComponentPtr> kinds(BuiltInKinds);
+    static TKindRegistry<TAppObjComponentPtr> kinds({
+        {0, [] { return std::make_shared<TAppObjAnimator>(); }},
+        {1, [] { return std::make_shared<TAppCollider>(); }},
+        {2, [] { return std::make_shared<TAppDataComponent>(); }},
+        {4, [] { return std::make_shared<TAppTriggerSystem>(); }},
+    });
     return kinds;
 }
 

@@ -790,14 +790,8 @@ void InitGameObjectNames() {
 
 namespace {
 
-std::map<int, TGameObjectCreator> BuiltInTypes() {
-    std::map<int, TGameObjectCreator> types;
-    types[0] = [] { return std::make_shared<TGameObject>(); };
-    return types;
-}
-
 TKindRegistry<TGameObjectPtr>& Types() {
-    static TKindRegistry<TGameObjectPtr> types(BuiltInTypes);
+    static TKindRegistry<TGameObjectPtr> types({{0, [] { return std::make_shared<TGameObject>(); }}});
     return types;
 }
 

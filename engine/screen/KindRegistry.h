@@ -12,7 +12,7 @@ public:
     using Creator = std::function<Ptr()>;
     using Table = std::map<int, Creator>;
 
-    explicit TKindRegistry(Table (*builtIn)()) : builtIn_(builtIn), kinds_(builtIn()) {}
+    explicit TKindRegistry(Table builtIn) : builtIn_(std::move(builtIn)), kinds_(builtIn_) {}
 
     // A null creator removes the kind.
     void Register(int kind, Creator creator) {
@@ -20,7 +20,7 @@ public:
         else kinds_.erase(kind);
     }
 
-    void Reset() { kinds_ = builtIn_(); }
+    void Reset() { kinds_ = builtIn_; }
 
     // A new object of that kind; null for an unknown kind.
     Ptr Create(int kind) const {
@@ -30,6 +30,6 @@ public:
     }
 
 private:
-    Table (*builtIn_)();
+    Table builtIn_;
     Table kinds_;
 };
