@@ -24,6 +24,13 @@ std::vector<TGameObject*> GameSubObjects(TGameObject* obj) {
     return out;
 }
 
+// The first animation of the list with that id; null when none has it.
+TAppObjAnimPtr AnimById(const std::vector<TAppObjAnimPtr>& anims, int animId) {
+    for (const auto& anim : anims)
+        if (anim && anim->id == animId) return anim;
+    return nullptr;
+}
+
 // The three curves of an animation, each with its entry name and its switch, in the order they
 // are saved: saving, loading, copying and freeing go over them here.
 template <class F>
@@ -331,12 +338,7 @@ int TAppObjAnimator::SetCurrAnimInd(int index) {
 }
 
 int TAppObjAnimator::SetCurrAnimId(int animId) {
-    for (auto& anim : Anims) {
-        if (anim && anim->id == animId) {
-            CurrAnim = anim;
-            break;
-        }
-    }
+    if (TAppObjAnimPtr found = AnimById(Anims, animId)) CurrAnim = found;
     return 0;
 }
 
@@ -376,35 +378,28 @@ void TAppObjAnimator::_StartPlay(int time, int looped, float start, int delay, i
 int TAppObjAnimator::Animation_Play(const std::string& animName, int time, int looped, float start, int delay,
                                     int sinus) {
     SetCurrAnim(GetAnimByName(animName));
-    if (!CurrAnim)
-        Error("Couldn't find animation (NAME): '" + animName + "' for object: '" + _ObjectName() + "'!", Here());
-    _StartPlay(time, looped, start, delay, sinus);
+    _PlayFound("NAME", animName, Here(), time, looped, start, delay, sinus);
     return 0;
 }
 
 int TAppObjAnimator::Animation_PlayInd(int index, int time, int looped, float start, int delay, int sinus) {
     SetCurrAnimInd(index);
-    if (!CurrAnim)
-        Error("Couldn't find animation (INDEX): '" + std::to_string(index) + "' for object: '" + _ObjectName() + "'!",
-              Here());
-    _StartPlay(time, looped, start, delay, sinus);
+    _PlayFound("INDEX", std::to_string(index), Here(), time, looped, start, delay, sinus);
     return 0;
 }
 
 int TAppObjAnimator::Animation_PlayId(int animId, int time, int looped, float start, int delay, int sinus) {
-    TAppObjAnimPtr found;
-    for (auto& anim : Anims) {
-        if (anim && anim->id == animId) {
-            found = anim;
-            break;
-        }
-    }
-    SetCurrAnim(found);
-    if (!CurrAnim)
-        Error("Couldn't find animation (INDEX): '" + std::to_string(animId) + "' for object: '" + _ObjectName() + "'!",
-              Here());
-    _StartPlay(time, looped, start, delay, sinus);
+    SetCurrAnim(AnimById(Anims, animId));
+    _PlayFound("INDEX", std::to_string(animId), Here(), time, looped, start, delay, sinus);
     return 0;
+}
+
+void TAppObjAnimator::_PlayFound(const char* how, const std::string& key, const TReportPlace& place, int time,
+                                 int looped, float start, int delay, int sinus) {
+    if (!CurrAnim)
+        Error("Couldn't find animation (" + std::string(how) + "): '" + key + "' for object: '" + _ObjectName() + "'!",
+              place);
+    _StartPlay(time, looped, start, delay, sinus);
 }
 
 int TAppObjAnimator::Animation_PlayAnim(const TAppObjAnimPtr& anim, int time, int looped, float start, int delay,
