@@ -1,6 +1,7 @@
 #include "engine/screen/Asset.h"
 
 #include "engine/media/ImgTex.h"
+#include "engine/basics/Basics.h"
 #include "engine/screen/AppScreen.h"
 #include "engine/system/Error.h"
 #include "engine/system/Paths.h"
@@ -51,11 +52,7 @@ std::shared_ptr<T> NewAsset(int markNotSaved) {
 
 void DrawAssetPlaceholder(const std::string& label, float x, float y) {
     SetImageFont(nullptr);
-    SetColor(0, 0, 0);
-    SetBlend(3);
-    SetScale(1.0f, 1.0f);
-    SetRotation(0.0f);
-    SetAlpha(0.5f);
+    SetPlainDrawState(0, 0, 0, 0.5f);
     DrawRect(x - 2.0f, y - 2.0f, static_cast<float>(TextWidth(label) + 4), static_cast<float>(TextHeight("A") + 4));
     SetColor(255, 255, 255);
     DrawText(label, x, y);

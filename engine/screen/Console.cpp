@@ -231,11 +231,7 @@ int Console::Draw() {
     if (!Visible) return 0;
     float w = static_cast<float>(GetGraphicsWidth());
     int half = GetGraphicsHeight() / 2;
-    SetColor(255, 255, 255);
-    SetScale(1.0f, 1.0f);
-    SetRotation(0.0f);
-    SetBlend(3);
-    SetAlpha(1.0f);
+    SetPlainDrawState(255, 255, 255, 1.0f);
     DrawRect(0, 0, w, static_cast<float>(half));
     SetColor(0, 0, 0);
     DrawRect(0, static_cast<float>(half - 13), w, 1);
