@@ -484,8 +484,7 @@ int TAppObjAnimator::Free() {
     Anims.clear();
     EachOf(anims, &TAppObjAnim::Free);
     CurrAnim = nullptr;
-    Obj = nullptr;
-    return 0;
+    return TAppObjComponent::Free();
 }
 
 int TAppObjAnimator::Save(const TBlockFilePtr& block) {

@@ -208,8 +208,7 @@ int TAppDataComponent::CreateDataArrayFromList(const std::vector<TAppDataPtr>& l
 
 int TAppDataComponent::Free() {
     Data.clear();
-    Obj = nullptr;
-    return 0;
+    return TAppObjComponent::Free();
 }
 
 TAppObjComponentPtr TAppDataComponent::Copy() {
