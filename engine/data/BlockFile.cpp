@@ -1333,41 +1333,34 @@ void SplitPath(std::string_view path, std::string& scratch, std::string_view& fi
     first = scratch;
 }
 
-// The node at the path, or null; never allocates a node.
-TBlockFile* FindPath(const TBlockFilePtr& block, std::string_view path) {
-    TBlockFile* cur = block.get();
+// The node at the path, or null, walking one "::" step at a time from node: step gives the child
+// of a node by its trimmed name (or null).
+template <class Node, class Step>
+Node WalkPath(Node cur, std::string_view path, Step step) {
     std::string scratch;
     while (cur) {
         std::string_view first, rest;
         SplitPath(path, scratch, first, rest);
         first = TrimView(first);
         rest = TrimView(rest);
-        TBlockFile* next = nullptr;
-        for (const auto& c : cur->SubFiles)
-            if (c && NamesEqual(c->name, first)) {
-                next = c.get();
-                break;
-            }
-        cur = next;
+        cur = step(*cur, first);
         if (rest.empty()) return cur;
         path = rest;
     }
     return nullptr;
 }
 
+// The node at the path, or null; never allocates a node.
+TBlockFile* FindPath(const TBlockFilePtr& block, std::string_view path) {
+    return WalkPath(block.get(), path, [](const TBlockFile& node, std::string_view name) -> TBlockFile* {
+        for (const auto& c : node.SubFiles)
+            if (c && NamesEqual(c->name, name)) return c.get();
+        return nullptr;
+    });
+}
+
 TBlockFilePtr FindPathPtr(const TBlockFilePtr& block, std::string_view path) {
-    TBlockFilePtr cur = block;
-    std::string scratch;
-    while (cur) {
-        std::string_view first, rest;
-        SplitPath(path, scratch, first, rest);
-        first = TrimView(first);
-        rest = TrimView(rest);
-        cur = cur->isBlock(first);
-        if (rest.empty()) return cur;
-        path = rest;
-    }
-    return nullptr;
+    return WalkPath(block, path, [](TBlockFile& node, std::string_view name) { return node.isBlock(name); });
 }
 
 }  // namespace
