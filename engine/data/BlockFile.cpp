@@ -1009,28 +1009,34 @@ bool ReadBlocks(TBlockFile& root, Q& q) {
     TBlockFile* current = &root;
     size_t& head = q.head();
     TokenStream::SimpleLine line;
+    // A block opened inside the current one becomes the current one.
+    const auto open = [&](std::string_view name) {
+        auto child = values.NewNode();
+        AssignCase<UpperCp, AsciiUpper>(child->name, name);
+        TBlockFile* raw = child.get();
+        current->AddBlock(std::move(child));
+        stack.push_back(current);
+        current = raw;
+    };
+    // The current block closes; false for a close with no block open (the read ends there).
+    const auto close = [&]() {
+        if (stack.empty()) {
+            ++gReadProblems;
+            return false;
+        }
+        current = stack.back();
+        stack.pop_back();
+        return true;
+    };
     while (true) {
         if (values.over) return false;
         q.Compact();
         // Well-formed lines are read directly; near the depth limit the token path reports it.
         if (stack.size() + 2 < kMaxDepth && q.Simple(line)) {
             switch (line.kind) {
-                case TokenStream::SimpleLine::kOpen: {
-                    auto child = values.NewNode();
-                    AssignCase<UpperCp, AsciiUpper>(child->name, line.name);
-                    TBlockFile* raw = child.get();
-                    current->AddBlock(std::move(child));
-                    stack.push_back(current);
-                    current = raw;
-                    break;
-                }
+                case TokenStream::SimpleLine::kOpen: open(line.name); break;
                 case TokenStream::SimpleLine::kClose:
-                    if (stack.empty()) {
-                        ++gReadProblems;
-                        return true;
-                    }
-                    current = stack.back();
-                    stack.pop_back();
+                    if (!close()) return true;
                     break;
                 case TokenStream::SimpleLine::kEntry: {
                     auto node = values.NewNode();
@@ -1067,12 +1073,7 @@ bool ReadBlocks(TBlockFile& root, Q& q) {
                     }
                     break;
                 }
-                auto child = values.NewNode();
-                AssignCase<UpperCp, AsciiUpper>(child->name, q.Text(i));
-                TBlockFile* raw = child.get();
-                current->AddBlock(std::move(child));
-                stack.push_back(current);
-                current = raw;
+                open(q.Text(i));
                 break;
             }
             case 1: ReadEntry(*current, q.Text(i), q, values); break;
@@ -1081,12 +1082,7 @@ bool ReadBlocks(TBlockFile& root, Q& q) {
             case 7:
             case 8: ++gReadProblems; break;  // a word, "=", quote or "," that starts nothing
             case 4:
-                if (stack.empty()) {
-                    ++gReadProblems;
-                    return true;
-                }
-                current = stack.back();
-                stack.pop_back();
+                if (!close()) return true;
                 break;
             default: break;
         }
@@ -1337,41 +1333,34 @@ void SplitPath(std::string_view path, std::string& scratch, std::string_view& fi
     first = scratch;
 }
 
-// The node at the path, or null; never allocates a node.
-TBlockFile* FindPath(const TBlockFilePtr& block, std::string_view path) {
-    TBlockFile* cur = block.get();
+// The node at the path, or null, walking one "::" step at a time from node: step gives the child
+// of a node by its trimmed name (or null).
+template <class Node, class Step>
+Node WalkPath(Node cur, std::string_view path, Step step) {
     std::string scratch;
     while (cur) {
         std::string_view first, rest;
         SplitPath(path, scratch, first, rest);
         first = TrimView(first);
         rest = TrimView(rest);
-        TBlockFile* next = nullptr;
-        for (const auto& c : cur->SubFiles)
-            if (c && NamesEqual(c->name, first)) {
-                next = c.get();
-                break;
-            }
-        cur = next;
+        cur = step(*cur, first);
         if (rest.empty()) return cur;
         path = rest;
     }
     return nullptr;
 }
 
+// The node at the path, or null; never allocates a node.
+TBlockFile* FindPath(const TBlockFilePtr& block, std::string_view path) {
+    return WalkPath(block.get(), path, [](const TBlockFile& node, std::string_view name) -> TBlockFile* {
+        for (const auto& c : node.SubFiles)
+            if (c && NamesEqual(c->name, name)) return c.get();
+        return nullptr;
+    });
+}
+
 TBlockFilePtr FindPathPtr(const TBlockFilePtr& block, std::string_view path) {
-    TBlockFilePtr cur = block;
-    std::string scratch;
-    while (cur) {
-        std::string_view first, rest;
-        SplitPath(path, scratch, first, rest);
-        first = TrimView(first);
-        rest = TrimView(rest);
-        cur = cur->isBlock(first);
-        if (rest.empty()) return cur;
-        path = rest;
-    }
-    return nullptr;
+    return WalkPath(block, path, [](TBlockFile& node, std::string_view name) { return node.isBlock(name); });
 }
 
 }  // namespace

@@ -61,12 +61,7 @@ void TGradient::PutSolidToVar(int32_t& r, int32_t& g, int32_t& b, float& a, floa
     a = OpRGB1->a;
 }
 
-void TGradient::FindTwo(float position) {
-    const TStopPair<TRGB> two = StopsAround(rgb, position, &TRGB::position);
-    OpRGB1 = two.lo;
-    OpRGB2 = two.hi;
-    Per = two.per;
-}
+void TGradient::FindTwo(float position) { FindTwoInto(rgb, position, &TRGB::position, OpRGB1, OpRGB2, Per); }
 
 void TGradient::DeleteRGB(const std::shared_ptr<TRGB>& stop) {
     if (rgb.size() == 2) return;
@@ -76,13 +71,7 @@ void TGradient::DeleteRGB(const std::shared_ptr<TRGB>& stop) {
 }
 
 void TGradient::PutIn(const std::shared_ptr<TRGB>& stop) {
-    if (!stop) return;
-    TRGBArray grown;
-    grown.reserve(rgb.size() + 1);
-    grown = rgb;
-    grown.push_back(stop);
-    rgb = std::move(grown);
-    Sort();
+    if (AppendStop(rgb, stop)) Sort();
 }
 
 std::shared_ptr<TRGB> TGradient::SplitIn(float position) {

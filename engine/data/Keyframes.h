@@ -41,6 +41,16 @@ TStopPair<Stop> StopsAround(const TStopList<Stop>& stops, float position, float 
     return {};
 }
 
+// StopsAround into a curve's scratch values: the left and right stop and the fraction between.
+template <class Stop>
+void FindTwoInto(const TStopList<Stop>& stops, float position, float Stop::*at, std::shared_ptr<Stop>& lo,
+                 std::shared_ptr<Stop>& hi, float& per) {
+    TStopPair<Stop> two = StopsAround(stops, position, at);
+    lo = std::move(two.lo);
+    hi = std::move(two.hi);
+    per = two.per;
+}
+
 // The curves' sort order: "second minus first" of 1000 times the positions, truncated (the list
 // sort's descending mode with it gives ascending positions).
 inline int32_t PositionOrder(float first, float second) {
@@ -81,6 +91,14 @@ std::vector<T> WithAppended(const std::vector<T>& list, T item) {
     out = list;
     out.push_back(std::move(item));
     return out;
+}
+
+// The stop itself put at the end of the list; false, nothing changed, for a missing stop.
+template <class Stop>
+bool AppendStop(TStopList<Stop>& stops, const std::shared_ptr<Stop>& stop) {
+    if (!stop) return false;
+    stops = WithAppended(stops, stop);
+    return true;
 }
 
 // The list without its missing items, in order.
@@ -149,6 +167,21 @@ std::shared_ptr<T> NewWith(V Base::*member, std::type_identity_t<V> value) {
     auto out = std::make_shared<T>();
     (*out).*member = std::move(value);
     return out;
+}
+
+// A new T (default-made) with one member set to the value's own Copy(); a missing value leaves
+// the member as T makes it.
+template <class T, class Base, class V>
+std::shared_ptr<T> NewWithCopyOf(std::shared_ptr<V> Base::*member, const std::shared_ptr<V>& value) {
+    auto out = std::make_shared<T>();
+    if (value) (*out).*member = value->Copy();
+    return out;
+}
+
+// The value's text form; a missing value gives the text of a default-made one.
+template <class V>
+std::string TextOrDefault(const std::shared_ptr<V>& value) {
+    return value ? value->ToString() : V().ToString();
 }
 
 // Each one's own Copy(); a missing one stays missing (keepMissing) or is left out.

@@ -50,10 +50,7 @@ int TTrack::PutDim(TDim& target, float per) {
 }
 
 int TTrack::FindTwo(float per) {
-    const TStopPair<TDim> two = StopsAround(dim, per, &TDim::position);
-    OpDIM1 = two.lo;
-    OpDIM2 = two.hi;
-    Per = two.per;
+    FindTwoInto(dim, per, &TDim::position, OpDIM1, OpDIM2, Per);
     return 0;
 }
 
@@ -65,11 +62,7 @@ int TTrack::Sort() {
     return 0;
 }
 
-int TTrack::PutIn(const std::shared_ptr<TDim>& stop) {
-    if (!stop) return 0;
-    dim = WithAppended(dim, stop);
-    return Sort();
-}
+int TTrack::PutIn(const std::shared_ptr<TDim>& stop) { return AppendStop(dim, stop) ? Sort() : 0; }
 
 std::shared_ptr<TDim> TTrack::SplitIn(float per) {
     auto stop = GetDim(per);

@@ -73,10 +73,7 @@ int TTransform::PutSolidToVar(float& sx, float& sy, float& rotation, float per) 
 }
 
 int TTransform::FindTwo(float per) {
-    const TStopPair<TTFR> two = StopsAround(tfr, per, &TTFR::Position);
-    OpTFR1 = two.lo;
-    OpTFR2 = two.hi;
-    Per = two.per;
+    FindTwoInto(tfr, per, &TTFR::Position, OpTFR1, OpTFR2, Per);
     return 0;
 }
 
@@ -88,11 +85,7 @@ int TTransform::Sort() {
     return 0;
 }
 
-int TTransform::PutIn(const std::shared_ptr<TTFR>& stop) {
-    if (!stop) return 0;
-    tfr = WithAppended(tfr, stop);
-    return Sort();
-}
+int TTransform::PutIn(const std::shared_ptr<TTFR>& stop) { return AppendStop(tfr, stop) ? Sort() : 0; }
 
 int TTransform::AddTFR(const std::shared_ptr<TTFR>& stop) { return PutIn(stop); }
 

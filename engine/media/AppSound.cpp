@@ -4,6 +4,7 @@
 #include "engine/system/Error.h"
 #include "engine/system/Paths.h"
 #include "engine/data/Settings.h"
+#include "engine/data/ValueTypes.h"
 #include "engine/media/SoundManager.h"
 
 TAppSoundPtr CreateAppSound(const std::string& url, int isLooped, int isMusic) {
@@ -157,14 +158,7 @@ void TAppSound::Update() {
         Destroy();
         return;
     }
-    float step = volSpeed * delta;
-    if (Vol < dVol) {
-        Vol += step;
-        if (Vol > dVol) Vol = dVol;
-    } else if (Vol > dVol) {
-        Vol -= step;
-        if (Vol < dVol) Vol = dVol;
-    }
+    StepToward(Vol, dVol, volSpeed, volSpeed);
     SetChannelVolume(chn, Vol * AppSettings::SoundVolume);
     if (Vol == 0.0f && dVol == 0.0f) {
         StopChannel(chn);

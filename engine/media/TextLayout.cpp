@@ -19,6 +19,28 @@ bool Fits(const std::string& current, const std::string& word, float width) {
     return static_cast<float>(LayoutTextWidth(current + " " + word)) <= width;
 }
 
+// The greedy wrap of the string and object lines: the text's words into Words and the last
+// wrap's lines cleared; then the first word opens a line, and each next word joins the open line
+// (whose text lineText gives) when it fits, else the open line is closed and the word opens the
+// next. The last line is left open.
+template <class Open, class LineText, class Join, class Close>
+void WrapWords(const std::string& text, float width, Open open, LineText lineText, Join join, Close close) {
+    TextProcesor::Words = SplitString(text, " ");
+    TextProcesor::TextLines.clear();
+    TextProcesor::TextLineTexts.clear();
+    const auto& words = TextProcesor::Words;
+    if (words.empty()) return;
+    open(words[0]);
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (Fits(lineText(), words[i], width)) {
+            join(words[i]);
+        } else {
+            close();
+            open(words[i]);
+        }
+    }
+}
+
 }  // namespace
 
 void SetTextRenderer(const TextRenderer& renderer) { gRenderer = renderer; }
@@ -208,20 +230,10 @@ std::vector<TAppTextLinePtr> TextProcesor::CreateTextWordLines(const std::string
 }
 
 void TextProcesor::CreateWordLines(const std::string& text, float width) {
-    Words = SplitString(text, " ");
-    TextLines.clear();
-    TextLineTexts.clear();
     Line.clear();
-    if (Words.empty()) return;
-    Line = Words[0];
-    for (size_t i = 1; i < Words.size(); ++i) {
-        if (Fits(Line, Words[i], width)) {
-            Line += " " + Words[i];
-        } else {
-            TextLineTexts.push_back(Line);
-            Line = Words[i];
-        }
-    }
+    WrapWords(
+        text, width, [](const std::string& word) { Line = word; }, []() -> const std::string& { return Line; },
+        [](const std::string& word) { Line += " " + word; }, []() { TextLineTexts.push_back(Line); });
 }
 
 void TextProcesor::CreateLinesArrays() {
@@ -240,21 +252,12 @@ void TextProcesor::CreateLines(const std::string& text, float width) {
 }
 
 void TextProcesor::CreateLinesList(const std::string& text, float width) {
-    Words = SplitString(text, " ");
-    TextLines.clear();
-    TextLineTexts.clear();
     LineObj.reset();
-    if (Words.empty()) return;
-    LineObj = CreateTextLine(Words[0]);
-    for (size_t i = 1; i < Words.size(); ++i) {
-        if (Fits(LineObj->line, Words[i], width)) {
-            LineObj->AddWord(Words[i]);
-        } else {
-            TextLines.push_back(LineObj);
-            LineObj = CreateTextLine(Words[i]);
-        }
-    }
-    TextLines.push_back(LineObj);
+    WrapWords(
+        text, width, [](const std::string& word) { LineObj = CreateTextLine(word); },
+        []() -> const std::string& { return LineObj->line; }, [](const std::string& word) { LineObj->AddWord(word); },
+        []() { TextLines.push_back(LineObj); });
+    if (LineObj) TextLines.push_back(LineObj);
 }
 
 void TextProcesor::Reset() {

@@ -377,17 +377,23 @@ int TAppVector::Calculate(int withRect) {
 
 // ---- Drawing ----
 
-int TAppVector::DrawMyGFX() {
-    if (!Root) return 0;
+TAVOImage* TAppVector::_MyGFX() const {
+    if (!Root) return nullptr;
     const auto& table = Root->gfx;
     const int32_t n = CurrState->n;
-    if (n < 0 || n >= static_cast<int32_t>(table.size()) || !table[n]) return 0;
+    if (n < 0 || n >= static_cast<int32_t>(table.size())) return nullptr;
+    return table[n].get();
+}
+
+int TAppVector::DrawMyGFX() {
+    TAVOImage* graphic = _MyGFX();
+    if (!graphic) return 0;
     SetRotation(DrawRot);
     SetScale(DrawScaleX, DrawScaleY);
     SetAlpha(DrawAlpha);
     // One graphic serves many parts and poses: its handle is set for each drawing.
-    table[n]->SetHandle(TruncToInt(CurrState->hx), TruncToInt(CurrState->hy));
-    table[n]->Draw(DrawX, DrawY, PrintMyData);
+    graphic->SetHandle(TruncToInt(CurrState->hx), TruncToInt(CurrState->hy));
+    graphic->Draw(DrawX, DrawY, PrintMyData);
     return 0;
 }
 
@@ -431,19 +437,13 @@ int TAppVector::DrawDebug() {
 // ---- Queries and poses ----
 
 int TAppVector::GetWidth() {
-    if (!Root) return 0;
-    const auto& table = Root->gfx;
-    const int32_t n = CurrState->n;
-    if (n < 0 || n >= static_cast<int32_t>(table.size()) || !table[n]) return 0;
-    return table[n]->Width;
+    const TAVOImage* graphic = _MyGFX();
+    return graphic ? graphic->Width : 0;
 }
 
 int TAppVector::GetHeight() {
-    if (!Root) return 0;
-    const auto& table = Root->gfx;
-    const int32_t n = CurrState->n;
-    if (n < 0 || n >= static_cast<int32_t>(table.size()) || !table[n]) return 0;
-    return table[n]->Height;
+    const TAVOImage* graphic = _MyGFX();
+    return graphic ? graphic->Height : 0;
 }
 
 TAppVectorStatePtr TAppVector::GetState(int i) {

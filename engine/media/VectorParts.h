@@ -173,6 +173,8 @@ public:
 protected:
     // The debug pivot marker: an 8 x 8 square, drawn again in half the colour when over.
     void _DrawPivot(int r, int g, int b);
+    // The root's graphic the working pose names; null without a root or where the slot is empty.
+    TAVOImage* _MyGFX() const;
 };
 
 // ---- Graphics ----

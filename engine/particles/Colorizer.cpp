@@ -15,6 +15,16 @@ namespace {
 // The real t at which the random kinds read their gradient: one draw, 0 <= t < 1.
 float RandomPosition() { return static_cast<float>(Rnd(1.0, 0.0)); }
 
+// The particle's colour read from the gradient at a random position, smoothly or stepwise (the
+// position is drawn even without a gradient, so the random sequence does not depend on it).
+int ColorizeAtRandom(TAppParticle* p, const TGradientPtr& gradient,
+                     void (TGradient::*read)(int32_t&, int32_t&, int32_t&, float&, float)) {
+    if (p == nullptr) return 0;
+    const float t = RandomPosition();
+    if (gradient) ((*gradient).*read)(p->r, p->g, p->b, p->Alpha, t);
+    return 0;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -46,18 +56,14 @@ int TColorizer::ColorizeParticle(TAppParticle* p) {
     return 0;
 }
 
-TColorizerPtr TColorizer::Copy() const {
-    auto out = std::make_shared<TColorizer>();
-    if (rgb) out->rgb = rgb->Copy();
-    return out;
-}
+TColorizerPtr TColorizer::Copy() const { return NewWithCopyOf<TColorizer>(&TColorizer::rgb, rgb); }
 
 int TColorizer::FromString(const std::string& s) {
     rgb = LoadRGBFromString(s);
     return 0;
 }
 
-std::string TColorizer::ToString() const { return "COLORIZER)" + (rgb ? rgb->ToString() : TRGB().ToString()); }
+std::string TColorizer::ToString() const { return "COLORIZER)" + TextOrDefault(rgb); }
 
 // ---------------------------------------------------------------------------------------------
 // The single-gradient kinds
@@ -71,10 +77,7 @@ std::shared_ptr<TRGB> TColorizerFromGradient::GetColorizerRGB() {
 }
 
 int TColorizerFromGradient::ColorizeParticle(TAppParticle* p) {
-    if (p == nullptr) return 0;
-    const float t = RandomPosition();
-    if (Gradient) Gradient->PutToVar(p->r, p->g, p->b, p->Alpha, t);
-    return 0;
+    return ColorizeAtRandom(p, Gradient, &TGradient::PutToVar);
 }
 
 TColorizerPtr TColorizerFromGradient::Copy() const {
@@ -96,10 +99,7 @@ TColorizerRandomColor::TColorizerRandomColor() {
 }
 
 int TColorizerRandomColor::ColorizeParticle(TAppParticle* p) {
-    if (p == nullptr) return 0;
-    const float t = RandomPosition();
-    if (Gradient) Gradient->PutSolidToVar(p->r, p->g, p->b, p->Alpha, t);
-    return 0;
+    return ColorizeAtRandom(p, Gradient, &TGradient::PutSolidToVar);
 }
 
 TColorizerPtr TColorizerRandomColor::Copy() const {

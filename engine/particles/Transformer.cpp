@@ -41,18 +41,14 @@ int TTransformer::TransformParticle(TAppParticle* p) {
     return 0;
 }
 
-TTransformerPtr TTransformer::Copy() const {
-    auto out = std::make_shared<TTransformer>();
-    if (tfr) out->tfr = tfr->Copy();
-    return out;
-}
+TTransformerPtr TTransformer::Copy() const { return NewWithCopyOf<TTransformer>(&TTransformer::tfr, tfr); }
 
 int TTransformer::FromString(const std::string& s) {
     tfr = LoadTFRFromString(s);
     return 0;
 }
 
-std::string TTransformer::ToString() const { return "TRANSFORMER)" + (tfr ? tfr->ToString() : TTFR().ToString()); }
+std::string TTransformer::ToString() const { return "TRANSFORMER)" + TextOrDefault(tfr); }
 
 // ---------------------------------------------------------------------------------------------
 // TTransformerTransform and TTransformerRandomTFR

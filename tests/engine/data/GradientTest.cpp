@@ -11,6 +11,7 @@
 #include "platform/Image.h"
 #include "platform/Random.h"
 #include "support/TestSupport.h"
+#include "CurveTestSupport.h"
 
 namespace {
 
@@ -38,11 +39,7 @@ TGradientPtr Stops(std::initializer_list<std::array<float, 5>> stops) {
     return CreateGradient(rgb);
 }
 
-std::vector<float> Positions(const TGradient& g) {
-    std::vector<float> out;
-    for (const auto& s : g.rgb) out.push_back(s->position);
-    return out;
-}
+std::vector<float> Positions(const TGradient& g) { return curvetest::StopPositions(g.rgb, &TRGB::position); }
 
 class Gradients : public ::testing::Test {
 protected:

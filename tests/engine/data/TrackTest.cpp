@@ -7,6 +7,7 @@
 
 #include "engine/data/BlockFile.h"
 #include "support/TestSupport.h"
+#include "CurveTestSupport.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ std::shared_ptr<TDim> Stop(float position, float x, float y, float w = 0, float 
     return d;
 }
 
-std::vector<float> Positions(const TTrack& t) {
-    std::vector<float> out;
-    for (const auto& s : t.dim) out.push_back(s->position);
-    return out;
-}
+std::vector<float> Positions(const TTrack& t) { return curvetest::StopPositions(t.dim, &TDim::position); }
 
 // The straight two-stop track of the text-form example.
 TTrackPtr Straight() { return CreateAppTrack({Stop(0, 0, 0, 10, 10), Stop(1, 100, 50, 20, 30)}); }

@@ -8,6 +8,7 @@
 
 #include "platform/Graphics.h"
 #include "platform/Image.h"
+#include "CurveTestSupport.h"
 
 namespace {
 
@@ -18,11 +19,7 @@ TTransformPtr Curve(std::initializer_list<std::pair<float, float>> stops) {
     return CreateTransform(out);
 }
 
-std::vector<float> Positions(const TTransform& t) {
-    std::vector<float> out;
-    for (const auto& s : t.tfr) out.push_back(s->Position);
-    return out;
-}
+std::vector<float> Positions(const TTransform& t) { return curvetest::StopPositions(t.tfr, &TTFR::Position); }
 
 class Transforms : public ::testing::Test {
 protected:

@@ -155,13 +155,7 @@ TEST_F(ColorizerTest, CopiesAreDeepAndTheBetweenKindCopiesAsAnArray) {
     TColorizerGradientBetween between;
     between.DeleteGradient(7);
     EXPECT_EQ(between.Gradient.size(), 2u);
-    TColorizerPtr copy = between.Copy();
-    EXPECT_EQ(typeid(*copy), typeid(TColorizerGradientArray));
-    EXPECT_EQ(copy->ToString().substr(0, 15), "GRADIENT_ARRAY)");
-    auto* array = dynamic_cast<TColorizerGradientArray*>(copy.get());
-    ASSERT_EQ(array->Gradient.size(), 2u);
-    EXPECT_NE(array->Gradient[1], between.Gradient[1]);
-    EXPECT_EQ(array->Gradient[1]->ToString(), between.Gradient[1]->ToString());
+    emittertest::ExpectCopiedAsArray(between, &TColorizerGradientArray::Gradient, "GRADIENT_ARRAY)");
 
     TColorizer plain;
     auto plainCopy = plain.Copy();

@@ -1,8 +1,14 @@
 // Shared set-up of the particle and emitter tests: over the clock the test drives, the random
 // generator at its first state and the collected error lines (support/ClockedTest.h), delta 1
-// (60 frames per second), the sine tables and no emitters.
+// (60 frames per second), the sine tables and no emitters; and the check of the curve-list kinds'
+// copies.
 #pragma once
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <vector>
 
 #include "engine/basics/Basics.h"
 #include "engine/particles/Emitter.h"
@@ -39,5 +45,24 @@ protected:
         particle.Reset();
     }
 };
+
+// A between kind's copy: its array kind (the text starting with arrayTag), holding new curves with
+// the same texts as the original's, one for one.
+template <class Array, class Between, class Curve>
+void ExpectCopiedAsArray(const Between& between, std::vector<std::shared_ptr<Curve>> Array::*curves,
+                         const std::string& arrayTag) {
+    const auto copy = between.Copy();
+    EXPECT_EQ(typeid(*copy), typeid(Array));
+    EXPECT_EQ(copy->ToString().substr(0, arrayTag.size()), arrayTag);
+    const auto* array = dynamic_cast<const Array*>(copy.get());
+    ASSERT_NE(array, nullptr);
+    const auto& original = between.*curves;
+    const auto& copied = (*array).*curves;
+    ASSERT_EQ(copied.size(), original.size());
+    for (size_t i = 0; i < copied.size(); ++i) {
+        EXPECT_NE(copied[i], original[i]) << "curve " << i;
+        EXPECT_EQ(copied[i]->ToString(), original[i]->ToString()) << "curve " << i;
+    }
+}
 
 }  // namespace emittertest

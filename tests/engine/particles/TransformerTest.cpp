@@ -135,13 +135,7 @@ TEST_F(TransformerTest, CopiesAreDeepAndTheBetweenKindCopiesAsAnArray) {
     TTransformerBetweenTransforms between;
     between.AddTransform(nullptr);  // an absent curve takes no slot
     EXPECT_EQ(between.Transforms.size(), 2u);
-    TTransformerPtr copy = between.Copy();
-    EXPECT_EQ(typeid(*copy), typeid(TTransformerTransformArray));
-    EXPECT_EQ(copy->ToString().substr(0, 16), "TRANSFORM_ARRAY)");
-    auto* array = dynamic_cast<TTransformerTransformArray*>(copy.get());
-    ASSERT_EQ(array->Transforms.size(), 2u);
-    EXPECT_NE(array->Transforms[0], between.Transforms[0]);
-    EXPECT_EQ(array->Transforms[0]->ToString(), between.Transforms[0]->ToString());
+    emittertest::ExpectCopiedAsArray(between, &TTransformerTransformArray::Transforms, "TRANSFORM_ARRAY)");
 
     TTransformer fixed;
     fixed.tfr->sx = 4;
