@@ -63,6 +63,14 @@ constexpr size_t kMostShapes = 16384;
 constexpr double kHideUnder = 0.125;
 constexpr double kHideWorth = 0.03;
 
+// No two of the rectangles overlap.
+bool Apart(const std::vector<PixelRect>& rects) {
+    for (size_t i = 0; i < rects.size(); ++i)
+        for (size_t j = i + 1; j < rects.size(); ++j)
+            if (rects[i].Meets(rects[j])) return false;
+    return true;
+}
+
 // Said once a run: a copy that failed is not tried again until the GL context is made anew.
 void SayCopyFailed(const std::string& why) {
     static bool said = false;
@@ -163,13 +171,21 @@ size_t FrameCache::CopySpan(bool fromCopy, size_t copied, double alikeShare) {
     return span > 0 && (spared > kCopyRepays * window || stale) ? span : 0;
 }
 
-// Draws a plan's shapes that meet the rectangle, within it, each run under its own scissor too.
-// A shape as large as a background is left out where later opaque quads paint over it (the
-// board's tiles): it is drawn in the strips around the rectangle they hide.
-void FrameCache::DrawPlan(const std::vector<DrawSegment>& plan, const PixelRect& rect) {
+// Draws a plan's shapes that meet the rectangles, within them, each run under its own scissor
+// too. The rectangles do not overlap: each segment is drawn within each rectangle in turn before
+// the next segment, so that calls in a row share their texture and blend and only the scissor
+// changes between them (a change of texture or blend costs the software renderer far more than
+// one of scissor), and each pixel still sees the segments in the plan's order. A shape as large
+// as a background is left out where later opaque quads paint over it (the board's tiles): it is
+// drawn in the strips around the rectangle they hide.
+void FrameCache::DrawPlan(const std::vector<DrawSegment>& plan, const PixelRect* rects, size_t count) {
     PixelRect applied{0, 0, -1, -1};
     const double window = record_.window.Area();
-    HiddenRects(record_, plan, rect, kHideUnder * window, hidden_, covered_);
+    hiddenAll_.clear();
+    for (size_t r = 0; r < count; ++r) {
+        HiddenRects(record_, plan, rects[r], kHideUnder * window, hidden_, covered_);
+        hiddenAll_.insert(hiddenAll_.end(), hidden_.begin(), hidden_.end());
+    }
     auto draw = [&](const DrawSegment& seg, const RecordedRun& run, const PixelRect& clip) {
         if (!seg.box.Meets(clip)) return;
         if (!(clip == applied)) {
@@ -187,17 +203,19 @@ void FrameCache::DrawPlan(const std::vector<DrawSegment>& plan, const PixelRect&
     for (size_t i = 0; i < plan.size(); ++i) {
         const DrawSegment& seg = plan[i];
         const RecordedRun& run = record_.runs[seg.run];
-        const PixelRect clip = run.scissor.Set() ? rect.Meet(run.scissor.Rect()) : rect;
-        const PixelRect& hidden = hidden_[i];
-        if (hidden.Area() < kHideWorth * window) {
-            draw(seg, run, clip);
-            continue;
+        for (size_t r = 0; r < count; ++r) {
+            const PixelRect clip = run.scissor.Set() ? rects[r].Meet(run.scissor.Rect()) : rects[r];
+            const PixelRect& hidden = hiddenAll_[r * plan.size() + i];
+            if (hidden.Area() < kHideWorth * window) {
+                draw(seg, run, clip);
+                continue;
+            }
+            draw(seg, run, {clip.x0, clip.y0, clip.x1, hidden.y0});
+            draw(seg, run, {clip.x0, hidden.y1, clip.x1, clip.y1});
+            draw(seg, run, {clip.x0, hidden.y0, hidden.x0, hidden.y1});
+            draw(seg, run, {hidden.x1, hidden.y0, clip.x1, hidden.y1});
+            ++stats_.hidden;
         }
-        draw(seg, run, {clip.x0, clip.y0, clip.x1, hidden.y0});
-        draw(seg, run, {clip.x0, hidden.y1, clip.x1, clip.y1});
-        draw(seg, run, {clip.x0, hidden.y0, hidden.x0, hidden.y1});
-        draw(seg, run, {hidden.x1, hidden.y0, clip.x1, hidden.y1});
-        ++stats_.hidden;
     }
     batch_.Flush();
 }
@@ -212,12 +230,12 @@ void FrameCache::DrawWithin(const PixelRect& rect, bool fromCopy, const std::vec
             const PixelRect r = differs.Meet(rect);
             if (r.Empty()) continue;
             DoClears(record_.clears, &r);
-            DrawPlan(planCopied_, r);
+            DrawPlan(planCopied_, &r, 1);
         }
     } else {
         DoClears(record_.clears, &rect);
     }
-    DrawPlan(planRest_, rect);
+    DrawPlan(planRest_, &rect, 1);
 }
 
 // The window as it is now, into the copy's texture; false (said once) when it cannot be.
@@ -331,9 +349,13 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
         wasted_ = 0;
         ++stats_.damaged;
         PlanDrawing(record_, copied, record_.shapes, planRest_, &changed);
-        for (const PixelRect& rect : changed) {
-            DrawWithin(rect, fromCopy, copyRects_);
-            stats_.redrawn += rect.Area() / w.Area();
+        for (const PixelRect& rect : changed) stats_.redrawn += rect.Area() / w.Area();
+        if (!fromCopy && Apart(changed)) {
+            // Every rectangle's clears, then the shapes segment by segment across them.
+            for (const PixelRect& rect : changed) DoClears(record_.clears, &rect);
+            DrawPlan(planRest_, changed.data(), changed.size());
+        } else {
+            for (const PixelRect& rect : changed) DrawWithin(rect, fromCopy, copyRects_);
         }
     } else {
         stats_.redrawn += 1.0;
@@ -360,7 +382,8 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
                 copyBroken_ = true;
             }
             PlanDrawing(record_, span, record_.shapes, planRest_);
-            DrawPlan(planRest_, w.Whole());
+            const PixelRect whole = w.Whole();
+            DrawPlan(planRest_, &whole, 1);
         }
     }
     ApplyGLScissor(scissor);

@@ -74,7 +74,7 @@ private:
     void Remember(size_t alike, size_t same);
     size_t CopySpan(bool fromCopy, size_t copied, double alikeShare);
     void DrawWithin(const PixelRect& rect, bool fromCopy, const std::vector<PixelRect>& copyRects);
-    void DrawPlan(const std::vector<DrawSegment>& plan, const PixelRect& rect);
+    void DrawPlan(const std::vector<DrawSegment>& plan, const PixelRect* rects, size_t count);
     bool CopyWindow();
     void DrawCopy(const PixelRect& rect);
 
@@ -115,6 +115,7 @@ private:
     std::vector<PixelRect> copyRects_;
     std::vector<DrawSegment> planCopied_, planRest_;
     std::vector<PixelRect> hidden_;       // what later opaque quads hide of each segment
+    std::vector<PixelRect> hiddenAll_;    // the same for each rectangle drawn within, one after another
     std::vector<unsigned char> covered_;  // the window's pixels later opaque quads paint
     FrameCacheStats stats_;
 };
