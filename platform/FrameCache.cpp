@@ -63,12 +63,36 @@ constexpr size_t kMostShapes = 16384;
 constexpr double kHideUnder = 0.125;
 constexpr double kHideWorth = 0.03;
 
-// No two of the rectangles overlap.
-bool Apart(const std::vector<PixelRect>& rects) {
-    for (size_t i = 0; i < rects.size(); ++i)
-        for (size_t j = i + 1; j < rects.size(); ++j)
-            if (rects[i].Meets(rects[j])) return false;
-    return true;
+// The rectangles made apart, covering what they covered: each less what the ones before it
+// cover (cut into at most four pieces by each of them). `apart` and `pieces` are scratch.
+void MakeApart(std::vector<PixelRect>& rects, std::vector<PixelRect>& apart, std::vector<PixelRect>& pieces) {
+    apart.clear();
+    for (const PixelRect& rect : rects) {
+        pieces.assign(1, rect);
+        const size_t before = apart.size();
+        for (size_t k = 0; k < before && !pieces.empty(); ++k) {
+            const PixelRect o = apart[k];
+            // (Pieces added are outside o: the walk down passes none of them.)
+            for (size_t p = pieces.size(); p-- > 0;) {
+                const PixelRect a = pieces[p];
+                if (!a.Meets(o)) continue;
+                pieces[p] = pieces.back();
+                pieces.pop_back();
+                const int y0 = std::max(a.y0, o.y0), y1 = std::min(a.y1, o.y1);
+                if (a.y0 < o.y0) pieces.push_back({a.x0, a.y0, a.x1, o.y0});
+                if (o.y1 < a.y1) pieces.push_back({a.x0, o.y1, a.x1, a.y1});
+                if (a.x0 < o.x0) pieces.push_back({a.x0, y0, o.x0, y1});
+                if (o.x1 < a.x1) pieces.push_back({o.x1, y0, a.x1, y1});
+            }
+        }
+        apart.insert(apart.end(), pieces.begin(), pieces.end());
+    }
+    rects.swap(apart);
+}
+
+// The corners of the k-th shape of a segment.
+const BatchVertex* Corners(const FrameRecord& rec, const DrawSegment& seg, const RecordedRun& run, int k) {
+    return rec.vertices.data() + seg.vertex + static_cast<size_t>(k) * run.CornersEach();
 }
 
 // Said once a run: a copy that failed is not tried again until the GL context is made anew.
@@ -186,56 +210,71 @@ void FrameCache::DrawPlan(const std::vector<DrawSegment>& plan, const PixelRect*
         HiddenRects(record_, plan, rects[r], kHideUnder * window, hidden_, covered_);
         hiddenAll_.insert(hiddenAll_.end(), hidden_.begin(), hidden_.end());
     }
-    auto draw = [&](const DrawSegment& seg, const RecordedRun& run, const PixelRect& clip) {
+    // The pixels of each shape of the segment being drawn, found once for all its rectangles.
+    size_t boxesOf = plan.size();
+    auto findBoxes = [&](size_t i, const RecordedRun& run) {
+        if (boxesOf == i) return;
+        const DrawSegment& seg = plan[i];
+        boxes_.clear();
+        for (int k = 0; k < seg.shapes; ++k) boxes_.push_back(ShapePixels(record_, run, Corners(record_, seg, run, k)));
+        boxesOf = i;
+    };
+    auto scissor = [&](const PixelRect& clip) {
+        if (clip == applied) return;
+        batch_.Flush();
+        glScissor(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+        applied = clip;
+    };
+    auto draw = [&](size_t i, const RecordedRun& run, const PixelRect& clip) {
+        const DrawSegment& seg = plan[i];
         if (!seg.box.Meets(clip)) return;
-        if (!(clip == applied)) {
-            batch_.Flush();
-            glScissor(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
-            applied = clip;
-        }
         const bool inside = seg.box.Meet(clip) == seg.box;
-        const int n = run.CornersEach();
+        if (!inside) findBoxes(i, run);
         for (int k = 0; k < seg.shapes; ++k) {
-            const BatchVertex* q = record_.vertices.data() + seg.vertex + static_cast<size_t>(k) * n;
-            if (inside || ShapePixels(record_, run, q).Meets(clip)) batch_.Add(run.style, q);
+            if (!inside && !boxes_[k].Meets(clip)) continue;
+            scissor(clip);  // (set for the first shape drawn within it: a scissor set costs too)
+            batch_.Add(run.style, Corners(record_, seg, run, k));
         }
     };
     for (size_t i = 0; i < plan.size(); ++i) {
-        const DrawSegment& seg = plan[i];
-        const RecordedRun& run = record_.runs[seg.run];
+        const RecordedRun& run = record_.runs[plan[i].run];
         for (size_t r = 0; r < count; ++r) {
             const PixelRect clip = run.scissor.Set() ? rects[r].Meet(run.scissor.Rect()) : rects[r];
             const PixelRect& hidden = hiddenAll_[r * plan.size() + i];
             if (hidden.Area() < kHideWorth * window) {
-                draw(seg, run, clip);
+                draw(i, run, clip);
                 continue;
             }
-            draw(seg, run, {clip.x0, clip.y0, clip.x1, hidden.y0});
-            draw(seg, run, {clip.x0, hidden.y1, clip.x1, clip.y1});
-            draw(seg, run, {clip.x0, hidden.y0, hidden.x0, hidden.y1});
-            draw(seg, run, {hidden.x1, hidden.y0, clip.x1, hidden.y1});
+            draw(i, run, {clip.x0, clip.y0, clip.x1, hidden.y0});
+            draw(i, run, {clip.x0, hidden.y1, clip.x1, clip.y1});
+            draw(i, run, {clip.x0, hidden.y0, hidden.x0, hidden.y1});
+            draw(i, run, {hidden.x1, hidden.y0, clip.x1, hidden.y1});
             ++stats_.hidden;
         }
     }
     batch_.Flush();
 }
 
-// Draws the frame again within the rectangle, from its clears up, or over the copy of the
-// window where the copy holds the frame's beginning (what differs there drawn again from the
-// clears up): its pixels there come out as if the whole frame had been drawn.
-void FrameCache::DrawWithin(const PixelRect& rect, bool fromCopy, const std::vector<PixelRect>& copyRects) {
+// Draws the frame again within the rectangles (which do not overlap), from its clears up, or
+// over the copy of the window where the copy holds the frame's beginning (what differs there
+// drawn again from the clears up): its pixels there come out as if the whole frame had been
+// drawn. Each step is taken within every rectangle before the next.
+void FrameCache::DrawWithin(const std::vector<PixelRect>& rects, bool fromCopy) {
     if (fromCopy) {
-        DrawCopy(rect);
-        for (const PixelRect& differs : copyRects) {
-            const PixelRect r = differs.Meet(rect);
-            if (r.Empty()) continue;
-            DoClears(record_.clears, &r);
-            DrawPlan(planCopied_, &r, 1);
+        pieces_.clear();
+        for (const PixelRect& rect : rects) {
+            DrawCopy(rect);
+            for (const PixelRect& differs : copyRects_) {
+                const PixelRect r = differs.Meet(rect);
+                if (!r.Empty()) pieces_.push_back(r);
+            }
         }
+        for (const PixelRect& r : pieces_) DoClears(record_.clears, &r);
+        DrawPlan(planCopied_, pieces_.data(), pieces_.size());
     } else {
-        DoClears(record_.clears, &rect);
+        for (const PixelRect& rect : rects) DoClears(record_.clears, &rect);
     }
-    DrawPlan(planRest_, &rect, 1);
+    DrawPlan(planRest_, rects.data(), rects.size());
 }
 
 // The window as it is now, into the copy's texture; false (said once) when it cannot be.
@@ -333,6 +372,7 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
     }
     if (fromCopy) {
         copyRects_ = copyDamage_.Rects(kMostRects, kJoinShare * w.Area());
+        MakeApart(copyRects_, apart_, pieces_);
         PlanDrawing(record_, 0, copied, planCopied_, &copyRects_);
         ++stats_.fromCopy;
     }
@@ -349,14 +389,9 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
         wasted_ = 0;
         ++stats_.damaged;
         PlanDrawing(record_, copied, record_.shapes, planRest_, &changed);
+        MakeApart(changed, apart_, pieces_);
         for (const PixelRect& rect : changed) stats_.redrawn += rect.Area() / w.Area();
-        if (!fromCopy && Apart(changed)) {
-            // Every rectangle's clears, then the shapes segment by segment across them.
-            for (const PixelRect& rect : changed) DoClears(record_.clears, &rect);
-            DrawPlan(planRest_, changed.data(), changed.size());
-        } else {
-            for (const PixelRect& rect : changed) DrawWithin(rect, fromCopy, copyRects_);
-        }
+        DrawWithin(changed, fromCopy);
     } else {
         stats_.redrawn += 1.0;
         // The window copied anew after the span, when that pays: the span drawn whole first (not
@@ -364,7 +399,7 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
         const size_t span = CopySpan(fromCopy, copied, scratch_.Share());
         if (span > 0 && (!fromCopy || span < copied)) fromCopy = false, copied = 0, copyRects_.clear();
         const size_t calls = PlanDrawing(record_, copied, span > 0 ? span : record_.shapes, planRest_);
-        DrawWithin(w.Whole(), fromCopy, copyRects_);
+        DrawWithin({w.Whole()}, fromCopy);
         if (fromCopy || span > 0 || record_.shapes < kManyShapes || calls * 10 < record_.runs.size() * 9) {
             wasted_ = 0;
         } else if (++wasted_ >= kGiveUpAfter) {
