@@ -63,36 +63,50 @@ constexpr size_t kMostShapes = 16384;
 constexpr double kHideUnder = 0.125;
 constexpr double kHideWorth = 0.03;
 
-// The rectangles made apart, covering what they covered: each less what the ones before it
-// cover (cut into at most four pieces by each of them). `apart` and `pieces` are scratch.
-void MakeApart(std::vector<PixelRect>& rects, std::vector<PixelRect>& apart, std::vector<PixelRect>& pieces) {
-    apart.clear();
-    for (const PixelRect& rect : rects) {
-        pieces.assign(1, rect);
-        const size_t before = apart.size();
-        for (size_t k = 0; k < before && !pieces.empty(); ++k) {
-            const PixelRect o = apart[k];
-            // (Pieces added are outside o: the walk down passes none of them.)
-            for (size_t p = pieces.size(); p-- > 0;) {
-                const PixelRect a = pieces[p];
-                if (!a.Meets(o)) continue;
-                pieces[p] = pieces.back();
-                pieces.pop_back();
-                const int y0 = std::max(a.y0, o.y0), y1 = std::min(a.y1, o.y1);
-                if (a.y0 < o.y0) pieces.push_back({a.x0, a.y0, a.x1, o.y0});
-                if (o.y1 < a.y1) pieces.push_back({a.x0, o.y1, a.x1, a.y1});
-                if (a.x0 < o.x0) pieces.push_back({a.x0, y0, o.x0, y1});
-                if (o.x1 < a.x1) pieces.push_back({o.x1, y0, a.x1, y1});
-            }
-        }
-        apart.insert(apart.end(), pieces.begin(), pieces.end());
-    }
-    rects.swap(apart);
-}
-
 // The corners of the k-th shape of a segment.
 const BatchVertex* Corners(const FrameRecord& rec, const DrawSegment& seg, const RecordedRun& run, int k) {
     return rec.vertices.data() + seg.vertex + static_cast<size_t>(k) * run.CornersEach();
+}
+
+// Window pixels per virtual pixel on one axis (1 while the window has no virtual size).
+float PerUnit(int pixels, float units) { return units > 0.0f ? static_cast<float>(pixels) / units : 1.0f; }
+
+// The segment's quads are drawn texel for pixel (sampled unfiltered, one texel to a pixel, texel
+// corners on pixel corners), each an upright rectangle of one colour: every pixel one of them
+// covers takes its texel, and the colour, whatever rounding its corners carry. Cut to a
+// rectangle of whole pixels, a quad then draws the pixels it drew there under that rectangle as
+// scissor, each as it drew them.
+bool CutsExactly(const FrameRecord& rec, const DrawSegment& seg, const RecordedRun& run) {
+    if (!run.style.unfiltered || run.style.kind != ShapeKind::Quad) return false;
+    for (int k = 0; k < seg.shapes; ++k) {
+        const BatchVertex* q = Corners(rec, seg, run, k);
+        if (q[1].y != q[0].y || q[3].x != q[0].x || q[2].x != q[1].x || q[2].y != q[3].y || !(q[1].x > q[0].x) ||
+            !(q[3].y > q[0].y))
+            return false;
+        for (int c = 1; c < 4; ++c)
+            if (q[c].r != q[0].r || q[c].g != q[0].g || q[c].b != q[0].b || q[c].a != q[0].a) return false;
+    }
+    return true;
+}
+
+// Such a quad cut to the rectangle (window pixels, GL's rows): each side the quad's own where it
+// lies within the rectangle, else the rectangle's, its texture coordinates in proportion.
+void CutQuad(const FrameWindow& w, const BatchVertex* q, const PixelRect& clip, BatchVertex* out) {
+    const float sx = PerUnit(w.pixW, w.virtualW), sy = PerUnit(w.pixH, w.virtualH);
+    const float left = q[0].x * sx, right = q[1].x * sx, top = q[0].y * sy, bottom = q[3].y * sy;
+    float x0 = q[0].x, x1 = q[1].x, y0 = q[0].y, y1 = q[3].y, u0 = q[0].u, u1 = q[1].u, v0 = q[0].v, v1 = q[3].v;
+    const float du = (q[1].u - q[0].u) / (right - left), dv = (q[3].v - q[0].v) / (bottom - top);
+    const float cl = static_cast<float>(clip.x0), cr = static_cast<float>(clip.x1);
+    const float ct = static_cast<float>(w.pixH - clip.y1), cb = static_cast<float>(w.pixH - clip.y0);
+    if (cl > left) x0 = cl / sx, u0 = q[0].u + (cl - left) * du;
+    if (cr < right) x1 = cr / sx, u1 = q[0].u + (cr - left) * du;
+    if (ct > top) y0 = ct / sy, v0 = q[0].v + (ct - top) * dv;
+    if (cb < bottom) y1 = cb / sy, v1 = q[0].v + (cb - top) * dv;
+    const float r = q[0].r, g = q[0].g, b = q[0].b, a = q[0].a;
+    out[0] = {x0, y0, u0, v0, r, g, b, a};
+    out[1] = {x1, y0, u1, v0, r, g, b, a};
+    out[2] = {x1, y1, u1, v1, r, g, b, a};
+    out[3] = {x0, y1, u0, v1, r, g, b, a};
 }
 
 // Said once a run: a copy that failed is not tried again until the GL context is made anew.
@@ -236,11 +250,31 @@ void FrameCache::DrawPlan(const std::vector<DrawSegment>& plan, const PixelRect*
             batch_.Add(run.style, Corners(record_, seg, run, k));
         }
     };
+    // Quads that cut exactly are cut to each rectangle and go in one call for all of them, under
+    // their run's own scissor (the main menu's background, once rather than once a rectangle).
+    const PixelRect whole = record_.window.Whole();
+    auto drawCut = [&](size_t i, const RecordedRun& run, const PixelRect& clip) {
+        const DrawSegment& seg = plan[i];
+        if (!seg.box.Meets(clip)) return;
+        findBoxes(i, run);
+        BatchVertex cut[4];
+        for (int k = 0; k < seg.shapes; ++k) {
+            if (!boxes_[k].Meets(clip)) continue;
+            scissor(run.scissor.Set() ? whole.Meet(run.scissor.Rect()) : whole);
+            CutQuad(record_.window, Corners(record_, seg, run, k), clip, cut);
+            batch_.Add(run.style, cut);
+        }
+    };
     for (size_t i = 0; i < plan.size(); ++i) {
         const RecordedRun& run = record_.runs[plan[i].run];
+        const bool cuts = count > 1 && CutsExactly(record_, plan[i], run);
         for (size_t r = 0; r < count; ++r) {
             const PixelRect clip = run.scissor.Set() ? rects[r].Meet(run.scissor.Rect()) : rects[r];
             const PixelRect& hidden = hiddenAll_[r * plan.size() + i];
+            if (cuts) {
+                drawCut(i, run, clip);
+                continue;
+            }
             if (hidden.Area() < kHideWorth * window) {
                 draw(i, run, clip);
                 continue;
@@ -372,7 +406,7 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
     }
     if (fromCopy) {
         copyRects_ = copyDamage_.Rects(kMostRects, kJoinShare * w.Area());
-        MakeApart(copyRects_, apart_, pieces_);
+        MakeApart(copyRects_, apart_);
         PlanDrawing(record_, 0, copied, planCopied_, &copyRects_);
         ++stats_.fromCopy;
     }
@@ -389,7 +423,7 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
         wasted_ = 0;
         ++stats_.damaged;
         PlanDrawing(record_, copied, record_.shapes, planRest_, &changed);
-        MakeApart(changed, apart_, pieces_);
+        MakeApart(changed, apart_);
         for (const PixelRect& rect : changed) stats_.redrawn += rect.Area() / w.Area();
         DrawWithin(changed, fromCopy);
     } else {

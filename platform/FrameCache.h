@@ -112,8 +112,8 @@ private:
     int wasted_ = 0, resting_ = 0;
     // Reused from frame to frame.
     Damage damage_, copyDamage_, scratch_;
-    std::vector<PixelRect> copyRects_, pieces_, apart_;
-    std::vector<PixelRect> boxes_;  // the pixels of each shape of a segment drawn
+    std::vector<PixelRect> copyRects_, pieces_, apart_;  // (apart_: scratch for MakeApart)
+    std::vector<PixelRect> boxes_;                       // the pixels of each shape of a segment drawn
     std::vector<DrawSegment> planCopied_, planRest_;
     std::vector<PixelRect> hidden_;       // what later opaque quads hide of each segment
     std::vector<PixelRect> hiddenAll_;    // the same for each rectangle drawn within, one after another
