@@ -40,6 +40,9 @@ constexpr double kMostRedrawn = 0.2;
 // window: past that, drawing the whole window (from the copy where it can) costs less than
 // drawing its parts.
 constexpr double kMostDamaged = 0.6;
+// (What differs from the frame shown last, marked in full within kMostRedrawn, is then within
+// kMostDamaged too.)
+static_assert(kMostRedrawn <= kMostDamaged);
 // Each rectangle drawn again costs a scissor and a call for each run that meets it, about what
 // drawing kJoinShare of the window costs: what changed is drawn within at most kMostRects
 // rectangles, two joined wherever joining them adds less than that. (The main menu's petals,
@@ -378,12 +381,13 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
     ++stats_.frames;
     const FrameWindow& w = record_.window;
     size_t alike = 0, same = 0;
+    bool lastMarked = false;  // scratch_ holds every difference from the frame shown last
     if ((copying_ || damageOnly_) && shown_[0].shapes > 0) {
         scratch_.Reset(w);
         // Where the frame shown last was drawn whole from its record, this is all that the
         // window is to show anew (whatever the buffer drawn into holds).
-        drewChanged_ =
-            MarkDifferences(record_, shown_[0], shown_[0].shapes, scratch_, kMostRedrawn, &alike, &same) && held_[0];
+        lastMarked = MarkDifferences(record_, shown_[0], shown_[0].shapes, scratch_, kMostRedrawn, &alike, &same);
+        drewChanged_ = lastMarked && held_[0];
         presentJoin_ = kJoinShare * w.Area();
     }
     Remember(alike, same);
@@ -400,7 +404,10 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
     // Where this frame differs from the one the buffer holds.
     const FrameRecord* held = HeldRecord();
     bool damageOnly = false;
-    if (held) {
+    if (held == &shown_[0] && lastMarked) {
+        damage_ = scratch_;  // (the buffer holds the frame shown last, compared with already)
+        damageOnly = true;
+    } else if (held) {
         damage_.Reset(w);
         damageOnly = MarkDifferences(record_, *held, held->shapes, damage_, kMostDamaged);
     }
