@@ -63,6 +63,7 @@
 #include "game/shell/Pause.h"
 #include "game/shell/PopUpWidgets.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/ScreenMaker.h"
 #include "game/shell/StagesScreen.h"
 #include "game/kingdom/Kingdom.h"
 #include "game/kingdom/KingdomAnims.h"

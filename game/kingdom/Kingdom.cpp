@@ -27,6 +27,7 @@
 #include "game/shell/KingdomHelp.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/ScreenMaker.h"
 #include "game/shell/StagesScreen.h"
 #include "platform/Font.h"
 #include "platform/Graphics.h"
@@ -691,8 +692,4 @@ int TKingdom::isObjectAvailable(int objectId) {
     return Profile->Kingdom_HaveObject(building->id);
 }
 
-TKingdomPtr CreateKingdomScreen() {
-    auto screen = std::make_shared<TKingdom>();
-    screen->Init("Kingdom", bDir + "Screens/Kingdom/Kingdom.AppScreen");
-    return screen;
-}
+TKingdomPtr CreateKingdomScreen() { return MakeScreen<TKingdom>("Kingdom", "Screens/Kingdom/Kingdom.AppScreen"); }

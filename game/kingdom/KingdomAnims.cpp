@@ -1,6 +1,7 @@
 #include "game/kingdom/KingdomAnims.h"
 
 #include "engine/basics/AppTime.h"
+#include "engine/fading/EkranTools.h"
 #include "game/kingdom/Kingdom.h"
 #include "platform/Graphics.h"
 #include "platform/Random.h"
@@ -82,11 +83,7 @@ int TKingdomAnimObj::UpdateAnim() {
 }
 
 int TKingdomAnimObj::UpdateA() {
-    if (a < da) {
-        a = std::min(a + FadeStep * delta, da);
-    } else if (a > da) {
-        a = std::max(a - FadeStep * delta, da);
-    }
+    MoveTowardTarget(a, da, FadeStep);
     SetA(a);
     return 0;
 }

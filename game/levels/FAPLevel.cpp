@@ -298,15 +298,10 @@ bool _LoadFAPLevel_Data(TFAPLevel& level, const TBlockFilePtr& root, const Reade
 void _LoadFAPLevel_Tiles(TFAPLevel& level, const TBlockFilePtr& root, const Reader& reader) {
     const auto tiles = GetBlockFile(root, "Tiles");
     int unlisted = 0;
-    for (int row = 0; row < level.Rows; ++row) {
-        const auto entry = GetBlockEntryNO_NEW(tiles, "Row" + IntToString(row));
-        if (!entry) continue;
-        for (int col = 0; col < level.Cols; ++col) {
-            const int id = TruncToInt(entry->GetFloat(col));
-            if (id != 0 && unlisted == 0 && !IsLevelColour(level, id)) unlisted = id;
-            level.Tile(col, row)->isTile = id;
-        }
-    }
+    ForEachTileId(tiles, level.Cols, level.Rows, [&](int col, int row, int id) {
+        if (id != 0 && unlisted == 0 && !IsLevelColour(level, id)) unlisted = id;
+        level.Tile(col, row)->isTile = id;
+    });
     if (unlisted != 0) reader.Warn("colour id " + IntToString(unlisted) + " in \"Tiles\" is not listed in \"Colors\"");
 }
 

@@ -84,6 +84,14 @@ void RepairLevelSizeAndColours(TLevel& level, const LevelReport& report) {
             report("colour id " + IntToString(id) + " is not in the palette (1 to " + IntToString(palette) + ")");
 }
 
+void ForEachTileId(const TBlockFilePtr& tiles, int cols, int rows, const std::function<void(int, int, int)>& cell) {
+    for (int row = 0; row < rows; ++row) {
+        const auto entry = GetBlockEntryNO_NEW(tiles, "Row" + IntToString(row));
+        if (!entry) continue;
+        for (int col = 0; col < cols; ++col) cell(col, row, TruncToInt(entry->GetFloat(col)));
+    }
+}
+
 namespace {
 
 bool _LoadPacLevel_Data(TPACLevel& level, const TBlockFilePtr& levelBlock, const Reader& reader) {
@@ -124,22 +132,17 @@ bool _LoadPacLevel_Tiles(TPACLevel& level, const TBlockFilePtr& levelBlock, cons
     const auto tiles = GetBlockFile(levelBlock, "Tiles");
     bool filledWithoutColours = false;
     int unlisted = 0;
-    for (int row = 0; row < level.Rows; ++row) {
-        const auto entry = GetBlockEntryNO_NEW(tiles, "Row" + IntToString(row));
-        if (!entry) continue;
-        for (int col = 0; col < level.Cols; ++col) {
-            const int id = TruncToInt(entry->GetFloat(col));
-            if (id == 0) continue;
-            if (level.Colors == 0) {
-                filledWithoutColours = true;
-                continue;
-            }
-            // An id that "Colors" does not list goes to the first layer.
-            const int layer = level.GetColorIndexByColorId(id);
-            if (level.ColorArr[layer] != id && unlisted == 0) unlisted = id;
-            level.Tile(layer, col, row)->isTile = id;
+    ForEachTileId(tiles, level.Cols, level.Rows, [&](int col, int row, int id) {
+        if (id == 0) return;
+        if (level.Colors == 0) {
+            filledWithoutColours = true;
+            return;
         }
-    }
+        // An id that "Colors" does not list goes to the first layer.
+        const int layer = level.GetColorIndexByColorId(id);
+        if (level.ColorArr[layer] != id && unlisted == 0) unlisted = id;
+        level.Tile(layer, col, row)->isTile = id;
+    });
     if (filledWithoutColours) {
         reader.Report("filled cells but no colours");
         return false;

@@ -38,6 +38,11 @@ using LevelReport = std::function<void(const std::string&)>;
 bool CheckLevelGrid(const TLevel& level, const LevelReport& report);
 void RepairLevelSizeAndColours(TLevel& level, const LevelReport& report);
 
+// Calls cell(col, row, id) for every cell of a "Tiles" block's rows Row0 .. Row<rows-1>, id being
+// the column's number cut to a whole number; a row the block lacks is passed over.
+void ForEachTileId(const std::shared_ptr<TBlockFile>& tiles, int cols, int rows,
+                   const std::function<void(int col, int row, int id)>& cell);
+
 std::shared_ptr<TLevel> LoadLevel(const std::string& path);
 // Writes a clue-grid or a neighbour-count level with its play state. False, after an error
 // line, when the level is null or of another kind, or the file cannot be written (an existing file is then left as

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/screen/Asset.h"
-#include "engine/basics/AppTime.h"
+#include "engine/fading/EkranTools.h"
 #include "engine/window/Mouse.h"
 #include "game/levels/Level.h"
 #include "game/levels/PlayFieldTables.h"
@@ -19,17 +19,6 @@ float TPNumber::CrossAlphaPercentForDarkNumbers = 0.4f;
 float TPNumber::ShineA = 0.0f;
 float TPNumber::dShineA = 0.0f;
 
-// Moves value toward target by step, stopping exactly on it.
-static void MoveToward(float& value, float target, float step) {
-    if (value < target) {
-        value += step;
-        if (value > target) value = target;
-    } else if (value > target) {
-        value -= step;
-        if (value < target) value = target;
-    }
-}
-
 int TPNumber::Free() {
     Level = nullptr;
     StartKr = nullptr;
@@ -40,9 +29,9 @@ int TPNumber::Free() {
 }
 
 int TPNumber::UpdateSettings() {
-    MoveToward(Alpha, dAlpha, AlphaSpeed * delta);
-    MoveToward(Scale, dScale, ScaleSpeed * delta);
-    MoveToward(Cross, dCross, CrossSpeed * delta);
+    MoveTowardTarget(Alpha, dAlpha, AlphaSpeed);
+    MoveTowardTarget(Scale, dScale, ScaleSpeed);
+    MoveTowardTarget(Cross, dCross, CrossSpeed);
     return 0;
 }
 
@@ -59,7 +48,7 @@ int TPNumber::UpdateOver() {
         isOver = Mouse::InRect(rx, ry, ow, oh);
     }
     if (!isOver) dOver = 0.0f;
-    MoveToward(Over, dOver, OverSpeed * delta);
+    MoveTowardTarget(Over, dOver, OverSpeed);
     return 0;
 }
 
@@ -104,7 +93,7 @@ int TPNumber::isTilesOnListDone() const {
 }
 
 int TPNumber::UpdateNumberShine() {
-    MoveToward(ShineA, dShineA, 0.01f * delta);
+    MoveTowardTarget(ShineA, dShineA, 0.01f);
     if (ShineA == dShineA) dShineA = dShineA == 0.0f ? 1.0f : 0.0f;
     return 0;
 }

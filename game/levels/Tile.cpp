@@ -77,7 +77,11 @@ int TPTile::Show(int delay, int releaseHint) {
         isCovered = 0;
         return 1;
     }
-    if (pMark) pMark->Show(delay);
+    return Mistake(pMark.get(), delay);
+}
+
+int TPTile::Mistake(TTileAdd* shown, int delay) {
+    if (shown) shown->Show(delay);
     if (pError) pError->Show(delay);
     isError = 1;
     if (TBoardView* board = PlayingBoard()) board->BoardMistake();
@@ -87,14 +91,7 @@ int TPTile::Show(int delay, int releaseHint) {
 
 int TPTile::Mark(int delay) {
     if (!Level || isSolved() == 1) return 0;
-    if (isTile != 0) {
-        if (pTile) pTile->Show(delay);
-        if (pError) pError->Show(delay);
-        isError = 1;
-        if (TBoardView* board = PlayingBoard()) board->BoardMistake();
-        isCovered = 0;
-        return 0;
-    }
+    if (isTile != 0) return Mistake(pTile.get(), delay);
     if (pMark) pMark->Show(delay);
     isCovered = 0;
     return 1;

@@ -120,6 +120,9 @@ public:
 
 private:
     TPACLevel* PacLevel() const;
+    // A wrong move: shown (the box or the cross, when there is one) and the error icon appear
+    // after delay ms, the board counts a mistake at once, and the tile is uncovered. Returns 0.
+    int Mistake(TTileAdd* shown, int delay);
 };
 
 // Makes the shared tile images (not loaded: the loading screen loads them with its global

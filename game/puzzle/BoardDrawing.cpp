@@ -112,18 +112,16 @@ static void DrawNumbersBacks(const TPACLevel& level, const TImgPtr& rowBack, con
 int MainGame_PACLogic::PAC_DrawNumbersBacks() {
     std::shared_ptr<TRGB> colour = GetCurrColorRGB();
     if (colour && isColorTooDark(*colour) && MainGameSettings::isColorSensitive == 0) return PAC_DrawNumbersBacks2();
-    int left = 0, top = 0;
-    if (NumbersAlpha <= 0.0f || !BoardCorner(left, top)) return 0;
-    DrawNumbersBacks(*CurrPacLevel, Gradient, Gradient2, NumbersAlpha, left, top,
-                     static_cast<float>(ImgWidth(Gradient)));
-    return 0;
+    return DrawNumbersBacksIn(Gradient, Gradient2);
 }
 
-int MainGame_PACLogic::PAC_DrawNumbersBacks2() {
+int MainGame_PACLogic::PAC_DrawNumbersBacks2() { return DrawNumbersBacksIn(LightGradient, LightGradient2); }
+
+int MainGame_PACLogic::DrawNumbersBacksIn(const TImgPtr& rowBack, const TImgPtr& colBack) {
     int left = 0, top = 0;
     if (NumbersAlpha <= 0.0f || !BoardCorner(left, top)) return 0;
-    DrawNumbersBacks(*CurrPacLevel, LightGradient, LightGradient2, NumbersAlpha, left, top,
-                     static_cast<float>(ImgWidth(Gradient)));
+    // Either pair is stretched by the dark gradient's width.
+    DrawNumbersBacks(*CurrPacLevel, rowBack, colBack, NumbersAlpha, left, top, static_cast<float>(ImgWidth(Gradient)));
     return 0;
 }
 

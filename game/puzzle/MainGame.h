@@ -167,6 +167,8 @@ public:
 protected:
     // The board's top-left corner from the first tile, each truncated.
     bool BoardCorner(int& left, int& top) const;
+    // The clue backs in the given gradients, while the numbers show and the board has tiles.
+    int DrawNumbersBacksIn(const TImgPtr& rowBack, const TImgPtr& colBack);
 };
 
 // The neighbour-count layer: the cell under the pointer, painting and crossing by dragging,

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/basics/AppTime.h"
+#include "engine/fading/EkranTools.h"
 #include "engine/system/Paths.h"
 #include "engine/basics/Timers.h"
 #include "game/progress/Profile.h"
@@ -49,8 +50,7 @@ int TTutorialTip::Draw() {
 }
 
 int TTutorialTip::UpdateAlpha() {
-    if (Alpha < dAlpha) Alpha = std::min(Alpha + FadeRate * delta, dAlpha);
-    else if (Alpha > dAlpha) Alpha = std::max(Alpha - FadeRate * delta, dAlpha);
+    MoveTowardTarget(Alpha, dAlpha, FadeRate);
     return 0;
 }
 

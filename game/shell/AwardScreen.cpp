@@ -3,13 +3,13 @@
 #include "engine/data/BlockFile.h"
 #include "engine/screen/Asset.h"
 #include "engine/screen/Console.h"
-#include "engine/basics/AppTime.h"
 #include "engine/system/Paths.h"
 #include "engine/window/Mouse.h"
 #include "engine/ui/UI_Object.h"
 #include "game/progress/Awards.h"
 #include "game/progress/Profile.h"
 #include "game/shell/PanelAnimation.h"
+#include "game/shell/ScreenMaker.h"
 #include "platform/Input.h"
 #include "platform/Strings.h"
 
@@ -51,9 +51,7 @@ int TAwardScreen::OnShow() {
     for (int i = 1; i <= AwardsCount; ++i)
         if (auto picture = FindObject("Award" + IntToString(i)))
             picture->SetA(Profile && Profile->isAward(i) ? static_cast<float>(HeldAlpha) : NotHeldAlpha);
-    ResetDelta();
-    PlayPanelShow(MainPanel.get());
-    return 0;
+    return TPanelPopUp::OnShow();
 }
 
 int TAwardScreen::Interface() {
@@ -65,7 +63,5 @@ int TAwardScreen::Interface() {
 }
 
 TAwardScreenPtr CreateAwardScreen() {
-    auto popup = std::make_shared<TAwardScreen>();
-    popup->Init("AwardsShow", bDir + "PopUps/AwardsShow/AwardsShow.AppPopUp");
-    return popup;
+    return MakeScreen<TAwardScreen>("AwardsShow", "PopUps/AwardsShow/AwardsShow.AppPopUp");
 }

@@ -1,10 +1,9 @@
 #include "game/shell/ContinuePopUp.h"
 
-#include "engine/basics/AppTime.h"
-#include "engine/system/Paths.h"
 #include "game/progress/Profile.h"
 #include "game/shell/InfoPopUp.h"
 #include "game/shell/PanelAnimation.h"
+#include "game/shell/ScreenMaker.h"
 
 TContinuePopUpPtr ContinuePopUp;
 
@@ -54,14 +53,6 @@ int TContinuePopUp::GoMenu() {
     return 0;
 }
 
-int TContinuePopUp::OnShow() {
-    ResetDelta();
-    PlayPanelShow(MainPanel.get());
-    return 0;
-}
-
 TContinuePopUpPtr CreateContinuePopUp() {
-    auto popup = std::make_shared<TContinuePopUp>();
-    popup->Init("ContinuePopUp", bDir + "PopUps/Continue/Continue.AppPopUp");
-    return popup;
+    return MakeScreen<TContinuePopUp>("ContinuePopUp", "PopUps/Continue/Continue.AppPopUp");
 }

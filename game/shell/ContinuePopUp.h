@@ -14,8 +14,6 @@ public:
     int OnStart() override;
     // The clicked button's action; each click is taken once.
     int Interface() override;
-    // The frame delta settled, the show animation.
-    int OnShow() override;
 
     virtual int GoContinue();
     // The yes of the new-game question: the game starts over, and the pop-up closes.

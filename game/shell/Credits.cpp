@@ -15,6 +15,7 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Strings.h"
+#include "game/shell/ScreenMaker.h"
 
 TCreditsPtr Credits;
 
@@ -22,11 +23,7 @@ TTextClassPtr TCredits::CreditsText1;
 TTextClassPtr TCredits::CreditsText2;
 TTextClassPtr TCredits::CreditsText3;
 
-TCreditsPtr CreateCreditsScreen() {
-    auto screen = std::make_shared<TCredits>();
-    screen->Init("Credits", bDir + "Screens/Credits/Credits.AppScreen");
-    return screen;
-}
+TCreditsPtr CreateCreditsScreen() { return MakeScreen<TCredits>("Credits", "Screens/Credits/Credits.AppScreen"); }
 
 namespace {
 

@@ -1,11 +1,10 @@
 #include "game/shell/EnterName.h"
 
-#include "engine/basics/AppTime.h"
-#include "engine/system/Paths.h"
 #include "game/progress/PlayerNames.h"
 #include "game/shell/PanelAnimation.h"
 #include "game/shell/PopUpWidgets.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/ScreenMaker.h"
 #include "platform/Input.h"
 #include "platform/Strings.h"
 
@@ -121,14 +120,4 @@ int TEnterName::SetData(const std::vector<std::string>& names, const std::string
     return 0;
 }
 
-int TEnterName::OnShow() {
-    ResetDelta();
-    PlayPanelShow(CentPoint.get());
-    return 0;
-}
-
-TEnterNamePtr CreateEnterName() {
-    auto popup = std::make_shared<TEnterName>();
-    popup->Init("EnterName", bDir + "PopUps/Entername/EnterName.AppPopUp");
-    return popup;
-}
+TEnterNamePtr CreateEnterName() { return MakeScreen<TEnterName>("EnterName", "PopUps/Entername/EnterName.AppPopUp"); }

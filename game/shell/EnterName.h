@@ -43,8 +43,6 @@ public:
     int Update() override;
     // OK clicked: GoOk; Cancel clicked: GoCancel (each click taken once).
     int Interface() override;
-    // The frame delta settled, the show animation.
-    int OnShow() override;
 
     // The buttons and the notice from the entry: OK only for a name that is not empty once
     // trimmed and not taken.

@@ -1,13 +1,13 @@
 #include "game/shell/GiveAward.h"
 
 #include "engine/basics/AppTime.h"
-#include "engine/system/Paths.h"
 #include "engine/window/Mouse.h"
 #include "engine/ui/UI_Object.h"
 #include "game/progress/Awards.h"
 #include "game/progress/Profile.h"
 #include "game/puzzle/MainGame.h"
 #include "game/shell/PanelAnimation.h"
+#include "game/shell/ScreenMaker.h"
 
 TGiveAwardPtr GiveAward;
 
@@ -65,8 +65,4 @@ int TGiveAward::SetAward(const std::shared_ptr<TAward>& award) {
     return 0;
 }
 
-TGiveAwardPtr CreateGiveAward() {
-    auto popup = std::make_shared<TGiveAward>();
-    popup->Init("GiveAward", bDir + "PopUps/GiveAward/GiveAward.AppPopUp");
-    return popup;
-}
+TGiveAwardPtr CreateGiveAward() { return MakeScreen<TGiveAward>("GiveAward", "PopUps/GiveAward/GiveAward.AppPopUp"); }

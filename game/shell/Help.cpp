@@ -2,10 +2,10 @@
 
 #include "engine/screen/Control.h"
 #include "engine/basics/AppTime.h"
-#include "engine/system/Paths.h"
 #include "engine/window/Mouse.h"
 #include "game/puzzle/MainGame.h"
 #include "game/shell/PanelAnimation.h"
+#include "game/shell/ScreenMaker.h"
 
 THelpPtr HelpScreen;
 
@@ -36,8 +36,4 @@ int THelp::Interface() {
     return 0;
 }
 
-THelpPtr CreateHelpScreen() {
-    auto popup = std::make_shared<THelp>();
-    popup->Init("Help", bDir + "PopUps/Help/HelpScreen.AppPopUp");
-    return popup;
-}
+THelpPtr CreateHelpScreen() { return MakeScreen<THelp>("Help", "PopUps/Help/HelpScreen.AppPopUp"); }

@@ -2,9 +2,9 @@
 
 #include "engine/screen/Control.h"
 #include "engine/basics/AppTime.h"
-#include "engine/system/Paths.h"
 #include "game/shell/PanelAnimation.h"
 #include "game/shell/PopUpWidgets.h"
+#include "game/shell/ScreenMaker.h"
 
 TInfoPopUpPtr InfoPopUp;
 
@@ -93,11 +93,7 @@ int TInfoPopUp::OnHide() {
     return 0;
 }
 
-TInfoPopUpPtr CreateInfoPopUp() {
-    auto popup = std::make_shared<TInfoPopUp>();
-    popup->Init("Info", bDir + "PopUps/InfoPopUp/InfoPopUp.AppPopUp");
-    return popup;
-}
+TInfoPopUpPtr CreateInfoPopUp() { return MakeScreen<TInfoPopUp>("Info", "PopUps/InfoPopUp/InfoPopUp.AppPopUp"); }
 
 void ShowInfo(const std::string& text, int mode, TInfoCallback yes, TInfoCallback no) {
     if (!InfoPopUp) return;

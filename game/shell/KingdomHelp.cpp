@@ -1,11 +1,9 @@
 #include "game/shell/KingdomHelp.h"
 
-#include "engine/system/Paths.h"
+#include "game/shell/ScreenMaker.h"
 
 TKingdomHelpPtr KingdomHelpScreen;
 
 TKingdomHelpPtr CreateKingdomHelpScreen() {
-    auto popup = std::make_shared<TKingdomHelp>();
-    popup->Init("KingdomHelp", bDir + "PopUps/KingdomHelp/KingdomHelpScreen.AppPopUp");
-    return popup;
+    return MakeScreen<TKingdomHelp>("KingdomHelp", "PopUps/KingdomHelp/KingdomHelpScreen.AppPopUp");
 }

@@ -21,6 +21,7 @@
 #include "game/levels/TileGameObject.h"
 #include "game/shell/GiveAward.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/ScreenMaker.h"
 #include "platform/Files.h"
 #include "platform/Font.h"
 #include "platform/Graphics.h"
@@ -196,11 +197,7 @@ int TLevelSummary::PrepareUI() {
 }
 
 int TLevelSummary::PrepareMiniLevel() {
-    if (SumLev) {
-        SumLev->FreeMe();
-        RemoveObject(SumLev.get());
-        SumLev = nullptr;
-    }
+    TLevelSummary::FreeLevel();  // the last summary's picture goes first
     if (!Game || !Game->CurrLevel) return 0;
     SumLev = CreateSumLev(Game->CurrLevel);
     AddObject(SumLev);
@@ -367,8 +364,7 @@ int TLevelSummary::FreeLevel() {
 }
 
 TLevelSummaryPtr CreateLevelSummary() {
-    auto screen = std::make_shared<TLevelSummary>();
-    screen->Init("Level Summary", bDir + "PopUps/LevelSummary/LevelSummary.AppScreen");
+    auto screen = MakeScreen<TLevelSummary>("Level Summary", "PopUps/LevelSummary/LevelSummary.AppScreen");
     Control::AddToSaveList(screen, Profiles.get());
     return screen;
 }

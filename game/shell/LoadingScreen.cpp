@@ -8,9 +8,9 @@
 #include "engine/screen/DrawObject.h"
 #include "engine/basics/AppTime.h"
 #include "engine/system/Error.h"
-#include "engine/system/Paths.h"
 #include "engine/ui/UI_Object.h"
 #include "platform/Graphics.h"
+#include "game/shell/ScreenMaker.h"
 
 int LoadingScreenSettings::TurnOnForEdition = 0;
 int LoadingScreenSettings::OwnLoadingSteps = 0;
@@ -236,7 +236,5 @@ int TLoadingScreen::OnDraw() {
 }
 
 TLoadingScreenPtr CreateAppLoadingScreen() {
-    auto screen = std::make_shared<TLoadingScreen>();
-    screen->Init("Loading Screen", bDir + "Screens/LoadingScreen/LoadingScreen.AppScreen");
-    return screen;
+    return MakeScreen<TLoadingScreen>("Loading Screen", "Screens/LoadingScreen/LoadingScreen.AppScreen");
 }

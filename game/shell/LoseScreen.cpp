@@ -4,11 +4,11 @@
 #include "engine/screen/Control.h"
 #include "engine/basics/AppTime.h"
 #include "engine/system/Error.h"
-#include "engine/system/Paths.h"
 #include "engine/window/Mouse.h"
 #include "game/progress/Profile.h"
 #include "game/puzzle/MainGame.h"
 #include "game/shell/MainMenu.h"
+#include "game/shell/ScreenMaker.h"
 
 TLoseScreenPtr LoseScreen;
 
@@ -61,7 +61,5 @@ int TLoseScreen::GoReplay() {
 }
 
 TLoseScreenPtr CreateLoseScreen() {
-    auto popup = std::make_shared<TLoseScreen>();
-    popup->Init("LoseScreen", bDir + "PopUps/LoseScreen/LoseSCreen.AppScreen");
-    return popup;
+    return MakeScreen<TLoseScreen>("LoseScreen", "PopUps/LoseScreen/LoseSCreen.AppScreen");
 }

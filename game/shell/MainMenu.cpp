@@ -3,13 +3,13 @@
 #include "engine/screen/Console.h"
 #include "engine/screen/Control.h"
 #include "engine/system/Error.h"
-#include "engine/system/Paths.h"
 #include "engine/data/Settings.h"
 #include "game/progress/Profile.h"
 #include "game/shell/ContinuePopUp.h"
 #include "game/shell/InfoPopUp.h"
 #include "game/shell/Options.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/ScreenMaker.h"
 #include "online/Launcher.h"
 #include "online/RateScreen.h"
 #include "platform/Files.h"
@@ -106,8 +106,4 @@ int TMainMenu::GoRate() {
     return 0;
 }
 
-TMainMenuPtr CreateMainMenu() {
-    auto screen = std::make_shared<TMainMenu>();
-    screen->Init("MainMenu", bDir + "Screens/MainMenu/MainMenu.AppScreen");
-    return screen;
-}
+TMainMenuPtr CreateMainMenu() { return MakeScreen<TMainMenu>("MainMenu", "Screens/MainMenu/MainMenu.AppScreen"); }

@@ -2,10 +2,8 @@
 
 #include "engine/data/IniFile.h"
 #include "engine/screen/Control.h"
-#include "engine/basics/AppTime.h"
 #include "engine/window/Display.h"
 #include "engine/system/Error.h"
-#include "engine/system/Paths.h"
 #include "engine/data/Settings.h"
 #include "engine/window/Mouse.h"
 #include "game/progress/Profile.h"
@@ -14,6 +12,7 @@
 #include "game/shell/InfoPopUp.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/PanelAnimation.h"
+#include "game/shell/ScreenMaker.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
 
@@ -32,8 +31,7 @@ void OptionsSettings::Reset() {
 TOptionsPtr Options;
 
 TOptionsPtr CreateAppOptionsPopUp() {
-    auto options = std::make_shared<TOptions>();
-    options->Init("Options", bDir + "PopUps/Options/Options.AppPopUp");
+    auto options = MakeScreen<TOptions>("Options", "PopUps/Options/Options.AppPopUp");
     Control::AddToSaveList(options);
     return options;
 }
@@ -320,8 +318,7 @@ int TOptions::SetProperButtonsGUI() {
 }
 
 int TOptions::OnShow() {
-    ResetDelta();
-    PlayPanelShow(MainPanel.get());
+    TPanelPopUp::OnShow();
     SetProperButtonsGUI();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "game/shell/PanelAnimation.h"
 
+#include "engine/basics/AppTime.h"
 #include "engine/screen/GameObject.h"
 
 void PlayPanelShow(TGameObject* panel) {
@@ -12,6 +13,12 @@ void PlayPanelHide(TGameObject* panel) {
 
 bool isPanelHidden(TGameObject* panel) {
     return panel && panel->isCurrentAnimationId(PanelHideAnimation) && panel->Animation_Finished();
+}
+
+int TPanelPopUp::OnShow() {
+    ResetDelta();
+    PlayPanelShow(AnimatedPanel());
+    return 0;
 }
 
 int TPanelPopUp::OnHideCheck() { return isHiddingFinished(); }

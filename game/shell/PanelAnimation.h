@@ -22,6 +22,8 @@ bool isPanelHidden(TGameObject* panel);
 // pop-up names the object that carries the animations.
 class TPanelPopUp : public TAppPopUp {
 public:
+    // The frame delta settled, then the panel's show animation.
+    int OnShow() override;
     int OnHideCheck() override;
     int StartHiding() override;
 

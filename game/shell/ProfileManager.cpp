@@ -2,7 +2,6 @@
 
 #include "engine/media/SoundManager.h"
 #include "engine/screen/Control.h"
-#include "engine/basics/AppTime.h"
 #include "engine/system/Paths.h"
 #include "engine/window/Mouse.h"
 #include "game/shell/EnterName.h"
@@ -51,8 +50,7 @@ int TProfileManager::OnStart() {
 }
 
 int TProfileManager::OnShow() {
-    ResetDelta();
-    PlayPanelShow(MainPanel.get());
+    TPanelPopUp::OnShow();
     ShowProfiles();
     return 0;
 }

@@ -5,7 +5,6 @@
 #include "engine/screen/Control.h"
 #include "engine/basics/AppTime.h"
 #include "engine/basics/Basics.h"
-#include "engine/system/Paths.h"
 #include "engine/window/Mouse.h"
 #include "engine/ui/UI_Object.h"
 #include "game/effects/EngParticle.h"
@@ -15,6 +14,7 @@
 #include "game/shell/AwardScreen.h"
 #include "game/shell/MiniLevel.h"
 #include "game/shell/ProfileManager.h"
+#include "game/shell/ScreenMaker.h"
 #include "platform/Font.h"
 #include "platform/Graphics.h"
 #include "platform/Random.h"
@@ -369,8 +369,4 @@ int TStagesScreen::PlayLevel(const std::shared_ptr<TMiniLevel>& level) {
     return 0;
 }
 
-TStagesScreenPtr CreateStagesScreen() {
-    auto screen = std::make_shared<TStagesScreen>();
-    screen->Init("Stages", bDir + "Screens/Stages/Stages.AppScreen");
-    return screen;
-}
+TStagesScreenPtr CreateStagesScreen() { return MakeScreen<TStagesScreen>("Stages", "Screens/Stages/Stages.AppScreen"); }

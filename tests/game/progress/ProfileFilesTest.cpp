@@ -26,6 +26,14 @@ protected:
         manager->OnSetup();
         return manager;
     }
+    // The same with what the reading prints held back, and handed back in printed when asked.
+    TProfileManagerPtr ReadPlayersQuiet(std::string* printed = nullptr) {
+        testing::internal::CaptureStdout();
+        auto manager = ReadPlayers();
+        std::string out = testing::internal::GetCapturedStdout();
+        if (printed) *printed = std::move(out);
+        return manager;
+    }
 
     // An index listing (Id, Name) pairs, the current player's Id first.
     void WriteIndex(const std::string& curr, const std::vector<std::pair<std::string, std::string>>& players) {
@@ -243,9 +251,7 @@ TEST_F(ProfileFilesTest, WhatReadingChangedIsWrittenBackWholeAtTheFirstSave) {
                                 "Data{\n\tName = \"Ann\"\n\tLevel = 250\n}\nBuildings{\n\ti = 3\n\tObject1 = 4\n"
                                 "\tObject2 = 99\n\tObject3 = 2\n}\nAwards{\n\tAwardsList = \"4 77 9\"\n}\n");
     const auto before = Snapshot();
-    testing::internal::CaptureStdout();
-    auto manager = ReadPlayers();
-    testing::internal::GetCapturedStdout();
+    auto manager = ReadPlayersQuiet();
     // Read as far as it goes, ids that name nothing dropped; nothing is written yet (nothing was
     // damaged).
     EXPECT_EQ(Profile->Level, 100);
@@ -309,9 +315,8 @@ TEST_F(ProfileFilesTest, AMissingOrDamagedProgressFileIsSalvagedKeptAsideAndTold
         WriteIndex("65-110-110", {{"65-110-110", "Ann"}});
         if (c.bytes) testsupport::WriteFileBytes(ProfilesFile("65-110-110.AppProfile"), c.bytes);
 
-        testing::internal::CaptureStdout();
-        auto manager = ReadPlayers();
-        const std::string out = testing::internal::GetCapturedStdout();
+        std::string out;
+        auto manager = ReadPlayersQuiet(&out);
         EXPECT_NE(out.find("ERROR"), std::string::npos) << out;
         ASSERT_EQ(manager->ProfilesList.size(), 1u);
         EXPECT_EQ(Profile->name, "Ann");
@@ -325,9 +330,7 @@ TEST_F(ProfileFilesTest, AMissingOrDamagedProgressFileIsSalvagedKeptAsideAndTold
         // The repair was written at once: a kill now, before any save, and the next start reads
         // it as it was repaired, with nothing more to tell.
         ResetPlayerNotices();
-        testing::internal::CaptureStdout();
-        manager = ReadPlayers();
-        testing::internal::GetCapturedStdout();
+        manager = ReadPlayersQuiet();
         EXPECT_EQ(Profile->Level, c.level);
         EXPECT_TRUE(PendingPlayerNotices().empty()) << PendingPlayerNotices()[0];
 
@@ -348,9 +351,7 @@ TEST_F(ProfileFilesTest, AMissingOrDamagedProgressFileIsSalvagedKeptAsideAndTold
 
     // A second damaged file does not replace the first one kept aside.
     testsupport::WriteFileBytes(ProfilesFile("65-110-110.AppProfile"), "Data{");
-    testing::internal::CaptureStdout();
-    ReadPlayers();
-    testing::internal::GetCapturedStdout();
+    ReadPlayersQuiet();
     EXPECT_EQ(testsupport::ReadFileBytes(ProfilesFile("65-110-110.AppProfile.bad")), cases[4].bytes);
     EXPECT_EQ(testsupport::ReadFileBytes(ProfilesFile("65-110-110.AppProfile.bad2")), "Data{");
 }
@@ -360,9 +361,9 @@ TEST_F(ProfileFilesTest, ADamagedLevelInProgressIsKeptAsideAndTheLevelStartsAfre
     testsupport::WriteFileBytes(ProfilesFile("65-110-110.AppProfile"),
                                 "Data{\n\tName = \"Ann\"\n\tLevel = 2\n\tScreen = \"GameScreen\"\n}\n");
     testsupport::WriteFileBytes(ProfilesFile("65-110-110.PACLEVEL"), "Level{\n\tData{\n\t\tDims = 0, 0\n");
-    testing::internal::CaptureStdout();
-    ReadPlayers();
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR"), std::string::npos);
+    std::string out;
+    ReadPlayersQuiet(&out);
+    EXPECT_NE(out.find("ERROR"), std::string::npos);
     ASSERT_NE(Profile->CurrLevel, nullptr);
     EXPECT_EQ(Profile->CurrLevel->Score, 200);
     EXPECT_EQ(testsupport::ReadFileBytes(ProfilesFile("65-110-110.PACLEVEL.bad")),
@@ -374,9 +375,7 @@ TEST_F(ProfileFilesTest, TheIndexsIdIsNeverUsedAsAPath) {
     testsupport::WriteFileBytes(user.file("escape.AppProfile"), "Data{\n\tName = \"Eve\"\n\tScore = 666\n}\n");
     WriteIndex("../escape", {{"../escape", "Ann"}});
     testsupport::WriteFileBytes(ProfilesFile("65-110-110.AppProfile"), "Data{\n\tName = \"Ann\"\n\tScore = 77\n}\n");
-    testing::internal::CaptureStdout();
-    auto manager = ReadPlayers();
-    testing::internal::GetCapturedStdout();
+    auto manager = ReadPlayersQuiet();
     EXPECT_EQ(Profile->name, "Ann");
     EXPECT_EQ(Profile->Score, 77);
 
@@ -395,9 +394,7 @@ TEST_F(ProfileFilesTest, CurrentPlayerAndRenamesFollowTheFiles) {
     testsupport::WriteFileBytes(ProfilesFile("65-110-110.AppProfile"), "Data{\n\tName = \"Ann\"\n}\n");
     // Bob's file calls him Rob: he is Rob, under Bob's Id until the next save.
     testsupport::WriteFileBytes(ProfilesFile("66-111-98.AppProfile"), "Data{\n\tName = \"Rob\"\n\tScore = 5\n}\n");
-    testing::internal::CaptureStdout();
-    auto manager = ReadPlayers();
-    testing::internal::GetCapturedStdout();
+    auto manager = ReadPlayersQuiet();
     EXPECT_EQ(Profile, manager->ProfilesList[0]);  // "CurrProfile" names no one: the first player
     auto rob = manager->ProfilesList[1];
     EXPECT_EQ(rob->name, "Rob");
@@ -414,9 +411,7 @@ TEST_F(ProfileFilesTest, CurrentPlayerAndRenamesFollowTheFiles) {
     EXPECT_EQ(FileType(ProfilesFile("Deleted/66-111-98.AppProfile")), 1);
 
     ResetProfileGlobals();
-    testing::internal::CaptureStdout();
-    ReadPlayers();
-    testing::internal::GetCapturedStdout();
+    ReadPlayersQuiet();
     EXPECT_EQ(Profile->name, "Rob");
 }
 
@@ -453,9 +448,9 @@ TEST_F(ProfileFilesTest, ASaveCutShortNeverLosesThePreviousFiles) {
     // A crash in the middle of writing left a partial temporary file behind.
     testsupport::WriteFileBytes(ProfilesFile("65-110-110.AppProfile.tmp-12345"), "Data{\n\tName = \"Ann\"\n\tSco");
     ResetProfileGlobals();
-    testing::internal::CaptureStdout();
-    auto reader = ReadPlayers();
-    EXPECT_EQ(testing::internal::GetCapturedStdout().find("ERROR"), std::string::npos);
+    std::string out;
+    auto reader = ReadPlayersQuiet(&out);
+    EXPECT_EQ(out.find("ERROR"), std::string::npos);
     EXPECT_EQ(Profile->Score, 500);
 
     // A write that fails (here the temporary file cannot be made) changes no file: neither the
@@ -538,9 +533,8 @@ TEST_F(ProfileFilesTest, AMissingOrDamagedIndexIsRebuiltFromThePlayersFiles) {
         DeleteFile(ProfilesFile("Profiles.dat.bad"));
         if (c.index) testsupport::WriteFileBytes(ProfilesFile("Profiles.dat"), c.index);
         ResetProfileGlobals();
-        testing::internal::CaptureStdout();
-        auto manager = ReadPlayers();
-        const std::string out = testing::internal::GetCapturedStdout();
+        std::string out;
+        auto manager = ReadPlayersQuiet(&out);
         // Reported, with the players found, and told on screen.
         EXPECT_NE(out.find("rebuilt from 2"), std::string::npos) << out;
         const auto& told = PendingPlayerNotices();
@@ -587,9 +581,8 @@ TEST_F(ProfileFilesTest, NamesWithTheFilesOwnSyntaxReadBackAsTheyWere) {
     writer->SaveAtEnd();
 
     ResetProfileGlobals();
-    testing::internal::CaptureStdout();
-    auto reader = ReadPlayers();
-    const std::string out = testing::internal::GetCapturedStdout();
+    std::string out;
+    auto reader = ReadPlayersQuiet(&out);
     EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
     EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
     ASSERT_EQ(reader->ProfilesList.size(), names.size());
@@ -607,9 +600,8 @@ TEST_F(ProfileFilesTest, AProgressFileNamingAnotherPlayerNeverTakesThatPlayersFi
     WriteIndex("65-110-110", {{"65-110-110", "Ann"}, {"66-111", "Bo"}});
     testsupport::WriteFileBytes(ProfilesFile("65-110-110.AppProfile"), "Data{\n\tName = \"Bo\"\n\tScore = 950\n}\n");
     testsupport::WriteFileBytes(ProfilesFile("66-111.AppProfile"), "Data{\n\tName = \"Bo\"\n\tScore = 10\n}\n");
-    testing::internal::CaptureStdout();
-    auto manager = ReadPlayers();
-    const std::string out = testing::internal::GetCapturedStdout();
+    std::string out;
+    auto manager = ReadPlayersQuiet(&out);
     EXPECT_NE(out.find("names its player 'Bo', another player's name"), std::string::npos) << out;
     ASSERT_EQ(manager->ProfilesList.size(), 2u);
     EXPECT_EQ(manager->ProfilesList[0]->name, "Ann");
@@ -661,9 +653,8 @@ TEST_F(ProfileFilesTest, AKillDuringASaveNeverLosesAPlayer) {
         ASSERT_TRUE(WIFSIGNALED(status));
 
         ResetProfileGlobals();
-        testing::internal::CaptureStdout();
-        auto reader = ReadPlayers();
-        const std::string out = testing::internal::GetCapturedStdout();
+        std::string out;
+        auto reader = ReadPlayersQuiet(&out);
         // A kill between a player's level in progress and progress file is reported (the level
         // in progress of the save cut short is set aside); nothing else is.
         for (const std::string& line : SplitLines(out)) {

@@ -23,6 +23,20 @@ protected:
         ASSERT_TRUE(t);
         MoveTo(t->DrawX, t->DrawY);
     }
+    // Presses the button on cell (0, row), drags it over the cells to (lastX, row) a frame each,
+    // and lets go.
+    void DragAlongRow(const TFAPLevel& level, int row, int lastX, int button) {
+        MoveToFap(level, 0, row);
+        Frame();
+        Down(button);
+        Frame();
+        for (int x = 1; x <= lastX; ++x) {
+            MoveToFap(level, x, row);
+            Frame();
+        }
+        Up(button);
+        Frame();
+    }
     // The window pixel at a point of the 1024 x 768 picture.
     static uint32_t At(const TPixmapPtr& shot, float x, float y) {
         return uint32_t(shot->ReadPixel(static_cast<int>(x + AspectOffsetX), static_cast<int>(y + AspectOffsetY))) &
@@ -51,16 +65,7 @@ TEST_F(FAPScreenTest, DraggingPaintsAndCrossesInTheCurrentColourAndTheBoardShows
     UntilPlay();
 
     // A left drag along row 3 paints with the first colour, the first cell included.
-    MoveToFap(*level, 0, 3);
-    Frame();
-    Down(1);
-    Frame();
-    for (int x = 1; x < 8; ++x) {
-        MoveToFap(*level, x, 3);
-        Frame();
-    }
-    Up(1);
-    Frame();
+    DragAlongRow(*level, 3, 7, 1);
     const int first = level->ColorArr[0];
     for (int x = 0; x < 8; ++x) {
         auto t = level->GetTile(x, 3);
@@ -82,14 +87,7 @@ TEST_F(FAPScreenTest, DraggingPaintsAndCrossesInTheCurrentColourAndTheBoardShows
     Game->SetNextColor();
     EXPECT_EQ(Game->CurrColorIndex, 1);
     EXPECT_EQ(TFTile::CurrentColorIndex, 1);
-    MoveToFap(*level, 0, 3);
-    Frame();
-    Down(2);
-    Frame();
-    MoveToFap(*level, 1, 3);
-    Frame();
-    Up(2);
-    Frame();
+    DragAlongRow(*level, 3, 1, 2);
     for (int x = 0; x < 2; ++x) {
         SCOPED_TRACE(x);
         EXPECT_EQ(level->GetTile(x, 3)->isMarked(1), 1);
@@ -114,41 +112,20 @@ TEST_F(FAPScreenTest, TheEditorTakesTheClicksAndRebuildsTheLevelWithoutJudging) 
 
     // Pick colour id 3 and paint the empty cell (1, 0) with it.
     MoveTo(28.0f, 2 * 52.0f + 24.0f);
-    Frame();
-    Down(1);
-    Frame();
-    Up(1);
-    Frame();
+    ClickHere(1);
     EXPECT_EQ(Game->Editor_PickedColor, 2);
-    MoveToCell(*level, 1, 0);
-    Frame();
-    Down(1);
-    Frame();
-    Up(1);
-    Frame();
+    ClickCell(*level, 1, 0, 1);
     EXPECT_EQ(level->ColorArr, (std::vector<int>{1, 3, 6}));
     // A right click on the cell of colour 1, where play would have counted a wrong cross,
     // empties it.
-    MoveToCell(*level, 0, 0);
-    Frame();
-    Down(2);
-    Frame();
-    Up(2);
-    Frame();
+    ClickCell(*level, 0, 0, 2);
     EXPECT_EQ(level->ColorArr, (std::vector<int>{3, 6}));
     EXPECT_EQ(level->Mistakes, 0);
     // The clue numbers follow the new picture.
     ASSERT_EQ(level->NumberH(0, 0)->Number.size(), 1u);
     EXPECT_EQ(level->NumberH(0, 0)->Number[0]->Value, 1);
     // A level emptied of every cell has no colour left, and that is no win.
-    for (auto [x, y] : {std::pair{1, 0}, {1, 1}}) {
-        MoveToCell(*level, x, y);
-        Frame();
-        Down(2);
-        Frame();
-        Up(2);
-        Frame();
-    }
+    for (auto [x, y] : {std::pair{1, 0}, {1, 1}}) ClickCell(*level, x, y, 2);
     EXPECT_EQ(level->Colors, 0);
     Frames(3);
     EXPECT_EQ(Game->CurrState, 0);

@@ -38,11 +38,7 @@ protected:
     // A left click on a point of the picture, over three frames.
     void Click(float x, float y) {
         MoveTo(x, y);
-        Frame();
-        Down(1);
-        Frame();
-        Up(1);
-        Frame();
+        ClickHere(1);
     }
     void ClickWidget(const TGameObjectPtr& point, float dx, float dy) { Click(point->DrawX + dx, point->DrawY + dy); }
 

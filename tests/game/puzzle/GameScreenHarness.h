@@ -26,6 +26,7 @@
 #include "game/shell/LevelSummary.h"
 #include "game/shell/LoseScreen.h"
 #include "game/startup/AppInit.h"
+#include "game/LoadAndSetUp.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "support/ScreenTest.h"
@@ -48,9 +49,7 @@ protected:
         GamePanel::Reset();
         TSpecialLoads().Setup();
         Game = CreateMainGame(CreateShellNavigator());
-        Game->Load(nullptr, nullptr);
-        Game->SetupAssets();
-        Game->Setup();
+        LoadAndSetUp(Game);
         // The screens the game screen hands over to (registered, not loaded: they show nothing).
         LevelSummary = CreateLevelSummary();
         LoseScreen = CreateLoseScreen();
@@ -124,6 +123,18 @@ protected:
     }
     void Down(int button) { InjectMouseButton(button, true); }
     void Up(int button) { InjectMouseButton(button, false); }
+    // A click where the mouse is: a frame before the press, between it and the release, and after.
+    void ClickHere(int button) {
+        Frame();
+        Down(button);
+        Frame();
+        Up(button);
+        Frame();
+    }
+    void ClickCell(const TPACLevel& level, int x, int y, int button) {
+        MoveToCell(level, x, y);
+        ClickHere(button);
+    }
 
     // Press on one cell and drag to another along the frames, the button still held.
     void Hold(const TPACLevel& level, int x1, int y1, int x2, int y2, int button) {

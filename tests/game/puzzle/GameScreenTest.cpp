@@ -8,6 +8,7 @@
 #include "engine/basics/AppTime.h"
 #include "game/levels/Numbers.h"
 #include "game/levels/TileOverlays.h"
+#include "game/LoadAndSetUp.h"
 #include "support/Pixels.h"
 
 namespace {
@@ -518,9 +519,7 @@ TEST_F(GameScreenTest, TheScreenLoadsCleanlyAndEveryLevelShowsOneOfItsTenBackgro
     // A second game screen made, loaded and played the way the start-up does it: no complaint.
     testing::internal::CaptureStdout();
     Game = CreateMainGame(CreateShellNavigator());
-    Game->Load(nullptr, nullptr);
-    Game->SetupAssets();
-    Game->Setup();
+    LoadAndSetUp(Game);
     for (int n : {1, 2, 3, 4}) {
         Play(n);
         Frames(3);

@@ -405,13 +405,21 @@ TEST_F(LevelEndTest, RestartWithoutAwardsReplaysTheLevelWhichStaysPassed) {
 // Awards
 
 TEST_F(LevelEndTest, EachAwardHoldsAtItsThresholdOnItsOwnScreenOnly) {
+    // Each rule's count is set one below its threshold, then to it.
+    using Set = void (*)(TProfile&, int);
     struct Rule {
         int id;
         bool kingdom;
-        void (*below)(TProfile&);
-        void (*at)(TProfile&);
+        Set set;
+        int threshold;
     };
-    auto stars = [](TProfile& p, int n) {
+    const Set mistakeless = [](TProfile& p, int n) { p.LevelsWithoutMistakes = n; };
+    const Set hintless = [](TProfile& p, int n) { p.LevelsWithoutHint = n; };
+    const Set hints = [](TProfile& p, int n) { p.HintUsed = n; };
+    const Set uncovered = [](TProfile& p, int n) { p.TilesUncovered = n; };
+    const Set crossed = [](TProfile& p, int n) { p.TilesCrossed = n; };
+    const Set cash = [](TProfile& p, int n) { p.CashSpend = n; };
+    const Set stars = [](TProfile& p, int n) {
         p.Levels.clear();
         for (int i = 1; n > 0; ++i, n -= 3) {
             auto r = p.GetLevel(i, 1);
@@ -419,35 +427,17 @@ TEST_F(LevelEndTest, EachAwardHoldsAtItsThresholdOnItsOwnScreenOnly) {
             r->Stars = std::min(n, 3);
         }
     };
-    auto played = [](TProfile& p, int n) {
+    const Set played = [](TProfile& p, int n) {
         p.Levels.clear();
         for (int i = 1; i <= n; ++i) p.GetLevel(i, 1)->isPassed = 1;
     };
-    auto buildings = [](TProfile& p, int n) { p.Buildings.assign(n, 1); };
-    static auto s_stars = stars;
-    static auto s_played = played;
-    static auto s_buildings = buildings;
+    const Set buildings = [](TProfile& p, int n) { p.Buildings.assign(n, 1); };
     const Rule rules[] = {
-        {1, false, [](TProfile& p) { p.LevelsWithoutMistakes = 19; },
-         [](TProfile& p) { p.LevelsWithoutMistakes = 20; }},
-        {2, false, [](TProfile& p) { p.LevelsWithoutHint = 24; }, [](TProfile& p) { p.LevelsWithoutHint = 25; }},
-        {3, false, [](TProfile& p) { p.HintUsed = 47; }, [](TProfile& p) { p.HintUsed = 48; }},
-        {4, false, [](TProfile& p) { s_stars(p, 74); }, [](TProfile& p) { s_stars(p, 75); }},
-        {5, false, [](TProfile& p) { p.TilesUncovered = 1599; }, [](TProfile& p) { p.TilesUncovered = 1600; }},
-        {6, false, [](TProfile& p) { p.TilesCrossed = 899; }, [](TProfile& p) { p.TilesCrossed = 900; }},
-        {7, false, [](TProfile& p) { s_played(p, 29); }, [](TProfile& p) { s_played(p, 30); }},
-        {8, true, [](TProfile& p) { s_buildings(p, 13); }, [](TProfile& p) { s_buildings(p, 14); }},
-        {9, true, [](TProfile& p) { p.CashSpend = 4999; }, [](TProfile& p) { p.CashSpend = 5000; }},
-        {10, false, [](TProfile& p) { p.LevelsWithoutMistakes = 49; },
-         [](TProfile& p) { p.LevelsWithoutMistakes = 50; }},
-        {11, false, [](TProfile& p) { p.LevelsWithoutHint = 39; }, [](TProfile& p) { p.LevelsWithoutHint = 40; }},
-        {12, false, [](TProfile& p) { p.HintUsed = 95; }, [](TProfile& p) { p.HintUsed = 96; }},
-        {13, false, [](TProfile& p) { s_stars(p, 199); }, [](TProfile& p) { s_stars(p, 200); }},
-        {14, false, [](TProfile& p) { p.TilesUncovered = 3999; }, [](TProfile& p) { p.TilesUncovered = 4000; }},
-        {15, false, [](TProfile& p) { p.TilesCrossed = 1599; }, [](TProfile& p) { p.TilesCrossed = 1600; }},
-        {16, false, [](TProfile& p) { s_played(p, 74); }, [](TProfile& p) { s_played(p, 75); }},
-        {17, true, [](TProfile& p) { s_buildings(p, 27); }, [](TProfile& p) { s_buildings(p, 28); }},
-        {18, true, [](TProfile& p) { p.CashSpend = 7999; }, [](TProfile& p) { p.CashSpend = 8000; }},
+        {1, false, mistakeless, 20}, {2, false, hintless, 25},     {3, false, hints, 48},      {4, false, stars, 75},
+        {5, false, uncovered, 1600}, {6, false, crossed, 900},     {7, false, played, 30},     {8, true, buildings, 14},
+        {9, true, cash, 5000},       {10, false, mistakeless, 50}, {11, false, hintless, 40},  {12, false, hints, 96},
+        {13, false, stars, 200},     {14, false, uncovered, 4000}, {15, false, crossed, 1600}, {16, false, played, 75},
+        {17, true, buildings, 28},   {18, true, cash, 8000},
     };
     TAppScreen* summary = LevelSummary.get();
     TAppScreen* kingdom = Kingdom.get();
@@ -456,15 +446,15 @@ TEST_F(LevelEndTest, EachAwardHoldsAtItsThresholdOnItsOwnScreenOnly) {
         TAppScreen* own = r.kingdom ? kingdom : summary;
         TAppScreen* other = r.kingdom ? summary : kingdom;
         Profile = CreateNewProfile("Ann");
-        r.below(*Profile);
+        r.set(*Profile, r.threshold - 1);
         EXPECT_EQ(award->CheckIfGive(own), 0) << r.id;
-        r.at(*Profile);
+        r.set(*Profile, r.threshold);
         EXPECT_EQ(award->CheckIfGive(own), 1) << r.id;
         EXPECT_EQ(award->CheckIfGive(other), 0) << r.id;
         EXPECT_EQ(award->CheckIfGive(MainMenu.get()), 0) << r.id;
     }
     // Exactly 28 buildings for award 17; 8 holds from 14 on.
-    s_buildings(*Profile, 29);
+    buildings(*Profile, 29);
     EXPECT_EQ(Award(17)->CheckIfGive(kingdom), 0);
     EXPECT_EQ(Award(8)->CheckIfGive(kingdom), 1);
     EXPECT_EQ(Award(0)->CheckIfGive(summary), 0);

@@ -7,6 +7,7 @@
 #include "game/progress/Profile.h"
 #include "game/shell/InfoPopUp.h"
 #include "game/shell/Options.h"
+#include "game/LoadAndSetUp.h"
 
 namespace {
 
@@ -17,13 +18,9 @@ protected:
         gamescreen::GameScreenTest::SetUp();
         Options = CreateAppOptionsPopUp();
         OptionsSettings::AddScreen(Game);  // as the game's start-up does
-        Options->Load(nullptr, nullptr);
-        Options->SetupAssets();
-        Options->Setup();
+        LoadAndSetUp(Options);
         InfoPopUp = CreateInfoPopUp();
-        InfoPopUp->Load(nullptr, nullptr);
-        InfoPopUp->SetupAssets();
-        InfoPopUp->Setup();
+        LoadAndSetUp(InfoPopUp);
     }
     void TearDown() override {
         Options = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/data/Settings.h"
 #include "engine/ui/UI_Object.h"
 #include "game/shell/Options.h"
+#include "game/LoadAndSetUp.h"
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "support/ScreenTest.h"
@@ -34,9 +35,7 @@ protected:
         host->Init("Host", "");
         Control::SetScreenInstant(host);
         Options = CreateAppOptionsPopUp();
-        Options->Load(nullptr, nullptr);
-        Options->SetupAssets();
-        Options->Setup();
+        LoadAndSetUp(Options);
     }
 
     void TearDown() override {

@@ -25,6 +25,7 @@
 #include "game/shell/ProfileManager.h"
 #include "game/shell/StagesScreen.h"
 #include "game/startup/AppInit.h"
+#include "game/LoadAndSetUp.h"
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
@@ -61,13 +62,6 @@ protected:
         AppSoundManager::Reset();
         UnsetAllHooks();
         ScreenTest::TearDown();
-    }
-
-    template <class T>
-    static void LoadAndSetUp(const std::shared_ptr<T>& screen) {
-        screen->Load(nullptr, nullptr);
-        screen->SetupAssets();
-        screen->Setup();
     }
 
     // The shell as start-up makes it, in start-up's order (the profiles pop-up first, set up
