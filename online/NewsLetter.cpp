@@ -1,5 +1,7 @@
 #include "online/NewsLetter.h"
 
+#include <utility>
+
 #include "engine/media/SoundManager.h"
 #include "engine/screen/AppScreen.h"
 #include "engine/screen/Console.h"
@@ -107,31 +109,39 @@ int TNewsLetter::_SetupTexts() {
     return 0;
 }
 
+namespace {
+
+// The settings' whole numbers, each with its key.
+constexpr std::pair<int TNewsLetter::*, const char*> kWholeSettings[] = {
+    {&TNewsLetter::OverR, "Over_Red"}, {&TNewsLetter::overG, "Over_Green"}, {&TNewsLetter::overB, "Over_Blue"},
+    {&TNewsLetter::red, "RGB_Red"},    {&TNewsLetter::green, "RGB_Green"},  {&TNewsLetter::blue, "RGB_Blue"},
+    {&TNewsLetter::rr, "RectRGB_Red"}, {&TNewsLetter::gg, "RectRGB_Green"}, {&TNewsLetter::bb, "RectRGB_Blue"},
+};
+// The sizes and the panel's offset: whole numbers in the file, kept as floats.
+constexpr std::pair<float TNewsLetter::*, const char*> kSizeSettings[] = {
+    {&TNewsLetter::PanelX, "PanelX"},
+    {&TNewsLetter::PanelY, "PanelY"},
+    {&TNewsLetter::XDist, "XDist"},
+    {&TNewsLetter::RectWidth, "RectWidth"},
+    {&TNewsLetter::RectHeight, "RectHeight"},
+    {&TNewsLetter::CurWidth, "CursorWidth"},
+    {&TNewsLetter::CurHeight, "CursorHeight"},
+};
+
+}  // namespace
+
 int TNewsLetter::_SetupSettings(const TEnBlock& block) {
-    PanelX = static_cast<float>(block.GetParamInt("PanelX"));
-    PanelY = static_cast<float>(block.GetParamInt("PanelY"));
-    FontUrl = IntToString(block.GetParamInt("Font"));
+    for (const auto& [field, key] : kWholeSettings) this->*field = block.GetParamInt(key);
+    for (const auto& [field, key] : kSizeSettings) this->*field = static_cast<float>(block.GetParamInt(key));
+    // The fields stand at offsets from the panel.
     NameX = PanelX + static_cast<float>(block.GetParamInt("NameX"));
     NameY = PanelY + static_cast<float>(block.GetParamInt("NameY"));
     MailX = PanelX + static_cast<float>(block.GetParamInt("MailX"));
     MailY = PanelY + static_cast<float>(block.GetParamInt("MailY"));
-    XDist = static_cast<float>(block.GetParamInt("XDist"));
-    RectWidth = static_cast<float>(block.GetParamInt("RectWidth"));
-    RectHeight = static_cast<float>(block.GetParamInt("RectHeight"));
-    CurWidth = static_cast<float>(block.GetParamInt("CursorWidth"));
-    CurHeight = static_cast<float>(block.GetParamInt("CursorHeight"));
-    OverR = block.GetParamInt("Over_Red");
-    overG = block.GetParamInt("Over_Green");
-    overB = block.GetParamInt("Over_Blue");
+    FontUrl = IntToString(block.GetParamInt("Font"));
     PanelScale = block.GetParamFloat("PanelScale");
     MacList = block.GetParam("MacList");
     PCList = block.GetParam("PCList");
-    red = block.GetParamInt("RGB_Red");
-    green = block.GetParamInt("RGB_Green");
-    blue = block.GetParamInt("RGB_Blue");
-    rr = block.GetParamInt("RectRGB_Red");
-    gg = block.GetParamInt("RectRGB_Green");
-    bb = block.GetParamInt("RectRGB_Blue");
     entryFont = NewsLetterFont(block.GetParam("FontUrl"), block.GetParamInt("FontSize"));
     // The server is configuration; without one the sign-up goes to the address the game ships,
     // which never resolves.
@@ -417,8 +427,7 @@ int TNewsLetter::goSignUp() {
             rezultat = 1;
             Newsletter_NiePokazujWiecej = 1;
             Newsletter_Zapisany = 1;
-            SaveNewsLetter();
-            dAlpha = 0.0f;
+            saveAndClose();
             break;
     }
     _prepareDelta();
@@ -428,14 +437,16 @@ int TNewsLetter::goSignUp() {
 int TNewsLetter::goLater() {
     Newsletter_Seconds = 0;
     Newsletter_Minutes = 0;
-    SaveNewsLetter();
-    dAlpha = 0.0f;
-    return 0;
+    return saveAndClose();
 }
 
 int TNewsLetter::goDontShow() {
     Newsletter_NiePokazujWiecej = 1;
-    dAlpha = 0.0f;
+    return saveAndClose();
+}
+
+int TNewsLetter::saveAndClose() {
     SaveNewsLetter();
+    dAlpha = 0.0f;
     return 0;
 }

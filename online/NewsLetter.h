@@ -116,6 +116,8 @@ public:
     virtual int goSignUp();
     virtual int goLater();
     virtual int goDontShow();
+    // Saves the state and starts the fade out (the window then closes).
+    int saveAndClose();
 
     // The window is closing (fading out): it takes no more input.
     bool isClosing() const { return dAlpha == 0.0f; }

@@ -59,6 +59,11 @@ def centre(name, oid, subs):
     return Obj(name, oid, 0, CX, CY, 0, subs=subs, components=animator())
 
 
+def popup(name, oid, w, h, subs):
+    """The pop-up's one object: the panel at the middle, over the veil and its w x h picture."""
+    return [centre(name, oid, [backdrop(1), panel_picture(w, h, 2)] + subs)]
+
+
 def small(name, oid, x, y, line, layer=20):
     return button(name, oid, x, y, 180, 48, line, MENU + "Small", layer)
 
@@ -74,39 +79,30 @@ def switched_off(name, x, y, line, layer=18):
 
 
 def info_popup():
-    w, h = 540, 280
-    return [centre("CenterPoint", 1, [
-        backdrop(1),
-        panel_picture(w, h, 2),
+    return popup("CenterPoint", 1, 540, 280, [
         text("Message", 3, -240, -110, 480, 130, 0, "Message", 10),
         small("Yes", 101, -200, 50, 1),
         small("No", 102, 20, 50, 2),
         small("Ok", 103, -200, 50, 3),
         small("Cancel", 104, 20, 50, 4),
-    ])]
+    ])
 
 
 def continue_popup():
-    w, h = 500, 380
-    return [centre("Panel", 10, [
-        backdrop(1),
-        panel_picture(w, h, 2),
+    return popup("Panel", 10, 500, 380, [
         text("Title", 40, -230, -168, 460, 50, 1, "PopUpTitle", 10),
         text("Subtitle", 41, -230, -116, 460, 40, 5, "Message", 10),
         big("Continue", 1, -110, -56, 2),
         big("NewGame", 2, -110, 14, 3),
         small("Back", 3, -90, 96, 6),
-    ])]
+    ])
 
 
 def enter_name_popup():
-    w, h = 540, 330
     caret = image("Caret", 4, 210, 13, 13)
     entry = text("Entry", 5, -210, -70, 420, 60, 0, "Entry", 12)
     entry.subs = [caret]
-    return [centre("CentPoint", 1, [
-        backdrop(1),
-        panel_picture(w, h, 2),
+    return popup("CentPoint", 1, 540, 330, [
         text("Title", 20, -250, -140, 500, 50, 1, "PopUpTitle", 10),
         image("Field", 21, -220, -70, 11),
         entry,
@@ -114,16 +110,13 @@ def enter_name_popup():
         switched_off("OkOff", -200, 62, 3),
         small("Ok", 103, -200, 62, 3),
         small("Cancel", 104, 20, 62, 4),
-    ])]
+    ])
 
 
 def profiles_popup():
-    w, h = 660, 560
     slot_w, slot_h = 340, 46
     x0, y0, step = -300, -188, 58
     subs = [
-        backdrop(1),
-        panel_picture(w, h, 2),
         text("Title", 20, -290, -262, 580, 50, 1, "PopUpTitle", 10),
     ]
     for k in range(6):
@@ -141,7 +134,7 @@ def profiles_popup():
         small("Delete", 104, bx, y0 + 132, 6),
         big("Ok", 101, -110, y0 + 6 * step + 22, 3),
     ]
-    return [centre("Panel", 1, subs)]
+    return popup("Panel", 1, 660, 560, subs)
 
 
 def main():

@@ -288,6 +288,14 @@ float SampleLengthMs(int32_t length, int32_t hertz) {
 // Drawing
 // ---------------------------------------------------------------------------------------------
 
+void SetPlainDrawState(int r, int g, int b, float alpha) {
+    SetColor(r, g, b);
+    SetBlend(ALPHABLEND);
+    SetScale(1.0f, 1.0f);
+    SetRotation(0.0f);
+    SetAlpha(alpha);
+}
+
 void DrawImageFill(const TImagePtr& image, float x, float y, float per) {
     if (!image) return;
     const float w = static_cast<float>(ImageWidth(image));

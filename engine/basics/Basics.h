@@ -149,6 +149,9 @@ float SampleLengthMs(int32_t length, int32_t hertz);
 // Drawing
 // ---------------------------------------------------------------------------------------------
 
+// The plain state a flat shape is drawn in: colour r, g, b at alpha, alpha blend, scale 1,
+// rotation 0.
+void SetPlainDrawState(int r, int g, int b, float alpha);
 // The lower fraction per of frame 0, where it lies when the whole image is drawn at (x, y) under
 // the current scale: a gauge that fills upwards as per grows.
 void DrawImageFill(const TImagePtr& image, float x, float y, float per);

@@ -62,21 +62,22 @@ void TAdvTimePulsar::UpdatePer(int32_t time) {
     if (p > 1.0f) p = 1.0f;
 }
 
+bool TAdvTimePulsar::StepPhase(int32_t phase, float target) {
+    UpdatePer(Time[static_cast<size_t>(phase)]);
+    if (p != target) return false;
+    State = (phase + 1) % 4;
+    return true;
+}
+
 float TAdvTimePulsar::Update_Raise() {
     dp = 1.0f;
-    UpdatePer(Time[0]);
-    if (p == 1.0f) {
-        State = 1;
-        p = 0.0f;  // the show phase counts from 0
-        return 1.0f;
-    }
-    return p;
+    if (!StepPhase(0, 1.0f)) return p;
+    p = 0.0f;  // the show phase counts from 0
+    return 1.0f;
 }
 
 float TAdvTimePulsar::Update_Show() {
-    UpdatePer(Time[1]);
-    if (p == 1.0f) {
-        State = 2;
+    if (StepPhase(1, 1.0f)) {
         p = 1.0f;
         dp = 0.0f;
     }
@@ -84,18 +85,12 @@ float TAdvTimePulsar::Update_Show() {
 }
 
 float TAdvTimePulsar::Update_LieDown() {
-    UpdatePer(Time[2]);
-    if (p == 0.0f) {
-        State = 3;
-        dp = 1.0f;
-    }
+    if (StepPhase(2, 0.0f)) dp = 1.0f;
     return p;
 }
 
 float TAdvTimePulsar::Update_Hide() {
-    UpdatePer(Time[3]);
-    if (p == 1.0f) {
-        State = 0;
+    if (StepPhase(3, 1.0f)) {
         p = 0.0f;
         dp = 1.0f;
     }

@@ -45,6 +45,11 @@ public:
     virtual float Update_Show();
     virtual float Update_LieDown();
     virtual float Update_Hide();
+
+private:
+    // The phase's step: UpdatePer with the phase's time; when p reaches target, State moves on to
+    // the next phase (after hide, raise again) and the result is true.
+    bool StepPhase(int32_t phase, float target);
 };
 
 // Runs once from 0 to 1 over TimeToElapse ms after a delay of TimeDelay ms.

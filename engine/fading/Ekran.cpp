@@ -1,26 +1,19 @@
 #include "engine/fading/Ekran.h"
 
 #include "engine/basics/AppTime.h"
+#include "engine/basics/Basics.h"
 #include "engine/screen/MouseCursor.h"
 #include "platform/Graphics.h"
 
 int TEkran::drawStandards() {
-    SetColor(255, 255, 255);
-    SetBlend(ALPHABLEND);
-    SetScale(1.0f, 1.0f);
-    SetRotation(0.0f);
-    SetAlpha(1.0f);
+    SetPlainDrawState(255, 255, 255, 1.0f);
     return 0;
 }
 
 int TEkran::_drawGui() { return drawStandards(); }
 
 int TEkran::_drawBlackFade() {
-    SetBlend(ALPHABLEND);
-    SetScale(1.0f, 1.0f);
-    SetRotation(0.0f);
-    SetAlpha(fade);
-    SetColor(0, 0, 0);
+    SetPlainDrawState(0, 0, 0, fade);
     DrawRect(-500.0f, 0.0f, VirtualResolutionWidth() + 1000.0f, VirtualResolutionHeight());
     return 0;
 }

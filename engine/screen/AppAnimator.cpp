@@ -24,6 +24,22 @@ std::vector<TGameObject*> GameSubObjects(TGameObject* obj) {
     return out;
 }
 
+// The first animation of the list with that id; null when none has it.
+TAppObjAnimPtr AnimById(const std::vector<TAppObjAnimPtr>& anims, int animId) {
+    for (const auto& anim : anims)
+        if (anim && anim->id == animId) return anim;
+    return nullptr;
+}
+
+// The three curves of an animation, each with its entry name and its switch, in the order they
+// are saved: saving, loading, copying and freeing go over them here.
+template <class F>
+void EachCurve(F f) {
+    f("Track", &TAppObjAnim::Track, &TAppObjAnim::isTrackEnabled);
+    f("Gradient", &TAppObjAnim::Gradient, &TAppObjAnim::isGradientEnabled);
+    f("Transform", &TAppObjAnim::Transform, &TAppObjAnim::isTransformEnabled);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -62,12 +78,10 @@ int TAppObjAnim::Free() {
     SubObjectsAnims.clear();
     EachOf(subs, &TAppObjAnim::Free);
     State = nullptr;
-    if (Track) Track->Free();
-    if (Gradient) Gradient->Free();
-    if (Transform) Transform->Free();
-    Track = nullptr;
-    Gradient = nullptr;
-    Transform = nullptr;
+    EachCurve([this](const char*, auto curve, auto) {
+        if (this->*curve) (this->*curve)->Free();
+        this->*curve = nullptr;
+    });
     return 0;
 }
 
@@ -75,12 +89,10 @@ TAppObjAnimPtr TAppObjAnim::Copy() {
     auto copy = std::make_shared<TAppObjAnim>();
     copy->id = id;
     copy->name = name;
-    if (Track) copy->Track = Track->Copy();
-    if (Gradient) copy->Gradient = Gradient->Copy();
-    if (Transform) copy->Transform = Transform->Copy();
-    copy->isTrackEnabled = isTrackEnabled;
-    copy->isGradientEnabled = isGradientEnabled;
-    copy->isTransformEnabled = isTransformEnabled;
+    EachCurve([this, &copy](const char*, auto curve, auto enabled) {
+        if (this->*curve) (*copy).*curve = (this->*curve)->Copy();
+        (*copy).*enabled = this->*enabled;
+    });
     copy->GameObject = GameObject;
     for (auto& sub : SubObjectsAnims)
         if (sub) copy->SubObjectsAnims.push_back(sub->Copy());
@@ -207,12 +219,10 @@ int TAppObjAnim::SaveBase(const TBlockFilePtr& block) {
     if (!block) return 0;
     AddIntToBlock(block, "id", id, 0);
     AddStringToBlock(block, "Name", name, 0);
-    if (!Track) isTrackEnabled = 0;
-    if (!Gradient) isGradientEnabled = 0;
-    if (!Transform) isTransformEnabled = 0;
-    if (Track && isTrackEnabled != 0) AddStringToBlock(block, "Track", Track->ToString(), 0);
-    if (Gradient && isGradientEnabled != 0) AddStringToBlock(block, "Gradient", Gradient->ToString(), 0);
-    if (Transform && isTransformEnabled != 0) AddStringToBlock(block, "Transform", Transform->ToString(), 0);
+    EachCurve([this, &block](const char* entry, auto curve, auto enabled) {
+        if (!(this->*curve)) this->*enabled = 0;
+        else if (this->*enabled != 0) AddStringToBlock(block, entry, (this->*curve)->ToString(), 0);
+    });
     return 0;
 }
 
@@ -239,30 +249,15 @@ int TAppObjAnim::LoadBase(const TBlockFilePtr& block) {
 }
 
 int TAppObjAnim::LoadAnimData(const TBlockFilePtr& block) {
-    const std::string track = GetBFString(block, "Track", 0);
-    const std::string gradient = GetBFString(block, "Gradient", 0);
-    const std::string transform = GetBFString(block, "Transform", 0);
-    isTrackEnabled = 0;
-    isGradientEnabled = 0;
-    isTransformEnabled = 0;
-    if (!track.empty()) {
-        auto curve = std::make_shared<TTrack>();
-        curve->FromString(track);
-        Track = curve;
-        isTrackEnabled = 1;
-    }
-    if (!gradient.empty()) {
-        auto curve = std::make_shared<TGradient>();
-        curve->FromString(gradient);
-        Gradient = curve;
-        isGradientEnabled = 1;
-    }
-    if (!transform.empty()) {
-        auto curve = std::make_shared<TTransform>();
-        curve->FromString(transform);
-        Transform = curve;
-        isTransformEnabled = 1;
-    }
+    EachCurve([this, &block](const char* entry, auto curve, auto enabled) {
+        this->*enabled = 0;
+        const std::string text = GetBFString(block, entry, 0);
+        if (text.empty()) return;
+        auto made = std::make_shared<typename std::remove_reference_t<decltype(this->*curve)>::element_type>();
+        made->FromString(text);
+        this->*curve = made;
+        this->*enabled = 1;
+    });
     return 0;
 }
 
@@ -343,12 +338,7 @@ int TAppObjAnimator::SetCurrAnimInd(int index) {
 }
 
 int TAppObjAnimator::SetCurrAnimId(int animId) {
-    for (auto& anim : Anims) {
-        if (anim && anim->id == animId) {
-            CurrAnim = anim;
-            break;
-        }
-    }
+    if (TAppObjAnimPtr found = AnimById(Anims, animId)) CurrAnim = found;
     return 0;
 }
 
@@ -388,35 +378,28 @@ void TAppObjAnimator::_StartPlay(int time, int looped, float start, int delay, i
 int TAppObjAnimator::Animation_Play(const std::string& animName, int time, int looped, float start, int delay,
                                     int sinus) {
     SetCurrAnim(GetAnimByName(animName));
-    if (!CurrAnim)
-        Error("Couldn't find animation (NAME): '" + animName + "' for object: '" + _ObjectName() + "'!", Here());
-    _StartPlay(time, looped, start, delay, sinus);
+    _PlayFound("NAME", animName, Here(), time, looped, start, delay, sinus);
     return 0;
 }
 
 int TAppObjAnimator::Animation_PlayInd(int index, int time, int looped, float start, int delay, int sinus) {
     SetCurrAnimInd(index);
-    if (!CurrAnim)
-        Error("Couldn't find animation (INDEX): '" + std::to_string(index) + "' for object: '" + _ObjectName() + "'!",
-              Here());
-    _StartPlay(time, looped, start, delay, sinus);
+    _PlayFound("INDEX", std::to_string(index), Here(), time, looped, start, delay, sinus);
     return 0;
 }
 
 int TAppObjAnimator::Animation_PlayId(int animId, int time, int looped, float start, int delay, int sinus) {
-    TAppObjAnimPtr found;
-    for (auto& anim : Anims) {
-        if (anim && anim->id == animId) {
-            found = anim;
-            break;
-        }
-    }
-    SetCurrAnim(found);
-    if (!CurrAnim)
-        Error("Couldn't find animation (INDEX): '" + std::to_string(animId) + "' for object: '" + _ObjectName() + "'!",
-              Here());
-    _StartPlay(time, looped, start, delay, sinus);
+    SetCurrAnim(AnimById(Anims, animId));
+    _PlayFound("INDEX", std::to_string(animId), Here(), time, looped, start, delay, sinus);
     return 0;
+}
+
+void TAppObjAnimator::_PlayFound(const char* how, const std::string& key, const TReportPlace& place, int time,
+                                 int looped, float start, int delay, int sinus) {
+    if (!CurrAnim)
+        Error("Couldn't find animation (" + std::string(how) + "): '" + key + "' for object: '" + _ObjectName() + "'!",
+              place);
+    _StartPlay(time, looped, start, delay, sinus);
 }
 
 int TAppObjAnimator::Animation_PlayAnim(const TAppObjAnimPtr& anim, int time, int looped, float start, int delay,
@@ -501,8 +484,7 @@ int TAppObjAnimator::Free() {
     Anims.clear();
     EachOf(anims, &TAppObjAnim::Free);
     CurrAnim = nullptr;
-    Obj = nullptr;
-    return 0;
+    return TAppObjComponent::Free();
 }
 
 int TAppObjAnimator::Save(const TBlockFilePtr& block) {

@@ -42,6 +42,7 @@
 #include "engine/data/BlockFile.h"
 #include "engine/data/Gradient.h"
 #include "engine/data/Track.h"
+#include "engine/system/Error.h"
 #include "engine/data/Transform.h"
 
 class TGameObject;
@@ -207,6 +208,10 @@ public:
 private:
     // Steps shared by the play operations once the current animation is chosen.
     void _StartPlay(int time, int looped, float start, int delay, int sinus);
+    // _StartPlay after a look-up; when it found nothing, the error line names what was looked for
+    // (how: "NAME" or "INDEX", and the key) at the caller's place.
+    void _PlayFound(const char* how, const std::string& key, const TReportPlace& place, int time, int looped,
+                    float start, int delay, int sinus);
     // The owner's name upper-cased, for error lines ("" without an owner).
     std::string _ObjectName() const;
 };

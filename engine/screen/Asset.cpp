@@ -1,6 +1,7 @@
 #include "engine/screen/Asset.h"
 
 #include "engine/media/ImgTex.h"
+#include "engine/basics/Basics.h"
 #include "engine/screen/AppScreen.h"
 #include "engine/system/Error.h"
 #include "engine/system/Paths.h"
@@ -51,11 +52,7 @@ std::shared_ptr<T> NewAsset(int markNotSaved) {
 
 void DrawAssetPlaceholder(const std::string& label, float x, float y) {
     SetImageFont(nullptr);
-    SetColor(0, 0, 0);
-    SetBlend(3);
-    SetScale(1.0f, 1.0f);
-    SetRotation(0.0f);
-    SetAlpha(0.5f);
+    SetPlainDrawState(0, 0, 0, 0.5f);
     DrawRect(x - 2.0f, y - 2.0f, static_cast<float>(TextWidth(label) + 4), static_cast<float>(TextHeight("A") + 4));
     SetColor(255, 255, 255);
     DrawText(label, x, y);
@@ -156,12 +153,23 @@ int DrawImageAsset(const TImageAssetPtr& asset, float x, float y, int mode, floa
     return asset->DrawMode(TruncToInt(x), TruncToInt(y), mode, per);
 }
 
-TImageAssetPtr LoadImageAsset(const std::string& url, int isMipMapped, int isFiltered, int isMidHandled) {
+namespace {
+// A new image asset of the screen being loaded, left out of its file, not read yet.
+TImageAssetPtr NewImageAsset(const std::string& url, int hx, int hy, int isMipMapped, int isFiltered,
+                             int isMidHandled) {
     TImageAssetPtr asset = NewAsset<TImageAsset>(1);
     asset->url = url;
+    asset->hx = hx;
+    asset->hy = hy;
     asset->isMipMapped = isMipMapped;
     asset->isFiltered = isFiltered;
     asset->isMidHandled = isMidHandled;
+    return asset;
+}
+}  // namespace
+
+TImageAssetPtr LoadImageAsset(const std::string& url, int isMipMapped, int isFiltered, int isMidHandled) {
+    TImageAssetPtr asset = NewImageAsset(url, 0, 0, isMipMapped, isFiltered, isMidHandled);
     asset->LoadAsset();
     return asset;
 }
@@ -179,14 +187,7 @@ TImageAssetPtr CreateImageAsset(const TImgPtr& img) {
 TImageAssetPtr CreateEmptyImageAsset(const std::string& url, int hx, int hy, int isMipMapped, int isFiltered,
                                      int isMidHandled) {
     if (auto found = FindAssetOfKind<TImageAsset>(url)) return found;
-    TImageAssetPtr asset = NewAsset<TImageAsset>(1);
-    asset->url = url;
-    asset->hx = hx;
-    asset->hy = hy;
-    asset->isMipMapped = isMipMapped;
-    asset->isFiltered = isFiltered;
-    asset->isMidHandled = isMidHandled;
-    return asset;
+    return NewImageAsset(url, hx, hy, isMipMapped, isFiltered, isMidHandled);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,8 +7,7 @@
 
 int TAppCollider::Free() {
     Shape = nullptr;
-    Obj = nullptr;
-    return 0;
+    return TAppObjComponent::Free();
 }
 
 int TAppCollider::DrawDebug() {

@@ -7,6 +7,7 @@
 #include "engine/screen/Collider.h"
 #include "engine/screen/DataComponent.h"
 #include "engine/screen/GameObject.h"
+#include "engine/screen/KindRegistry.h"
 #include "engine/system/Error.h"
 #include "engine/screen/Triggers.h"
 #include "engine/data/BoxedNumbers.h"
@@ -53,34 +54,24 @@ int TAppObjComponent::RetargetCopy(const TGameObjectCopyMap&) { return 0; }
 
 namespace {
 
-std::map<int, TAppComponentCreator> BuiltInKinds() {
-    std::map<int, TAppComponentCreator> kinds;
-    kinds[0] = [] { return std::make_shared<TAppObjAnimator>(); };
-    kinds[1] = [] { return std::make_shared<TAppCollider>(); };
-    kinds[2] = [] { return std::make_shared<TAppDataComponent>(); };
-    kinds[4] = [] { return std::make_shared<TAppTriggerSystem>(); };
-    return kinds;
-}
-
-std::map<int, TAppComponentCreator>& Kinds() {
-    static std::map<int, TAppComponentCreator> kinds = BuiltInKinds();
+// The built-in kinds; nothing builds kind 3, "Drawer".
+TKindRegistry<TAppObjComponentPtr>& Kinds() {
+    static TKindRegistry<TAppObjComponentPtr> kinds({
+        {0, [] { return std::make_shared<TAppObjAnimator>(); }},
+        {1, [] { return std::make_shared<TAppCollider>(); }},
+        {2, [] { return std::make_shared<TAppDataComponent>(); }},
+        {4, [] { return std::make_shared<TAppTriggerSystem>(); }},
+    });
     return kinds;
 }
 
 }  // namespace
 
-void RegisterAppComponentType(int kind, TAppComponentCreator creator) {
-    if (creator) Kinds()[kind] = std::move(creator);
-    else Kinds().erase(kind);
-}
+void RegisterAppComponentType(int kind, TAppComponentCreator creator) { Kinds().Register(kind, std::move(creator)); }
 
-void ResetAppComponentTypes() { Kinds() = BuiltInKinds(); }
+void ResetAppComponentTypes() { Kinds().Reset(); }
 
-TAppObjComponentPtr CreateNewAppComponentByType(int kind) {
-    auto it = Kinds().find(kind);
-    if (it == Kinds().end() || !it->second) return nullptr;
-    return it->second();
-}
+TAppObjComponentPtr CreateNewAppComponentByType(int kind) { return Kinds().Create(kind); }
 
 TAppObjComponentPtr LoadAppComponent(TGameObject* obj, const TBlockFilePtr& block, TLoadList* list) {
     const int kind = TruncToInt(GetBFNumber(block, "Type", 0));

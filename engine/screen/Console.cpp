@@ -37,16 +37,28 @@ int DefaultFontTextWidth(const std::string& text) {
     return w;
 }
 
+struct TColourOf {
+    int r, g, b;
+};
+
+// Sets the drawing colour to entry t of the table; false, the colour unchanged, outside it.
+template <size_t N>
+bool SetColorOf(const TColourOf (&table)[N], int t) {
+    if (t < 0 || t >= static_cast<int>(N)) return false;
+    SetColor(table[t].r, table[t].g, table[t].b);
+    return true;
+}
+
+// The colours of critical lines by kind; white beyond them.
+constexpr TColourOf kCriticalColours[] = {{255, 0, 0}, {0, 255, 0},   {255, 255, 0},
+                                          {0, 0, 255}, {0, 255, 255}, {255, 0, 255}};
+
+// The colours of console letters by kind; beyond them the drawing colour stays.
+constexpr TColourOf kLetterColours[] = {{0, 0, 0},     {255, 0, 0},   {0, 170, 0}, {0, 200, 200},
+                                        {200, 0, 200}, {150, 150, 0}, {0, 0, 255}};
+
 void SetCriticalColor(int t) {
-    switch (t) {
-        case 0: SetColor(255, 0, 0); break;
-        case 1: SetColor(0, 255, 0); break;
-        case 2: SetColor(255, 255, 0); break;
-        case 3: SetColor(0, 0, 255); break;
-        case 4: SetColor(0, 255, 255); break;
-        case 5: SetColor(255, 0, 255); break;
-        default: SetColor(255, 255, 255); break;
-    }
+    if (!SetColorOf(kCriticalColours, t)) SetColor(255, 255, 255);
 }
 
 }  // namespace
@@ -55,16 +67,7 @@ void SetCriticalColor(int t) {
 // Letters and lines
 
 void TLitera::draw(int x, int y) {
-    switch (t) {
-        case 0: SetColor(0, 0, 0); break;
-        case 1: SetColor(255, 0, 0); break;
-        case 2: SetColor(0, 170, 0); break;
-        case 3: SetColor(0, 200, 200); break;
-        case 4: SetColor(200, 0, 200); break;
-        case 5: SetColor(150, 150, 0); break;
-        case 6: SetColor(0, 0, 255); break;
-        default: break;  // the drawing colour stays
-    }
+    SetColorOf(kLetterColours, t);
     DrawText(q, static_cast<float>(x), static_cast<float>(y));
 }
 
@@ -228,11 +231,7 @@ int Console::Draw() {
     if (!Visible) return 0;
     float w = static_cast<float>(GetGraphicsWidth());
     int half = GetGraphicsHeight() / 2;
-    SetColor(255, 255, 255);
-    SetScale(1.0f, 1.0f);
-    SetRotation(0.0f);
-    SetBlend(3);
-    SetAlpha(1.0f);
+    SetPlainDrawState(255, 255, 255, 1.0f);
     DrawRect(0, 0, w, static_cast<float>(half));
     SetColor(0, 0, 0);
     DrawRect(0, static_cast<float>(half - 13), w, 1);

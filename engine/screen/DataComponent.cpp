@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "engine/basics/Basics.h"
 #include "engine/data/Keyframes.h"
@@ -71,18 +72,42 @@ std::vector<std::string> SplitForm(const std::string& form) {
 
 bool Has(const std::vector<std::string>& pieces, size_t i) { return i < pieces.size(); }
 
-// Fills the common fields and hands the default and value texts to the kind.
-template <class Kind, class ReadFn>
-void FillFromPieces(Kind& data, const std::vector<std::string>& pieces, ReadFn read) {
+// A value's text form, and back, by its type.
+std::string WriteValue(int32_t v) { return IntToString(v); }
+std::string WriteValue(float v) { return FloatToString(v); }
+std::string WriteValue(const std::string& v) { return v; }
+void ReadValue(const std::string& s, int32_t& v) { v = StringToInt(s); }
+void ReadValue(const std::string& s, float& v) { v = StringToFloat(s); }
+void ReadValue(const std::string& s, std::string& v) { v = s; }
+
+// The type letter of each kind's saved form.
+const char* FormLetter(const TAppDataInt&) { return "I"; }
+const char* FormLetter(const TAppDataFloat&) { return "F"; }
+const char* FormLetter(const TAppDataString&) { return "S"; }
+
+// Fills the common fields and reads the default and value texts as the kind's type.
+template <class Kind>
+void FillFromPieces(Kind& data, const std::vector<std::string>& pieces) {
     if (Has(pieces, 1)) data.name = pieces[1];
-    if (Has(pieces, 2)) data.DefaultValue = read(pieces[2]);
-    if (Has(pieces, 3)) data.Value = read(pieces[3]);
+    if (Has(pieces, 2)) ReadValue(pieces[2], data.DefaultValue);
+    if (Has(pieces, 3)) ReadValue(pieces[3], data.Value);
     if (Has(pieces, 4)) data.id = StringToInt(pieces[4]);
 }
 
-int32_t ReadInt(const std::string& s) { return StringToInt(s); }
-float ReadFloat(const std::string& s) { return StringToFloat(s); }
-std::string ReadText(const std::string& s) { return s; }
+template <class Kind>
+std::shared_ptr<Kind> DataFromPieces(const std::vector<std::string>& pieces) {
+    auto data = std::make_shared<Kind>();
+    FillFromPieces(*data, pieces);
+    return data;
+}
+
+template <class Kind, class V>
+std::shared_ptr<Kind> NamedData(const std::string& name, V value) {
+    auto data = std::make_shared<Kind>();
+    data->name = name;
+    data->Value = std::move(value);
+    return data;
+}
 
 // "FIELD" + a decimal number without leading zeros (any case); the number, or 0.
 int64_t FieldNumber(const std::string& entryName) {
@@ -102,91 +127,56 @@ int64_t FieldNumber(const std::string& entryName) {
 // ---------------------------------------------------------------------------------------------
 // Values
 
-std::string TAppDataInt::ToString() { return BuildForm("I", name, GetDefaultValue(), IntToString(Value), id); }
-std::string TAppDataInt::GetDefaultValue() { return IntToString(DefaultValue); }
-std::string TAppDataInt::SetDefaultValue(const std::string& text) {
-    DefaultValue = StringToInt(text);
+template <class Kind, class V>
+std::string TAppDataValue<Kind, V>::ToString() {
+    return BuildForm(FormLetter(static_cast<const Kind&>(*this)), name, GetDefaultValue(), WriteValue(Value), id);
+}
+template <class Kind, class V>
+std::string TAppDataValue<Kind, V>::GetDefaultValue() {
+    return WriteValue(DefaultValue);
+}
+template <class Kind, class V>
+std::string TAppDataValue<Kind, V>::SetDefaultValue(const std::string& text) {
+    ReadValue(text, DefaultValue);
     return "";
 }
-int TAppDataInt::FromString(const std::string& text) {
-    FillFromPieces(*this, SplitForm(text), ReadInt);
+template <class Kind, class V>
+int TAppDataValue<Kind, V>::FromString(const std::string& text) {
+    FillFromPieces(*this, SplitForm(text));
     return 0;
 }
-TAppDataPtr TAppDataInt::Copy() { return std::make_shared<TAppDataInt>(*this); }
-int TAppDataInt::SetValue(int32_t v) {
-    Value = v;
+template <class Kind, class V>
+TAppDataPtr TAppDataValue<Kind, V>::Copy() {
+    return std::make_shared<Kind>(static_cast<const Kind&>(*this));
+}
+template <class Kind, class V>
+int TAppDataValue<Kind, V>::SetValue(V v) {
+    Value = std::move(v);
     return 0;
 }
 
-std::string TAppDataFloat::ToString() { return BuildForm("F", name, GetDefaultValue(), FloatToString(Value), id); }
-std::string TAppDataFloat::GetDefaultValue() { return FloatToString(DefaultValue); }
-std::string TAppDataFloat::SetDefaultValue(const std::string& text) {
-    DefaultValue = StringToFloat(text);
-    return "";
-}
-int TAppDataFloat::FromString(const std::string& text) {
-    FillFromPieces(*this, SplitForm(text), ReadFloat);
-    return 0;
-}
-TAppDataPtr TAppDataFloat::Copy() { return std::make_shared<TAppDataFloat>(*this); }
-int TAppDataFloat::SetValue(float v) {
-    Value = v;
-    return 0;
-}
-
-std::string TAppDataString::ToString() { return BuildForm("S", name, GetDefaultValue(), Value, id); }
-std::string TAppDataString::GetDefaultValue() { return DefaultValue; }
-std::string TAppDataString::SetDefaultValue(const std::string& text) {
-    DefaultValue = text;
-    return "";
-}
-int TAppDataString::FromString(const std::string& text) {
-    FillFromPieces(*this, SplitForm(text), ReadText);
-    return 0;
-}
-TAppDataPtr TAppDataString::Copy() { return std::make_shared<TAppDataString>(*this); }
-int TAppDataString::SetValue(const std::string& v) {
-    Value = v;
-    return 0;
-}
+template class TAppDataValue<TAppDataInt, int32_t>;
+template class TAppDataValue<TAppDataFloat, float>;
+template class TAppDataValue<TAppDataString, std::string>;
 
 std::shared_ptr<TAppDataInt> CreateAppDataComp_IntegerFromString(const std::vector<std::string>& pieces) {
-    auto data = std::make_shared<TAppDataInt>();
-    FillFromPieces(*data, pieces, ReadInt);
-    return data;
+    return DataFromPieces<TAppDataInt>(pieces);
 }
-
 std::shared_ptr<TAppDataFloat> CreateAppDataComp_FloatFromString(const std::vector<std::string>& pieces) {
-    auto data = std::make_shared<TAppDataFloat>();
-    FillFromPieces(*data, pieces, ReadFloat);
-    return data;
+    return DataFromPieces<TAppDataFloat>(pieces);
 }
-
 std::shared_ptr<TAppDataString> CreateAppDataComp_StringFromString(const std::vector<std::string>& pieces) {
-    auto data = std::make_shared<TAppDataString>();
-    FillFromPieces(*data, pieces, ReadText);
-    return data;
+    return DataFromPieces<TAppDataString>(pieces);
 }
 
 std::shared_ptr<TAppDataInt> CreateAppDataComp_Int(const std::string& name, int32_t value) {
-    auto data = std::make_shared<TAppDataInt>();
-    data->name = name;
-    data->Value = value;
-    return data;
+    return NamedData<TAppDataInt>(name, value);
 }
-
 std::shared_ptr<TAppDataFloat> CreateAppDataComp_Float(const std::string& name, float value) {
-    auto data = std::make_shared<TAppDataFloat>();
-    data->name = name;
-    data->Value = value;
-    return data;
+    return NamedData<TAppDataFloat>(name, value);
 }
-
 std::shared_ptr<TAppDataString> CreateAppDataComp_String(const std::string& name, const std::string& value) {
-    auto data = std::make_shared<TAppDataString>();
-    data->name = name;
-    data->Value = value;
-    return data;
+    return NamedData<TAppDataString>(name, value);
 }
 
 TAppDataPtr CreateAppDataFromString(const std::string& form) {
@@ -218,8 +208,7 @@ int TAppDataComponent::CreateDataArrayFromList(const std::vector<TAppDataPtr>& l
 
 int TAppDataComponent::Free() {
     Data.clear();
-    Obj = nullptr;
-    return 0;
+    return TAppObjComponent::Free();
 }
 
 TAppObjComponentPtr TAppDataComponent::Copy() {

@@ -49,43 +49,28 @@ public:
     virtual TAppDataPtr Copy() { return nullptr; }
 };
 
-class TAppDataInt : public TAppData {
+// A value of type V. Kind is the final class, so that Copy makes one of the same kind.
+template <class Kind, class V>
+class TAppDataValue : public TAppData {
 public:
-    int32_t Value = 0;
-    int32_t DefaultValue = 0;
+    V Value{};
+    V DefaultValue{};
 
     std::string ToString() override;
     std::string GetDefaultValue() override;
     std::string SetDefaultValue(const std::string& text) override;
     int FromString(const std::string& text) override;
     TAppDataPtr Copy() override;
-    virtual int SetValue(int32_t v);
+    virtual int SetValue(V v);
 };
 
-class TAppDataFloat : public TAppData {
+class TAppDataInt : public TAppDataValue<TAppDataInt, int32_t> {};
+
+class TAppDataFloat : public TAppDataValue<TAppDataFloat, float> {};
+
+class TAppDataString : public TAppDataValue<TAppDataString, std::string> {
 public:
-    float Value = 0.0f;
-    float DefaultValue = 0.0f;
-
-    std::string ToString() override;
-    std::string GetDefaultValue() override;
-    std::string SetDefaultValue(const std::string& text) override;
-    int FromString(const std::string& text) override;
-    TAppDataPtr Copy() override;
-    virtual int SetValue(float v);
-};
-
-class TAppDataString : public TAppData {
-public:
-    std::string Value;
-    std::string DefaultValue = "0";  // "0", not the empty text
-
-    std::string ToString() override;
-    std::string GetDefaultValue() override;
-    std::string SetDefaultValue(const std::string& text) override;
-    int FromString(const std::string& text) override;
-    TAppDataPtr Copy() override;
-    virtual int SetValue(const std::string& v);
+    TAppDataString() { DefaultValue = "0"; }  // "0", not the empty text
 };
 
 class TAppDataComponent : public TAppObjComponent {

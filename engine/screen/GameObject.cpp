@@ -13,6 +13,7 @@
 #include "engine/screen/AppScreen.h"
 #include "engine/screen/Collider.h"
 #include "engine/screen/DrawObject.h"
+#include "engine/screen/KindRegistry.h"
 #include "engine/window/Mouse.h"
 #include "engine/system/Error.h"
 #include "engine/data/BoxedNumbers.h"
@@ -789,31 +790,18 @@ void InitGameObjectNames() {
 
 namespace {
 
-std::map<int, TGameObjectCreator> BuiltInTypes() {
-    std::map<int, TGameObjectCreator> types;
-    types[0] = [] { return std::make_shared<TGameObject>(); };
-    return types;
-}
-
-std::map<int, TGameObjectCreator>& Types() {
-    static std::map<int, TGameObjectCreator> types = BuiltInTypes();
+TKindRegistry<TGameObjectPtr>& Types() {
+    static TKindRegistry<TGameObjectPtr> types({{0, [] { return std::make_shared<TGameObject>(); }}});
     return types;
 }
 
 }  // namespace
 
-void RegisterGameObjectType(int type, TGameObjectCreator creator) {
-    if (creator) Types()[type] = std::move(creator);
-    else Types().erase(type);
-}
+void RegisterGameObjectType(int type, TGameObjectCreator creator) { Types().Register(type, std::move(creator)); }
 
-void ResetGameObjectTypes() { Types() = BuiltInTypes(); }
+void ResetGameObjectTypes() { Types().Reset(); }
 
-TGameObjectPtr CreateNewGameObjectByType(int type) {
-    auto it = Types().find(type);
-    if (it == Types().end() || !it->second) return nullptr;
-    return it->second();
-}
+TGameObjectPtr CreateNewGameObjectByType(int type) { return Types().Create(type); }
 
 // ---------------------------------------------------------------------------------------------
 // Game-object blocks, files and folders

@@ -2,6 +2,7 @@
 
 #include "engine/screen/Control.h"
 #include "engine/basics/AppTime.h"
+#include "engine/basics/Basics.h"
 #include "platform/Clock.h"
 #include "platform/Graphics.h"
 #include "platform/Image.h"
@@ -49,11 +50,7 @@ int TAppScreenCrosser::OnUpdate() {
 }
 
 int TAppScreenCrosser::DrawFade(float alpha) {
-    SetColor(0, 0, 0);
-    SetBlend(3);
-    SetRotation(0.0f);
-    SetScale(1.0f, 1.0f);
-    SetAlpha(alpha);
+    SetPlainDrawState(0, 0, 0, alpha);
     DrawRect(-171.0f, 0.0f, 1366.0f, 768.0f);
     return 0;
 }

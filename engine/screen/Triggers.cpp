@@ -98,8 +98,7 @@ int TAppTriggerSystem::Load(const TBlockFilePtr& block, TLoadList*) {
 int TAppTriggerSystem::Free() {
     EachOf(Trigger, &TAppTrigger::Free);
     Trigger.clear();
-    Obj = nullptr;
-    return 0;
+    return TAppObjComponent::Free();
 }
 
 TAppObjComponentPtr TAppTriggerSystem::Copy() {

@@ -51,66 +51,72 @@ private:
     const char* name_;
 };
 
+// What a slot holds (a function, or a pointer to an object) and the setting and unsetting that
+// are alike for both kinds.
+template <class Held>
+class THeldSlot : public THookSlot {
+public:
+    using THookSlot::THookSlot;
+
+    bool IsSet() const override { return static_cast<bool>(held_); }
+    void Unset() override { held_ = nullptr; }
+    // What the slot holds (a test that wraps it keeps the old one to call on).
+    const Held& Get() const { return held_; }
+
+protected:
+    // Sets the slot; an empty value unsets it.
+    void Hold(Held held) {
+        held_ = std::move(held);
+        Rearm();
+    }
+    Held held_{};
+};
+
 template <class Signature>
 class THook;
 
 template <class R, class... Args>
-class THook<R(Args...)> final : public THookSlot {
+class THook<R(Args...)> final : public THeldSlot<std::function<R(Args...)>> {
 public:
     using Function = std::function<R(Args...)>;
 
-    explicit THook(const char* name) : THookSlot(name) {}
+    explicit THook(const char* name) : THeldSlot<Function>(name) {}
 
     // Sets the slot; an empty function unsets it.
     THook& operator=(Function function) {
-        function_ = std::move(function);
-        Rearm();
+        this->Hold(std::move(function));
         return *this;
     }
-    bool IsSet() const override { return static_cast<bool>(function_); }
-    void Unset() override { function_ = nullptr; }
-    // What the slot holds (a test that wraps it keeps the old one to call on).
-    const Function& Get() const { return function_; }
 
     R operator()(Args... args) const {
-        if (!function_) {
-            ReportUnsetCall();
+        if (!this->held_) {
+            this->ReportUnsetCall();
             if constexpr (std::is_void_v<R>) return;
             else return R{};
         }
-        return function_(std::forward<Args>(args)...);
+        return this->held_(std::forward<Args>(args)...);
     }
-
-private:
-    Function function_;
 };
 
 // A slot that holds an object (by Pointer: a shared_ptr, or a plain pointer the object clears
 // itself when it goes). Get() gives it or null; Required() gives it too, and when nobody set the
 // slot says so (once, until it is set), for callers that cannot do without it.
 template <class T, class Pointer = std::shared_ptr<T>>
-class THookObject final : public THookSlot {
+class THookObject final : public THeldSlot<Pointer> {
 public:
-    explicit THookObject(const char* name) : THookSlot(name) {}
+    explicit THookObject(const char* name) : THeldSlot<Pointer>(name) {}
 
     // Sets the slot; null unsets it.
     THookObject& operator=(Pointer object) {
-        object_ = std::move(object);
-        Rearm();
+        this->Hold(std::move(object));
         return *this;
     }
-    bool IsSet() const override { return static_cast<bool>(object_); }
-    void Unset() override { object_ = nullptr; }
-    explicit operator bool() const { return IsSet(); }
-    const Pointer& Get() const { return object_; }
-    T* operator->() const { return &*object_; }
+    explicit operator bool() const { return this->IsSet(); }
+    T* operator->() const { return &*this->held_; }
     const Pointer& Required() const {
-        if (!object_) ReportUnsetCall();
-        return object_;
+        if (!this->held_) this->ReportUnsetCall();
+        return this->held_;
     }
-
-private:
-    Pointer object_{};
 };
 
 // Every slot of the program, in the order they were made (they are static, so all exist before

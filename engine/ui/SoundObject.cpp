@@ -9,6 +9,7 @@
 #include "engine/screen/Asset.h"
 #include "engine/system/Error.h"
 #include "engine/system/Paths.h"
+#include "engine/ui/OwnFile.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
 
@@ -107,34 +108,21 @@ TGameObjectPtr TSoundObject::Copy() {
 
 int TSoundObject::SaveMyData(const TBlockFilePtr& block) {
     if (!Snd) return 0;
-    if (DontSaveUrl == 0) {
-        if (isExporting != 0) {
-            // The export carries a copy of the sound file beside the object.
-            ExportCopy(Snd->url, PathInFolder(Prefix, "sound." + ExtractExt(Snd->url)), "sound", CopyFile);
-        } else {
-            AddStringToBlock(block, "SoundUrl", Snd->url, 0);
-        }
-    }
+    SaveOwnFileUrl(*this, DontSaveUrl, block, "SoundUrl", Snd->url, Snd->url, "sound");
     SaveFields(block, *this, kSoundFields);
     return 0;
 }
 
 int TSoundObject::LoadMyData(const TBlockFilePtr& block, TLoadList* /*list*/) {
     std::string url = GetBFString(block, "SoundUrl", 0);
-    if (url.empty()) {
-        url = PathInFolder(Prefix, "sound.ogg");
-        if (FileType(url) != 1) url = PathInFolder(Prefix, "sound.wav");
-    }
+    if (url.empty()) url = OwnFileInFolder(Prefix, "sound", ".ogg", ".wav");
     // A sound named after the object beside the screen file overrides the saved path; ".wav"
     // wins over ".ogg".
     if (TAppScreen* screen = TAppScreen::CurrentlyLoadingScreen) {
-        const std::string dir = ExtractDir(screen->FileUrl);
-        for (const char* ext : {".ogg", ".wav"}) {
-            const std::string path = FileBesideScreen(dir, name, ext);
-            if (!path.empty() && FileType(path) != 0) {
-                url = path;
-                DontSaveUrl = 1;
-            }
+        const std::string besideUrl = OwnFileBesideScreen(ExtractDir(screen->FileUrl), name, {".ogg", ".wav"});
+        if (!besideUrl.empty()) {
+            url = besideUrl;
+            DontSaveUrl = 1;
         }
     }
     LoadFields(block, *this, kSoundFields);

@@ -10,6 +10,7 @@
 #include "engine/screen/Collider.h"
 #include "engine/screen/DrawObject.h"
 #include "engine/window/Mouse.h"
+#include "engine/ui/OwnFile.h"
 #include "engine/ui/SoundObject.h"
 #include "engine/system/Error.h"
 #include "engine/system/Paths.h"
@@ -19,6 +20,16 @@
 #include "platform/Strings.h"
 
 namespace {
+
+// A widget's copy: a new T given the game object's and the widget's fields, then `more`.
+template <class T, class More>
+TGameObjectPtr CopyUIObjectAs(TUIObject& from, More more) {
+    auto copy = std::make_shared<T>();
+    from.CopyStandard(copy.get());
+    from.CopyUIObjectData(copy.get());
+    more(*copy);
+    return copy;
+}
 
 template <class T>
 std::shared_ptr<T> SubAs(TUIButton& button, int i) {
@@ -124,23 +135,12 @@ int TUIImage::CopyUIImageData(TUIImage* target) {
 }
 
 TGameObjectPtr TUIImage::Copy() {
-    auto copy = std::make_shared<TUIImage>();
-    CopyStandard(copy.get());
-    CopyUIObjectData(copy.get());
-    CopyUIImageData(copy.get());
-    return copy;
+    return CopyUIObjectAs<TUIImage>(*this, [this](TUIImage& copy) { CopyUIImageData(&copy); });
 }
 
 int TUIImage::SaveMyData(const TBlockFilePtr& block) {
     if (!Img) return 0;
-    if (DontSaveUrl == 0) {
-        if (isExporting != 0) {
-            // The export carries a copy of the picture beside the object.
-            ExportCopy(Img->url, PathInFolder(Prefix, "image." + ExtractExt(Img->url)), "image", CopyFile);
-        } else {
-            AddStringToBlock(block, "imageUrl", CheckIfUrlIsInsideApp(Img->url), 0);
-        }
-    }
+    SaveOwnFileUrl(*this, DontSaveUrl, block, "imageUrl", Img->url, CheckIfUrlIsInsideApp(Img->url), "image");
     AddIntToBlock(block, "Handle", hx, 0);
     AddIntToBlock(block, "Handle", hy, 1);
     return 0;
@@ -149,22 +149,16 @@ int TUIImage::SaveMyData(const TBlockFilePtr& block) {
 int TUIImage::LoadMyData(const TBlockFilePtr& block, TLoadList* /*list*/) {
     std::string url = GetBFString(block, "Imageurl", 0);
     const bool named = !url.empty();
-    if (url.empty()) {
-        url = PathInFolder(Prefix, "image.png");
-        if (FileType(url) != 1) url = PathInFolder(Prefix, "image.jpg");
-    }
+    if (url.empty()) url = OwnFileInFolder(Prefix, "image", ".png", ".jpg");
     // A picture named after the widget beside the screen file replaces the saved path; the JPEG
     // wins when both exist.
     if (TAppScreen* screen = TAppScreen::CurrentlyLoadingScreen) {
         const std::string dir = ExtractDir(screen->FileUrl);
-        bool beside = false;
-        for (const char* ext : {".png", ".jpg"}) {
-            const std::string path = FileBesideScreen(dir, name, ext);
-            if (!path.empty() && FileType(path) != 0) {
-                url = path;
-                DontSaveUrl = 1;
-                beside = true;
-            }
+        const std::string besideUrl = OwnFileBesideScreen(dir, name, {".png", ".jpg"});
+        const bool beside = !besideUrl.empty();
+        if (beside) {
+            url = besideUrl;
+            DontSaveUrl = 1;
         }
         // No picture anywhere: the one beside the screen is the one missing. Said now, when the
         // screen is read (a picture loaded later, or never, would otherwise go unnoticed), and
@@ -292,11 +286,7 @@ int TUIText::CopyUITextData(TUIText* target) {
 }
 
 TGameObjectPtr TUIText::Copy() {
-    auto copy = std::make_shared<TUIText>();
-    CopyStandard(copy.get());
-    CopyUIObjectData(copy.get());
-    CopyUITextData(copy.get());
-    return copy;
+    return CopyUIObjectAs<TUIText>(*this, [this](TUIText& copy) { CopyUITextData(&copy); });
 }
 
 int TUIText::SaveMyData(const TBlockFilePtr& block) {
@@ -458,11 +448,7 @@ int TUIButton::Update() {
 }
 
 TGameObjectPtr TUIButton::Copy() {
-    auto copy = std::make_shared<TUIButton>();
-    CopyStandard(copy.get());
-    CopyUIObjectData(copy.get());
-    copy->Start();
-    return copy;
+    return CopyUIObjectAs<TUIButton>(*this, [](TUIButton& copy) { copy.Start(); });
 }
 
 int TUIButton::SaveMyData(const TBlockFilePtr& block) {
@@ -483,11 +469,7 @@ int TUIButton::LoadMyData(const TBlockFilePtr& block, TLoadList* /*list*/) {
 // TUIButton_Light
 
 TGameObjectPtr TUIButton_Light::Copy() {
-    auto copy = std::make_shared<TUIButton_Light>();
-    CopyStandard(copy.get());
-    CopyUIObjectData(copy.get());
-    copy->Start();
-    return copy;
+    return CopyUIObjectAs<TUIButton_Light>(*this, [](TUIButton_Light& copy) { copy.Start(); });
 }
 
 int TUIButton_Light::OnStart() {

@@ -27,8 +27,7 @@ using testsupport::TempDir;
 // A data folder of links to data/, with the marker and a server.txt of our own.
 std::string LauncherData(const TempDir& dir, const std::string& server) {
     const std::string data = dir.file("data");
-    EXPECT_TRUE(testsupport::MirrorDataWithout(data, "launcher", "server.txt"));
-    testsupport::WriteFileBytes(data + "/launcher/server.txt", server + "\n");
+    EXPECT_TRUE(testsupport::MirrorDataWith(data, "launcher", "server.txt", server + "\n"));
     testsupport::WriteFileBytes(data + "/Launcher", "");
     return data;
 }

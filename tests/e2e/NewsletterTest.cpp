@@ -19,13 +19,12 @@ using testsupport::TempDir;
 
 // A data folder of links to data/, with a newsletter.dat whose server is the given one.
 std::string NewsletterData(const TempDir& dir, const std::string& server) {
-    const std::string data = dir.file("data");
-    EXPECT_TRUE(testsupport::MirrorDataWithout(data, "newsletter", "newsletter.dat"));
     std::string settings = testsupport::ReadFileBytes(testsupport::SourceDir() + "/data/newsletter/newsletter.dat");
     const size_t at = settings.find("Server = ");
     EXPECT_NE(at, std::string::npos);
     settings.replace(at, settings.find('\n', at) - at, "Server = " + server);
-    testsupport::WriteFileBytes(data + "/newsletter/newsletter.dat", settings);
+    const std::string data = dir.file("data");
+    EXPECT_TRUE(testsupport::MirrorDataWith(data, "newsletter", "newsletter.dat", settings));
     return data;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -11,6 +13,30 @@ protected:
     void SetUp() override { ResetRnd(); }
     void TearDown() override { ResetRnd(); }
 };
+
+// A draw between a and b (given in either order) and the least and greatest value it may give.
+template <typename T>
+struct DrawRange {
+    T a, b, lo, hi;
+};
+
+// 2000 draws, each from lo to hi: hi itself only where `hiDrawn` (or the range is one value).
+// Stops at the first draw outside. Gives whether lo and whether hi were drawn.
+template <typename T, typename Draw>
+std::pair<bool, bool> DrawsInside(Draw draw, T lo, T hi, bool hiDrawn) {
+    bool sawLo = false, sawHi = false;
+    for (int i = 0; i < 2000; ++i) {
+        const T v = draw();
+        const bool inside = v >= lo && (hiDrawn || lo == hi ? v <= hi : v < hi);
+        if (!inside) {
+            ADD_FAILURE() << "draw " << i << " gave " << v << ", outside " << lo << ".." << hi;
+            break;
+        }
+        sawLo |= v == lo;
+        sawHi |= v == hi;
+    }
+    return {sawLo, sawHi};
+}
 
 // The standard library's minstd_rand is the same minimal-standard generator, so it serves as
 // an independent reference for the sequence of states.
@@ -37,9 +63,7 @@ TEST_F(RandomTest, SameStartGivesTheSameRun) {
 }
 
 TEST_F(RandomTest, RandStaysInsideInclusiveBoundsInEitherOrder) {
-    const struct {
-        int a, b, lo, hi;
-    } cases[] = {
+    const DrawRange<int> cases[] = {
         {1, 6, 1, 6},
         {6, 1, 1, 6},
         {0, -1, -1, 0},
@@ -50,44 +74,26 @@ TEST_F(RandomTest, RandStaysInsideInclusiveBoundsInEitherOrder) {
         {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX},
     };
     for (const auto& c : cases) {
-        bool sawLo = false, sawHi = false;
-        for (int i = 0; i < 2000; ++i) {
-            int v = Rand(c.a, c.b);
-            ASSERT_GE(v, c.lo);
-            ASSERT_LE(v, c.hi);
-            sawLo |= v == c.lo;
-            sawHi |= v == c.hi;
-        }
+        SCOPED_TRACE(std::to_string(c.a) + ".." + std::to_string(c.b));
+        const auto [sawLo, sawHi] = DrawsInside([&c] { return Rand(c.a, c.b); }, c.lo, c.hi, true);
         if (static_cast<int64_t>(c.hi) - c.lo < 100) {
-            EXPECT_TRUE(sawLo && sawHi) << c.a << ".." << c.b;
+            EXPECT_TRUE(sawLo && sawHi);
         }
     }
-    bool one = false, ten = false;
-    for (int i = 0; i < 2000; ++i) {
-        int v = Rand(10);
-        ASSERT_TRUE(v >= 1 && v <= 10);
-        one |= v == 1;
-        ten |= v == 10;
-    }
+    const auto [one, ten] = DrawsInside([] { return Rand(10); }, 1, 10, true);
     EXPECT_TRUE(one && ten);
 }
 
 TEST_F(RandomTest, RndStaysInsideHalfOpenRangeInEitherOrder) {
-    const struct {
-        double a, b, lo, hi;
-    } cases[] = {
+    const DrawRange<double> cases[] = {
         {1.0, 0.0, 0.0, 1.0},
         {0.0, 1.0, 0.0, 1.0},
         {5.0, -5.0, -5.0, 5.0},
         {2.5, 2.5, 2.5, 2.5},
     };
     for (const auto& c : cases) {
-        for (int i = 0; i < 2000; ++i) {
-            double v = Rnd(c.a, c.b);
-            ASSERT_GE(v, c.lo);
-            if (c.hi > c.lo) ASSERT_LT(v, c.hi);
-            else ASSERT_EQ(v, c.lo);
-        }
+        SCOPED_TRACE(std::to_string(c.a) + ".." + std::to_string(c.b));
+        DrawsInside([&c] { return Rnd(c.a, c.b); }, c.lo, c.hi, false);
     }
     double r = Rnd();
     EXPECT_GE(r, 0.0);

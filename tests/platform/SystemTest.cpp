@@ -56,14 +56,28 @@ TEST(SystemTest, RunProgramPassesEveryArgumentAsItIsAndReadsTheAnswerBack) {
     EXPECT_EQ(code, -1);
 }
 
+// The video driver asked for, the X display and the Wayland socket (null: unset), and what is
+// expected of them.
+struct DisplayCase {
+    const char* driver;
+    const char* display;
+    const char* wayland;
+    bool want;
+};
+
+// Runs `check` on each case with the three variables set as it says.
+template <size_t N, class Check>
+void ForEachDisplayCase(const DisplayCase (&cases)[N], Check check) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.driver ? c.driver : "-") + " " + (c.display ? c.display : "-") + " " +
+                     (c.wayland ? c.wayland : "-"));
+        ScopedEnv d("SDL_VIDEODRIVER", c.driver), x("DISPLAY", c.display), w("WAYLAND_DISPLAY", c.wayland);
+        check(c);
+    }
+}
+
 TEST(SystemTest, NoDesktopWithoutADisplayOrUnderTheOffscreenAndDummyDrivers) {
-    struct Case {
-        const char* driver;
-        const char* display;
-        const char* wayland;
-        bool desktop;
-    };
-    const Case cases[] = {
+    const DisplayCase cases[] = {
         {"offscreen", ":0", nullptr, false},
         {"dummy", nullptr, "wayland-0", false},
         {"OFFSCREEN,x11", ":0", "wayland-0", false},
@@ -75,22 +89,11 @@ TEST(SystemTest, NoDesktopWithoutADisplayOrUnderTheOffscreenAndDummyDrivers) {
     };
     // Once SDL's video runs on the offscreen driver of the tests, no variable makes a desktop.
     const bool sdlOffscreen = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.driver ? c.driver : "-") + " " + (c.display ? c.display : "-") + " " +
-                     (c.wayland ? c.wayland : "-"));
-        ScopedEnv d("SDL_VIDEODRIVER", c.driver), x("DISPLAY", c.display), w("WAYLAND_DISPLAY", c.wayland);
-        EXPECT_EQ(DesktopAvailable(), c.desktop && !sdlOffscreen);
-    }
+    ForEachDisplayCase(cases, [&](const DisplayCase& c) { EXPECT_EQ(DesktopAvailable(), c.want && !sdlOffscreen); });
 }
 
 TEST(SystemTest, TheGamesWindowNeedsADisplayNamedOrADriverThatNeedsNone) {
-    struct Case {
-        const char* driver;
-        const char* display;
-        const char* wayland;
-        bool named;
-    };
-    const Case cases[] = {
+    const DisplayCase cases[] = {
         {nullptr, nullptr, nullptr, false},
         {"", "", "", false},
         {" ", nullptr, nullptr, false},
@@ -107,12 +110,7 @@ TEST(SystemTest, TheGamesWindowNeedsADisplayNamedOrADriverThatNeedsNone) {
         {"wayland, x11", nullptr, nullptr, false},
         {"x11,offscreen", nullptr, nullptr, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.driver ? c.driver : "-") + " " + (c.display ? c.display : "-") + " " +
-                     (c.wayland ? c.wayland : "-"));
-        ScopedEnv d("SDL_VIDEODRIVER", c.driver), x("DISPLAY", c.display), w("WAYLAND_DISPLAY", c.wayland);
-        EXPECT_EQ(WindowDisplayNamed(), c.named);
-    }
+    ForEachDisplayCase(cases, [](const DisplayCase& c) { EXPECT_EQ(WindowDisplayNamed(), c.want); });
 }
 
 // SDL's message box makes a line of the box of each line of its text: the text is broken to fit.

@@ -109,7 +109,8 @@ bool MirrorEntry(const std::string& from, const std::string& to) {
     return !ec;
 }
 
-bool MirrorDataWithout(const std::string& to, const std::string& folder, const std::string& file) {
+bool MirrorDataWith(const std::string& to, const std::string& folder, const std::string& file,
+                    const std::string& bytes) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(to + "/" + folder, ec);
@@ -125,6 +126,7 @@ bool MirrorDataWithout(const std::string& to, const std::string& folder, const s
     const std::string source = SourceDir() + "/data";
     mirrorAllBut(source, to, folder);
     mirrorAllBut(source + "/" + folder, to + "/" + folder, file);
+    WriteFileBytes(to + "/" + folder + "/" + file, bytes);
     return placed;
 }
 

@@ -65,8 +65,9 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool MirrorEntry(const std::string& from, const std::string& to);
 
 // The repository's data/ mirrored at `to` (as MirrorEntry) but for the one file `folder`/`file`,
-// which the test writes itself. False when an entry could not be placed.
-bool MirrorDataWithout(const std::string& to, const std::string& folder, const std::string& file);
+// which holds the test's own `bytes`. False when an entry could not be placed.
+bool MirrorDataWith(const std::string& to, const std::string& folder, const std::string& file,
+                    const std::string& bytes);
 
 // Width and height from a PNG file's header; false when the file is missing or no PNG.
 bool PngSize(const std::string& path, float& w, float& h);

@@ -10,6 +10,7 @@
 
 #include "engine/basics/AppTime.h"
 #include "engine/system/Error.h"
+#include "engine/system/ReportLinesTestSupport.h"
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "support/Pixels.h"
@@ -21,11 +22,6 @@ using testsupport::WriteFileBytes;
 
 namespace {
 
-std::vector<std::string> gErrors;
-std::vector<std::string> gCritical;
-void CaptureError(const std::string& line) { gErrors.push_back(line); }
-void CaptureCritical(const std::string& line) { gCritical.push_back(line); }
-
 bool AnyHas(const std::vector<std::string>& lines, const std::string& text) {
     for (const auto& e : lines)
         if (e.find(text) != std::string::npos) return true;
@@ -34,23 +30,20 @@ bool AnyHas(const std::vector<std::string>& lines, const std::string& text) {
 
 class AVOTest : public ::testing::Test {
 protected:
+    testsupport::ReportLines reports{testsupport::ReportLines::Critical::Apart};
     TempDir dir;
     float savedDelta = 0;
 
     void SetUp() override {
         savedDelta = delta;
         delta = 1.0f;
-        gErrors.clear();
-        gCritical.clear();
-        WatchErrorReports(&CaptureError);
-        WatchCriticalReports(&CaptureCritical);
+        reports.Start();
         InitGameObjectNames();
         TAppVectorAnim::ResetGlobals();
     }
     void TearDown() override {
         delta = savedDelta;
-        WatchErrorReports(nullptr);
-        WatchCriticalReports(nullptr);
+        reports.Stop();
     }
 
     // An object of two poses (root Dist 0 and 100) and two animations: "Out" from pose 0 to
@@ -153,7 +146,7 @@ TEST_F(AVOTest, PauseContinueStopAndClear) {
     EXPECT_EQ(avo->CurrAnim, avo->anims[0]);
     obj->ContinueAnim();
     EXPECT_EQ(obj->isPlayingAnim(), 0);
-    EXPECT_TRUE(gErrors.empty());
+    EXPECT_TRUE(reports.errors.empty());
 }
 
 TEST_F(AVOTest, UnknownAnimationsAndMissingObjectsAreReported) {
@@ -161,22 +154,22 @@ TEST_F(AVOTest, UnknownAnimationsAndMissingObjectsAreReported) {
     auto avo = TwoAnims();
     auto obj = CreateAVO(avo, 0, 0);
     obj->PlayAnim("Nope", 1000, 0);
-    EXPECT_TRUE(AnyHas(gErrors, "Nope"));
+    EXPECT_TRUE(AnyHas(reports.errors, "Nope"));
     EXPECT_EQ(obj->CurrAnimInd, 0);
     obj->UpdateObject();
     EXPECT_EQ(avo->CurrAnim, avo->anims[0]);
 
     // An index the object does not have changes nothing.
-    gErrors.clear();
+    reports.errors.clear();
     obj->PlayAnimInd(5, 1000, 0);
-    EXPECT_TRUE(AnyHas(gErrors, "number 5"));
+    EXPECT_TRUE(AnyHas(reports.errors, "number 5"));
     EXPECT_EQ(obj->CurrAnimInd, 0);
 
     // On an object without animations nothing plays and nothing reads past the list.
-    gErrors.clear();
+    reports.errors.clear();
     auto bare = CreateAVO(CreateEmptyVectorObj(), 0, 0);
     bare->PlayAnim("Walk", 1000, 1);
-    EXPECT_TRUE(AnyHas(gErrors, "Walk"));
+    EXPECT_TRUE(AnyHas(reports.errors, "Walk"));
     EXPECT_EQ(bare->CurrAnimInd, -1);
     bare->UpdateObject();
     bare->StopAnim();
@@ -184,12 +177,12 @@ TEST_F(AVOTest, UnknownAnimationsAndMissingObjectsAreReported) {
     EXPECT_EQ(bare->isPlayingAnim(), 0);
 
     // An asset whose object is not loaded.
-    gErrors.clear();
+    reports.errors.clear();
     auto unloaded = std::make_shared<TAVO>();
     unloaded->name = "Flag";
     unloaded->SetAVO(CreateEmptyAVOAsset(dir.file("missing")));
     EXPECT_EQ(unloaded->SetAnimAndFrame("Out", 0.5f), 0);
-    EXPECT_EQ(gErrors, (std::vector<std::string>{"ERROR AVO object not loaded from asset in 'Flag'!"}));
+    EXPECT_EQ(reports.errors, (std::vector<std::string>{"ERROR AVO object not loaded from asset in 'Flag'!"}));
     unloaded->UpdateObject();
 }
 
@@ -243,13 +236,13 @@ TEST_F(AVOTest, OwnDataInObjectFiles) {
         const std::string prefix = objDir.path() + "/";
         if (c.folder) ASSERT_TRUE(CreateDir(prefix + c.file));
         else if (!c.file.empty()) WriteFileBytes(prefix + c.file, "PK");
-        gCritical.clear();
+        reports.critical.clear();
         TAVO fresh;
         fresh.Prefix = prefix;
         fresh.LoadMyData(CreateBlockFile("OwnData"), nullptr);
         if (c.wantUrl.empty()) {
             EXPECT_EQ(fresh.AVOAsset, nullptr);
-            EXPECT_EQ(gCritical, (std::vector<std::string>{"Couldn't load AVO '" + prefix + "avo'!"}));
+            EXPECT_EQ(reports.critical, (std::vector<std::string>{"Couldn't load AVO '" + prefix + "avo'!"}));
         } else {
             ASSERT_TRUE(fresh.AVOAsset) << c.file;
             EXPECT_EQ(fresh.AVOAsset->url, prefix + c.wantUrl);
@@ -268,14 +261,14 @@ TEST_F(AVOTest, ExportCopiesThePackageBesideTheObject) {
     obj->SaveMyData(own);
     EXPECT_EQ(isBFEntry(own, "AVOUrl"), 0);
     EXPECT_EQ(FileType(dir.file("Exported/AVO/Vectors.avo")), 1);
-    EXPECT_TRUE(gCritical.empty());
+    EXPECT_TRUE(reports.critical.empty());
 
     // The package already at the target is not copied onto itself.
     auto again = CreateAVO(dir.file("Exported/AVO"), 0, 0);
     again->isExporting = 1;
     again->Prefix = dir.file("Exported");
     again->SaveMyData(own);
-    EXPECT_TRUE(gCritical.empty());
+    EXPECT_TRUE(reports.critical.empty());
     EXPECT_EQ(FileType(dir.file("Exported/AVO/AVO")), 0);
 
     // A package that cannot be copied is reported.
@@ -283,7 +276,7 @@ TEST_F(AVOTest, ExportCopiesThePackageBesideTheObject) {
     blocked->isExporting = 1;
     blocked->Prefix = dir.file("Exported/AVO/Vectors.avo");  // a file, not a folder
     blocked->SaveMyData(own);
-    EXPECT_TRUE(AnyHas(gCritical, "Couldn't export AVO '" + dir.file("Pkg") + "'!"));
+    EXPECT_TRUE(AnyHas(reports.critical, "Couldn't export AVO '" + dir.file("Pkg") + "'!"));
 }
 
 TEST_F(AVOTest, FactoryMakesTheObjectAndItDrawsItsAsset) {

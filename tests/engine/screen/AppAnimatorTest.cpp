@@ -10,15 +10,13 @@
 #include "engine/screen/GameObject.h"
 #include "engine/basics/AppTime.h"
 #include "engine/system/Error.h"
+#include "engine/system/ReportLinesTestSupport.h"
 #include "platform/Clock.h"
 
 namespace {
 
 int32_t gNow = 0;
 int32_t Now() { return gNow; }
-
-std::vector<std::string> gErrors;
-void CaptureError(const std::string& line) { gErrors.push_back(line); }
 
 // x runs 0 -> 100 over the animation.
 TTrackPtr TrackX() { return CreateAppTrack({CreateDim(0, 0, 10, 10, 0), CreateDim(100, 0, 10, 10, 1)}); }
@@ -38,14 +36,14 @@ TGameObjectPtr MakeObject(const std::string& name) {
 
 class AnimatorTest : public ::testing::Test {
 protected:
+    testsupport::ReportLines reports{testsupport::ReportLines::Critical::Unwatched};
     void SetUp() override {
         ResetAppTime();
         gNow = 0;
         SetClockSource(&Now);
         UpdateAppMillisecs();
         delta = 1.0f;
-        gErrors.clear();
-        WatchErrorReports(&CaptureError);
+        reports.Start();
 
         hero = MakeObject("Hero");
         animator = CreateAppAnimator(hero.get());
@@ -54,7 +52,7 @@ protected:
         animator->AddAnim(walk);
     }
     void TearDown() override {
-        WatchErrorReports(nullptr);
+        reports.Stop();
         ResetClock();
         ResetAppTime();
     }
@@ -202,10 +200,10 @@ TEST_F(AnimatorTest, FailedLookupsReportExactLinesAndLeaveNothingPlaying) {
         SCOPED_TRACE(c.line);
         animator->Animation_PlayId(7, 500, 0, 0.0f, 0, 0);  // something current first
         Frames(3);
-        gErrors.clear();
+        reports.errors.clear();
         c.play();
-        ASSERT_EQ(gErrors.size(), 1u);
-        EXPECT_EQ(gErrors[0], c.line);
+        ASSERT_EQ(reports.errors.size(), 1u);
+        EXPECT_EQ(reports.errors[0], c.line);
     }
     // A failed lookup leaves no current animation, and updates do nothing.
     animator->Animation_Play("nothing", 500, 0, 0, 0, 1);

@@ -12,6 +12,7 @@
 
 #include "engine/screen/AppScreen.h"
 #include "engine/system/Error.h"
+#include "engine/system/ReportLinesTestSupport.h"
 #include "engine/system/Paths.h"
 #include "engine/media/AppSoundTestSupport.h"
 #include "engine/media/ImgTex.h"
@@ -25,9 +26,6 @@ using testsupport::TempDir;
 
 namespace {
 
-std::vector<std::string> gErrors;
-void CaptureError(const std::string& line) { gErrors.push_back(line); }
-
 using testsupport::Rgb;
 ::testing::AssertionResult Near(const Rgb& a, const Rgb& b, int tol = 3) { return testsupport::NearRgb(a, b, tol); }
 const Rgb kBack{40, 60, 80};
@@ -37,15 +35,15 @@ const Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255,
 // Every test starts with no current screen and ends without one.
 class AssetTest : public ::testing::Test {
 protected:
+    testsupport::ReportLines reports{testsupport::ReportLines::Critical::Unwatched};
     TempDir dir;
     void SetUp() override {
         TAsset::ResetCurrScreen();
         TImgTex::ResetRegistry();
-        gErrors.clear();
-        WatchErrorReports(&CaptureError);
+        reports.Start();
     }
     void TearDown() override {
-        WatchErrorReports(nullptr);
+        reports.Stop();
         TAsset::ResetCurrScreen();
         TImgTex::ResetRegistry();
     }
@@ -147,7 +145,7 @@ TEST_F(AssetTest, TextAndFontAssetsLoadNothingAndJoinNoScreen) {
         EXPECT_EQ(asset->FreeAsset(), 0);
         EXPECT_EQ(BlockFileToText(block), "");
     }
-    EXPECT_TRUE(gErrors.empty());
+    EXPECT_TRUE(reports.errors.empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -191,8 +189,8 @@ TEST_F(AssetTest, ImageAssetsLoadWithTheirFlagsAndHandleAndLoadAgainAfterFree) {
     testsupport::WriteFileBytes(dir.file("q.txt"), "1\nTL\n0\n0\n20\n10\n");
     EXPECT_EQ(LoadImageAsset(dir.file("q.png|TL"), 0, 0, 0)->Height(), 10);
     EXPECT_EQ(LoadImageAsset(dir.file("none.png|TL"), 0, 0, 0)->img, nullptr);
-    ASSERT_EQ(gErrors.size(), 1u);  // the missing texture file
-    EXPECT_NE(gErrors[0].find("Url = " + dir.file("none.png")), std::string::npos) << gErrors[0];
+    ASSERT_EQ(reports.errors.size(), 1u);  // the missing texture file
+    EXPECT_NE(reports.errors[0].find("Url = " + dir.file("none.png")), std::string::npos) << reports.errors[0];
 }
 
 TEST_F(AssetTest, LoadKeysTellTheFileReadAndGroupsLoadAndFreeTheirMembers) {
@@ -236,9 +234,9 @@ TEST_F(AssetTest, AnEmptyUrlOrAMissingFileLeavesTheImageAsItWas) {
         EXPECT_EQ(LoadImageAsset(url, 0, 0, 0)->img, nullptr) << url;
     }
     // The missing file is said once, however often it is asked for.
-    ASSERT_EQ(gErrors.size(), 1u);
-    EXPECT_NE(gErrors[0].find("No such file or directory! Url = " + dir.file("gone.png")), std::string::npos)
-        << gErrors[0];
+    ASSERT_EQ(reports.errors.size(), 1u);
+    EXPECT_NE(reports.errors[0].find("No such file or directory! Url = " + dir.file("gone.png")), std::string::npos)
+        << reports.errors[0];
 }
 
 TEST_F(AssetTest, ReloadingReleasesThePreviousImage) {
@@ -381,14 +379,14 @@ TEST_F(AssetDrawTest, MissingResourcesDrawALabelledPlaceholder) {
 
 class SoundAssetTest : public soundtest::SoundFixture {
 protected:
+    testsupport::ReportLines reports;
     void SetUp() override {
         soundtest::SoundFixture::SetUp();
         TAsset::ResetCurrScreen();
-        gErrors.clear();
-        WatchErrorReports(&CaptureError);
+        reports.Start();
     }
     void TearDown() override {
-        WatchErrorReports(nullptr);
+        reports.Stop();
         soundtest::SoundFixture::TearDown();
     }
 };
@@ -406,18 +404,18 @@ TEST_F(SoundAssetTest, UsingAnEmptyAssetIsReportedAndDoesNothing) {
         {[](TSoundAsset& s) { s.Resume(); }, "ERROR Can't resume sound: Asset is empty!"},
     };
     for (const Case& c : cases) {
-        gErrors.clear();
+        reports.errors.clear();
         TSoundAssetPtr asset = CreateEmptySoundAsset("#BDIR#Sound/sfx/beep.wav", 0, 0, 0);
         c.call(*asset);
-        EXPECT_EQ(gErrors, std::vector<std::string>{c.line});
+        EXPECT_EQ(reports.errors, std::vector<std::string>{c.line});
         EXPECT_EQ(asset->snd, nullptr);
     }
     // Freeing an asset whose sound was never made does nothing.
-    gErrors.clear();
+    reports.errors.clear();
     TSoundAssetPtr never = CreateEmptySoundAsset("#BDIR#Sound/sfx/beep.wav", 0, 0, 0);
     never->FreeAsset();
     EXPECT_EQ(never->snd, nullptr);
-    EXPECT_TRUE(gErrors.empty());
+    EXPECT_TRUE(reports.errors.empty());
 }
 
 TEST_F(SoundAssetTest, LoadingAtSetupOrOnFirstUseAndFreeing) {
@@ -444,7 +442,7 @@ TEST_F(SoundAssetTest, LoadingAtSetupOrOnFirstUseAndFreeing) {
     ASSERT_TRUE(later->snd);
     EXPECT_EQ(later->snd->isLoaded, 1);
     EXPECT_EQ(AppSoundManager::SoundsList.size(), 2u);
-    EXPECT_TRUE(gErrors.empty());
+    EXPECT_TRUE(reports.errors.empty());
 }
 
 TEST_F(SoundAssetTest, SetDataReloadsOnlyWhenLoopingChanges) {

@@ -8,20 +8,16 @@
 #include "engine/screen/Component.h"
 #include "engine/screen/GameObject.h"
 #include "engine/system/Error.h"
+#include "engine/system/ReportLinesTestSupport.h"
 
 namespace {
 
-std::vector<std::string> gErrors;
-void CaptureError(const std::string& line) { gErrors.push_back(line); }
-
 class ComponentTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        gErrors.clear();
-        WatchErrorReports(&CaptureError);
-    }
+    testsupport::ReportLines reports{testsupport::ReportLines::Critical::Unwatched};
+    void SetUp() override { reports.Start(); }
     void TearDown() override {
-        WatchErrorReports(nullptr);
+        reports.Stop();
         ResetAppComponentTypes();
     }
 };
@@ -64,8 +60,8 @@ TEST_F(ComponentTest, UnknownKindIsReportedAndTheObjectLoadsWithoutIt) {
     TGameObject obj;
     obj.name = "Crate";
     EXPECT_EQ(LoadAppComponent(&obj, ParseBlockFileText("Type = 3\n", "Component"), nullptr), nullptr);
-    ASSERT_EQ(gErrors.size(), 1u);
-    EXPECT_EQ(gErrors[0],
+    ASSERT_EQ(reports.errors.size(), 1u);
+    EXPECT_EQ(reports.errors[0],
               "ERROR ( File: Component  Code: LoadAppComponent ) Unknown component type 3 in object 'CRATE'!");
 
     auto root =

@@ -13,6 +13,7 @@
 #include "engine/screen/GameObject.h"
 #include "engine/window/Mouse.h"
 #include "engine/system/Error.h"
+#include "engine/system/ReportLinesTestSupport.h"
 #include "platform/Files.h"
 #include "support/CountingSound.h"
 #include "support/TestSupport.h"
@@ -20,8 +21,6 @@
 namespace {
 
 std::vector<std::string> gLog;
-std::vector<std::string> gErrors;
-void CaptureError(const std::string& line) { gErrors.push_back(line); }
 
 // Records its hooks as "<name>.<hook>".
 class Probe : public TGameObject {
@@ -64,17 +63,15 @@ void GiveBox(TGameObject& obj) { CreateAppCollider(&obj, 100, 100, 50, 50); }
 
 class GameObjectTest : public ::testing::Test {
 protected:
+    testsupport::ReportLines reports{testsupport::ReportLines::Critical::WithErrors};
     void SetUp() override {
         gLog.clear();
-        gErrors.clear();
         Mouse::Reset();
-        WatchErrorReports(&CaptureError);
-        WatchCriticalReports(&CaptureError);
+        reports.Start();
     }
     void TearDown() override {
         Mouse::Reset();
-        WatchErrorReports(nullptr);
-        WatchCriticalReports(nullptr);
+        reports.Stop();
         AppSoundManager::ClickSound = nullptr;
         ResetGameObjectTypes();
     }
@@ -515,8 +512,8 @@ TEST_F(GameObjectTest, SetCurrStateByUnknownNameKeepsStateAndReports) {
     auto before = obj->CurrState;
     obj->SetCurrState(std::string("Open"));
     EXPECT_EQ(obj->CurrState, before);
-    ASSERT_EQ(gErrors.size(), 1u);
-    EXPECT_EQ(gErrors[0],
+    ASSERT_EQ(reports.errors.size(), 1u);
+    EXPECT_EQ(reports.errors[0],
               "ERROR ( File: GameObject  Code: TGameObject::SetCurrState ) Couldn't find state 'Open' "
               "in object 'DOOR'!");
     obj->SetX(3);  // setters keep working
@@ -529,7 +526,7 @@ TEST_F(GameObjectTest, SetCurrStateByUnknownNameKeepsStateAndReports) {
     EXPECT_EQ(obj->CurrState, loose);
     obj->SetCurrStateInd(5);
     EXPECT_EQ(obj->CurrState, loose);
-    EXPECT_EQ(gErrors.size(), 2u);
+    EXPECT_EQ(reports.errors.size(), 2u);
 }
 
 TEST_F(GameObjectTest, SettersActOnTheCurrentStateOnly) {
@@ -772,8 +769,9 @@ TEST_F(GameObjectTest, BadSubObjectReferencesAreReportedAndSkipped) {
     auto obj = LoadGameObjectFromUrl(dir.path() + "/Obj", nullptr);
     ASSERT_NE(obj, nullptr);
     EXPECT_TRUE(obj->SubObjects.empty());
-    ASSERT_EQ(gErrors.size(), 4u);
-    EXPECT_EQ(gErrors[0], "Couldn't load GameObject file '" + dir.path() + "/Obj/SubObjects/Missing' in object OBJ!");
+    ASSERT_EQ(reports.errors.size(), 4u);
+    EXPECT_EQ(reports.errors[0],
+              "Couldn't load GameObject file '" + dir.path() + "/Obj/SubObjects/Missing' in object OBJ!");
 }
 
 TEST_F(GameObjectTest, FactoryIsOpenToRegisteredTypes) {

@@ -12,6 +12,7 @@
 #include "engine/screen/GameObject.h"
 #include "engine/ui/SoundObject.h"
 #include "engine/system/Error.h"
+#include "engine/system/ReportLinesTestSupport.h"
 #include "engine/system/Paths.h"
 #include "engine/ui/UI_Object.h"
 #include "platform/Files.h"
@@ -19,11 +20,6 @@
 #include "support/TestSupport.h"
 
 namespace {
-
-std::vector<std::string> gErrors;
-std::vector<std::string> gCritical;
-void CaptureError(const std::string& line) { gErrors.push_back(line); }
-void CaptureCritical(const std::string& line) { gCritical.push_back(line); }
 
 // A sound that records what it is asked to do instead of sounding.
 class RecordingSound : public TAppSound {
@@ -43,19 +39,16 @@ public:
 
 class SoundObjectTest : public ::testing::Test {
 protected:
+    testsupport::ReportLines reports{testsupport::ReportLines::Critical::Apart};
     testsupport::TempDir dir;
 
     void SetUp() override {
-        gErrors.clear();
-        gCritical.clear();
-        WatchErrorReports(&CaptureError);
-        WatchCriticalReports(&CaptureCritical);
+        reports.Start();
         ResetAppPaths();
         InstallSoundObject();
     }
     void TearDown() override {
-        WatchErrorReports(nullptr);
-        WatchCriticalReports(nullptr);
+        reports.Stop();
         ResetGameObjectTypes();
         ResetAppPaths();
         TAsset::ResetCurrScreen();
@@ -105,7 +98,7 @@ TEST_F(SoundObjectTest, PlayTakesMinusOneAsFullVolume) {
     obj->Sound_Stop();
     obj->Sound_Hide(0.1f);
     EXPECT_EQ(sound->calls, (std::vector<std::string>{"Pause", "Resume", "Stop", "Hide"}));
-    EXPECT_TRUE(gErrors.empty());
+    EXPECT_TRUE(reports.errors.empty());
 }
 
 TEST_F(SoundObjectTest, WithoutAnAssetEveryCallIsReportedAndNothingElseHappens) {
@@ -119,12 +112,12 @@ TEST_F(SoundObjectTest, WithoutAnAssetEveryCallIsReportedAndNothingElseHappens) 
     obj->Sound_Stop();
     obj->Sound_Hide(0.1f);
     obj->SetDataToAsset();
-    EXPECT_EQ(gErrors, (std::vector<std::string>{
-                           "ERROR Can't play sound in object 'DOOR': No Sound Asset!",
-                           "ERROR Can't resume playing sound in object 'DOOR': No Sound Asset!",
-                           "ERROR Can't pause playing sound in object 'DOOR': No Sound Asset!",
-                           "ERROR Can't stop playing sound in object 'DOOR': No Sound Asset!",
-                       }));
+    EXPECT_EQ(reports.errors, (std::vector<std::string>{
+                                  "ERROR Can't play sound in object 'DOOR': No Sound Asset!",
+                                  "ERROR Can't resume playing sound in object 'DOOR': No Sound Asset!",
+                                  "ERROR Can't pause playing sound in object 'DOOR': No Sound Asset!",
+                                  "ERROR Can't stop playing sound in object 'DOOR': No Sound Asset!",
+                              }));
     auto block = CreateBlockFile("OwnData");
     obj->SaveMyData(block);
     EXPECT_TRUE(block->SubFiles.empty());
@@ -221,7 +214,7 @@ TEST_F(SoundObjectTest, ExportCopiesTheSoundFromItsExpandedPath) {
     const std::string folder = ExportGameObject(dir.file("out"), obj.get());
     const std::string exported = dir.file("out") + "/" + folder + "/";
     EXPECT_EQ(testsupport::ReadFileBytes(exported + "sound.ogg"), "OGGDATA");
-    EXPECT_TRUE(gCritical.empty());
+    EXPECT_TRUE(reports.critical.empty());
     auto back = std::dynamic_pointer_cast<TSoundObject>(LoadGameObjectFromUrl(exported, nullptr));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->Snd->url, exported + "sound.ogg");
@@ -230,7 +223,7 @@ TEST_F(SoundObjectTest, ExportCopiesTheSoundFromItsExpandedPath) {
     // A sound file that is not there: one critical line, and the flags are still written.
     obj->Snd->url = "#BDIR#Sound/missing.ogg";
     ExportGameObject(dir.file("out2"), obj.get());
-    EXPECT_EQ(gCritical, (std::vector<std::string>{"Couldn't export sound '#BDIR#Sound/missing.ogg'!"}));
+    EXPECT_EQ(reports.critical, (std::vector<std::string>{"Couldn't export sound '#BDIR#Sound/missing.ogg'!"}));
     auto file = LoadBlockFile(dir.file("out2") + "/" + folder + "/" + folder + ".GameObject");
     EXPECT_EQ(GetBFInt(file, "GameObject::OwnData::isMusic", 0), 1);
     EXPECT_EQ(isBFEntry(file, "GameObject::OwnData::SoundUrl"), 0);

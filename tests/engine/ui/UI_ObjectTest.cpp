@@ -16,6 +16,7 @@
 #include "engine/basics/AppTime.h"
 #include "engine/window/Letterbox.h"
 #include "engine/system/Error.h"
+#include "engine/system/ReportLinesTestSupport.h"
 #include "engine/system/Paths.h"
 #include "engine/ui/UI_Object.h"
 #include "engine/media/Img.h"
@@ -30,9 +31,6 @@
 #include "support/TestSupport.h"
 
 namespace {
-
-std::vector<std::string> gErrors;
-void CaptureError(const std::string& line) { gErrors.push_back(line); }
 
 // A click sound that only counts its plays.
 using testsupport::CountingSound;
@@ -72,16 +70,15 @@ private:
 
 class UIObjectTest : public ::testing::Test {
 protected:
+    testsupport::ReportLines reports{testsupport::ReportLines::Critical::WithErrors};
     testsupport::TempDir dir;
     MouseDriver mouse;
 
     void SetUp() override {
-        gErrors.clear();
         ResetInput();
         Mouse::Reset();
         delta = 1.0f;
-        WatchErrorReports(&CaptureError);
-        WatchCriticalReports(&CaptureError);
+        reports.Start();
         AppClassManager::Reset();
         AppClassManager::Init();
         ResetAppPaths();
@@ -90,8 +87,7 @@ protected:
     void TearDown() override {
         ResetInput();
         Mouse::Reset();
-        WatchErrorReports(nullptr);
-        WatchCriticalReports(nullptr);
+        reports.Stop();
         AppSoundManager::ClickSound = nullptr;
         ResetGameObjectTypes();
         AppClassManager::Reset();
@@ -599,7 +595,7 @@ TEST_F(UIObjectTest, ImageFallbacksStayInTheObjectsFolderAndExportCarriesThePict
     const std::string folder = ExportGameObject(dir.file("out"), img.get());
     const std::string exported = dir.file("out") + "/" + folder + "/";
     EXPECT_EQ(testsupport::ReadFileBytes(exported + "image.png"), "PNGDATA");
-    EXPECT_TRUE(gErrors.empty());
+    EXPECT_TRUE(reports.errors.empty());
     auto back = std::dynamic_pointer_cast<TUIImage>(LoadGameObjectFromUrl(exported, nullptr));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->Img->url, exported + "image.png");
