@@ -62,6 +62,31 @@ PixelRect PixelRect::Join(const PixelRect& o) const {
     return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
 }
 
+void MakeApart(std::vector<PixelRect>& rects, std::vector<PixelRect>& apart) {
+    apart.clear();
+    for (const PixelRect& rect : rects) {
+        // The rectangles kept come first, the pieces of this one after them.
+        const size_t kept = apart.size();
+        apart.push_back(rect);
+        for (size_t k = 0; k < kept && apart.size() > kept; ++k) {
+            const PixelRect o = apart[k];
+            // (The pieces cut off lie outside o: the walk down passes none of them.)
+            for (size_t p = apart.size(); p-- > kept;) {
+                const PixelRect a = apart[p];
+                if (!a.Meets(o)) continue;
+                apart[p] = apart.back();
+                apart.pop_back();
+                const int y0 = std::max(a.y0, o.y0), y1 = std::min(a.y1, o.y1);
+                if (a.y0 < o.y0) apart.push_back({a.x0, a.y0, a.x1, o.y0});
+                if (o.y1 < a.y1) apart.push_back({a.x0, o.y1, a.x1, a.y1});
+                if (a.x0 < o.x0) apart.push_back({a.x0, y0, o.x0, y1});
+                if (o.x1 < a.x1) apart.push_back({o.x1, y0, a.x1, y1});
+            }
+        }
+    }
+    rects.swap(apart);
+}
+
 void Damage::Reset(const FrameWindow& window) {
     pixW_ = std::max(window.pixW, 0);
     pixH_ = std::max(window.pixH, 0);

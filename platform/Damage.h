@@ -15,6 +15,10 @@ struct PixelRect {
     bool operator==(const PixelRect&) const = default;
 };
 
+// The rectangles made apart, covering the pixels they covered: each less what the ones before it
+// cover, cut into at most four rectangles by each. `apart` is scratch, kept between calls.
+void MakeApart(std::vector<PixelRect>& rects, std::vector<PixelRect>& apart);
+
 // The window a frame is drawn in: its size in pixels, its GL context and its virtual size.
 struct FrameWindow {
     int pixW = 0, pixH = 0, generation = 0;

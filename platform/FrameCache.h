@@ -73,8 +73,8 @@ private:
     const FrameRecord* HeldRecord() const;
     void Remember(size_t alike, size_t same);
     size_t CopySpan(bool fromCopy, size_t copied, double alikeShare);
-    void DrawWithin(const PixelRect& rect, bool fromCopy, const std::vector<PixelRect>& copyRects);
-    void DrawPlan(const std::vector<DrawSegment>& plan, const PixelRect& rect);
+    void DrawWithin(const std::vector<PixelRect>& rects, bool fromCopy);
+    void DrawPlan(const std::vector<DrawSegment>& plan, const PixelRect* rects, size_t count);
     bool CopyWindow();
     void DrawCopy(const PixelRect& rect);
 
@@ -112,9 +112,11 @@ private:
     int wasted_ = 0, resting_ = 0;
     // Reused from frame to frame.
     Damage damage_, copyDamage_, scratch_;
-    std::vector<PixelRect> copyRects_;
+    std::vector<PixelRect> copyRects_, pieces_, apart_;  // (apart_: scratch for MakeApart)
+    std::vector<PixelRect> boxes_;                       // the pixels of each shape of a segment drawn
     std::vector<DrawSegment> planCopied_, planRest_;
     std::vector<PixelRect> hidden_;       // what later opaque quads hide of each segment
+    std::vector<PixelRect> hiddenAll_;    // the same for each rectangle drawn within, one after another
     std::vector<unsigned char> covered_;  // the window's pixels later opaque quads paint
     FrameCacheStats stats_;
 };

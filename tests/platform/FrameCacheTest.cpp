@@ -306,6 +306,51 @@ TEST_F(FrameCacheTest, ManyDifferingSpotsAreDrawnAgainOverTheCopy) {
     }
 }
 
+// Pictures drawn texel for pixel (a background over the window, a tinted one mixed over it)
+// under spots that move off the pixel grid: drawn only where the spots changed, each picture is
+// cut to the rectangles that changed and goes in one call for all of them, and every frame is,
+// to the bit, the frame drawn in full.
+TEST_F(FrameCacheTest, PicturesDrawnTexelForPixelAreCutToWhatChangedToTheBit) {
+    auto noise = [](int w, int h, unsigned seed, unsigned alpha) {
+        auto p = CreatePixmap(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                p->WritePixel(x, y, int((alpha << 24) | ((seed >> 8) & 0xFFFFFFu)));
+            }
+        return p;
+    };
+    auto back = LoadImage(noise(kW, kH, 7, 255), FILTEREDIMAGE);
+    auto panel = LoadImage(noise(200, 120, 11, 200), FILTEREDIMAGE);
+    auto spot = LoadImage(drawscene::SoftSpot(255, 200, 60), FILTEREDIMAGE);
+    constexpr int kSpots = 10, kFrames = 16;
+    auto scene = [&](int f) {
+        ResetDrawState();
+        Cls();
+        SetBlend(SOLIDBLEND);
+        DrawImage(back, 0, 0);
+        SetBlend(ALPHABLEND);
+        SetColor(200, 180, 255);
+        SetAlpha(0.7f);
+        DrawImage(panel, 101, 57);
+        SetColor(255, 255, 255);
+        SetAlpha(1.0f);
+        for (int i = 0; i < kSpots; ++i)
+            DrawImage(spot, 30.0f + float(i * 60) + 1.5f * float(f), 40.0f + float((i % 3) * 110) + 0.7f * float(f));
+    };
+    std::vector<TPixmapPtr> full;
+    Run(Path::Full, kFrames, scene, [&](int, const TPixmapPtr& frame, int) { full.push_back(frame); });
+    const FrameCacheStats before = CurrentFrameCacheStats();
+    Run(Path::Damage, kFrames, scene, [&](int f, const TPixmapPtr& frame, int) {
+        EXPECT_EQ(MostApart(frame, full[f]), 0) << "frame " << f;
+        // A call for each spot's rectangle, and one for each picture (not one a rectangle).
+        if (f >= 2) {
+            EXPECT_LE(LastFrameDrawStats().drawCalls, kSpots + 2) << "frame " << f;
+        }
+    });
+    EXPECT_GE(CurrentFrameCacheStats().damaged - before.damaged, kFrames - 2);
+}
+
 // A window larger than the textures the GL can make (emulated by a lower limit) cannot be
 // copied: the cache says so once, and every frame is drawn in full, as it should look.
 TEST_F(FrameCacheTest, AFailedCopyIsSaidOnceAndFramesAreDrawnInFull) {

@@ -224,6 +224,41 @@ TEST(FrameRecordTest, RectanglesAreJoinedOnlyWhereJoiningAddsLittle) {
     }
 }
 
+TEST(FrameRecordTest, RectanglesMadeApartCoverWhatTheyCoveredOnce) {
+    // Rectangles in pixels of a 40 x 40 square: once made apart, every pixel they covered lies
+    // in exactly one, and no other pixel in any.
+    struct Case {
+        const char* what;
+        std::vector<PixelRect> rects;
+    } cases[] = {
+        {"none", {}},
+        {"apart already", {{0, 0, 10, 10}, {20, 20, 30, 30}}},
+        {"side by side", {{0, 0, 10, 10}, {10, 0, 20, 10}}},
+        {"overlapping at a corner", {{0, 0, 20, 20}, {10, 10, 30, 30}}},
+        {"one within another", {{0, 0, 30, 30}, {10, 10, 20, 20}}},
+        {"one around another", {{10, 10, 20, 20}, {0, 0, 30, 30}}},
+        {"a cross", {{10, 0, 20, 40}, {0, 10, 40, 20}}},
+        {"the same twice", {{5, 5, 15, 15}, {5, 5, 15, 15}}},
+        {"three over one another", {{0, 0, 25, 25}, {15, 15, 40, 40}, {5, 20, 35, 30}}},
+        {"one over several", {{0, 0, 10, 40}, {20, 0, 30, 40}, {0, 15, 40, 25}}},
+    };
+    std::vector<PixelRect> scratch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<PixelRect> rects = c.rects;
+        MakeApart(rects, scratch);
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x) {
+                const PixelRect pixel{x, y, x + 1, y + 1};
+                auto meets = [&](const PixelRect& r) { return r.Meets(pixel); };
+                const long was = std::count_if(c.rects.begin(), c.rects.end(), meets);
+                const long now = std::count_if(rects.begin(), rects.end(), meets);
+                ASSERT_EQ(now, was > 0 ? 1 : 0) << "pixel " << x << ", " << y;
+            }
+        for (const PixelRect& r : rects) EXPECT_FALSE(r.Empty());
+    }
+}
+
 TEST(FrameRecordTest, ShapesFillTheirArea) {
     FrameRecord rec = Cleared();
     AddQuad(rec, Picture(1), 0, 0, 320, 160);
