@@ -588,6 +588,35 @@ std::vector<std::string> MergedOrder(const ListBlocks& list, const ListBlocks& b
     return order;
 }
 
+// The name an Id was made of (its characters' UTF-16 codes, PlayerIdOf), or "" when the Id is
+// not one a name gives.
+std::string NameOfId(const std::string& id) {
+    std::u32string name;
+    char32_t high = 0;
+    for (size_t at = 0; at <= id.size();) {
+        const size_t end = std::min(id.find('-', at), id.size());
+        const std::string part = id.substr(at, end - at);
+        if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) return "";
+        const auto unit = static_cast<char32_t>(std::stoul(part));
+        if (unit == 0 || unit > 0xFFFF) return "";
+        if (unit >= 0xD800 && unit < 0xDC00) {
+            if (high != 0) return "";
+            high = unit;
+        } else if (unit >= 0xDC00 && unit < 0xE000) {
+            if (high == 0) return "";
+            name += static_cast<char32_t>(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
+            high = 0;
+        } else {
+            if (high != 0) return "";
+            name += unit;
+        }
+        at = end + 1;
+    }
+    if (high != 0) return "";
+    const std::string text = PlayerName(Utf32ToUtf8(name));
+    return PlayerIdOf(text) == id ? text : "";
+}
+
 }  // namespace
 
 bool TPlayers::_readListed(const TBlockFilePtr& index, std::vector<std::string>& carried) {
@@ -657,6 +686,9 @@ bool TPlayers::_readListed(const TBlockFilePtr& index, std::vector<std::string>&
         const std::string file = ProfilePath(filesId);
         profile->Load(file);
         if (profile->name.empty()) profile->SetName(listedName);
+        // Named neither in the list nor in its progress file: the Id its files have is made of its
+        // name, which would otherwise be lost at the next save, and the player with it.
+        if (profile->name.empty()) profile->SetName(NameOfId(filesId));
         // The progress file names its player, and a new name moves the player to the Id of that
         // name at the next save. A name whose Id another player has (or takes) would put this
         // player's progress over that player's: the list's name, which names this file, is
