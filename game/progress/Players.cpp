@@ -589,30 +589,21 @@ std::vector<std::string> MergedOrder(const ListBlocks& list, const ListBlocks& b
 }
 
 // The name an Id was made of (its characters' UTF-16 codes, PlayerIdOf), or "" when the Id is
-// not one a name gives.
+// not one a name gives: whatever does not make the same Id again (a lone half of a pair, a code
+// no name holds) is refused by the check at the end.
 std::string NameOfId(const std::string& id) {
+    if (!IsPlainId(id)) return "";
     std::u32string name;
-    char32_t high = 0;
-    for (size_t at = 0; at <= id.size();) {
+    for (size_t at = 0; at < id.size();) {
         const size_t end = std::min(id.find('-', at), id.size());
-        const std::string part = id.substr(at, end - at);
-        if (part.empty() || part.size() > 5 || part.find_first_not_of("0123456789") != std::string::npos) return "";
-        const auto unit = static_cast<char32_t>(std::stoul(part));
-        if (unit == 0 || unit > 0xFFFF) return "";
-        if (unit >= 0xD800 && unit < 0xDC00) {
-            if (high != 0) return "";
-            high = unit;
-        } else if (unit >= 0xDC00 && unit < 0xE000) {
-            if (high == 0) return "";
-            name += static_cast<char32_t>(0x10000 + ((high - 0xD800) << 10) + (unit - 0xDC00));
-            high = 0;
-        } else {
-            if (high != 0) return "";
-            name += unit;
-        }
+        if (end - at > 5) return "";  // no UTF-16 code has more digits
+        const auto unit = static_cast<char32_t>(std::stoul(id.substr(at, end - at)));
+        // A letter beyond the basic plane stands as its two halves.
+        if (unit >= 0xDC00 && unit < 0xE000 && !name.empty() && name.back() >= 0xD800 && name.back() < 0xDC00)
+            name.back() = 0x10000 + ((name.back() - 0xD800) << 10) + (unit - 0xDC00);
+        else name += unit;
         at = end + 1;
     }
-    if (high != 0) return "";
     const std::string text = PlayerName(Utf32ToUtf8(name));
     return PlayerIdOf(text) == id ? text : "";
 }
