@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-struct TReportPlace;
+#include "engine/system/Error.h"
 
 class TBlockFile;
 using TBlockFilePtr = std::shared_ptr<TBlockFile>;
