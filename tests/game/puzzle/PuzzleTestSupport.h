@@ -66,11 +66,11 @@ protected:
     void SetUp() override {
         ResetPlayFieldTables();
         GridSize = {20.0f, 30.0f, 40.0f};
-        GridSizeHalf = {10.0f, 15.0f, 20.0f};
-        GridScale = {20.0f / 128, 30.0f / 128, 40.0f / 128};
-        NumberScale = GridScale;
         NumberSizesIndex = {0, 1, 1};
         TileRGB = {CreateRGB(200, 40, 40), CreateRGB(40, 200, 40), CreateRGB(40, 40, 200)};
+        // Half sizes and scales derived as start-up derives them; without number pictures the
+        // clue numbers scale like the tiles.
+        TSpecialLoads().SetupScales();
         ResetPuzzleGlobals();
         Mouse::Reset();
         SetBoardView(&board);
