@@ -209,6 +209,32 @@ void CreateAppScreens() {
     RateScreen = TRateScreen::Create();
 }
 
+void ReleaseAppScreens() {
+    LoadingScreen = nullptr;
+    ControlHooks::PauseScreen = nullptr;
+    Profiles = nullptr;
+    Options = nullptr;
+    InfoPopUp = nullptr;
+    EnterName = nullptr;
+    branding = nullptr;
+    SpecialLoads = nullptr;
+    MainMenu = nullptr;
+    Game = nullptr;
+    Kingdom = nullptr;
+    StagesScreen = nullptr;
+    Credits = nullptr;
+    ContinuePopUp = nullptr;
+    LevelSummary = nullptr;
+    LoseScreen = nullptr;
+    HelpScreen = nullptr;
+    KingdomHelpScreen = nullptr;
+    AwardsList.clear();
+    AwardsShow = nullptr;
+    GiveAward = nullptr;
+    NewsLetter = nullptr;
+    RateScreen = nullptr;
+}
+
 void SetAppFolderNames() {
     SetAppRootFolderName("Velkaro");
     SetAppDataFolderName("Quiltora-2");

@@ -44,9 +44,6 @@ protected:
         AllKingdomObjects.clear();
         TKingdom::AllKingdomAnims.clear();
         TKingdom::AllSubObjects.clear();
-        AwardsShow = nullptr;
-        GiveAward = nullptr;
-        AwardsList.clear();
         Tutorial::Reset();
         ShellTest::TearDown();
     }

@@ -76,12 +76,8 @@ protected:
         Control::Reset();
         OptionsSettings::Reset();
         UnsetAllHooks();
-        Game = nullptr;
-        StagesScreen = nullptr;
-        Kingdom = nullptr;
-        Profiles = nullptr;
+        ReleaseAppScreens();
         ResetProfileGlobals();
-        AwardsList.clear();
         bDir = oldBDir;
         AppDataFolder = oldAppDataFolder;
         PuzzleTest::TearDown();

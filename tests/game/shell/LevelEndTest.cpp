@@ -77,13 +77,6 @@ protected:
     }
 
     void TearDown() override {
-        LevelSummary = nullptr;
-        LoseScreen = nullptr;
-        HelpScreen = nullptr;
-        KingdomHelpScreen = nullptr;
-        AwardsShow = nullptr;
-        GiveAward = nullptr;
-        AwardsList.clear();
         Tutorial::Reset();
         ShellTest::TearDown();
     }

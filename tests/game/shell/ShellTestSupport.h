@@ -49,15 +49,7 @@ protected:
     void TearDown() override {
         Control::Reset();
         OptionsSettings::Reset();
-        MainMenu = nullptr;
-        InfoPopUp = nullptr;
-        EnterName = nullptr;
-        ContinuePopUp = nullptr;
-        Options = nullptr;
-        Profiles = nullptr;
-        Game = nullptr;
-        StagesScreen = nullptr;
-        Kingdom = nullptr;
+        ReleaseAppScreens();
         ResetProfileGlobals();
         AppSoundManager::Reset();
         UnsetAllHooks();

@@ -62,8 +62,6 @@ protected:
         Profile->MapScreenAnimationShowed = 1;
     }
     void TearDown() override {
-        AwardsShow = nullptr;
-        AwardsList.clear();
         ResetMiniLevelGlobals();
         ShellTest::TearDown();
     }
