@@ -77,19 +77,23 @@ TEST_F(ProfileFilesTest, AFullProfileWithALevelInProgressReadsBackAsItWasWritten
     AddCatalogues();
     auto ann = CreateNewProfile("Ann");
     ann->Level = 12;
-    ann->Score = 4321;
     ann->CurrScreen = "GameScreen";
-    ann->MapScreenAnimationShowed = ann->TutorialScreenShowed = ann->KingdomTutorialScreenShowed = 1;
-    ann->CurrMusicNumber = 4;
-    ann->MapY = -350;
-    ann->LevelsWithoutMistakes = 5;
-    ann->LevelsWithoutHint = 6;
-    ann->LevelsWithHint = 7;
-    ann->HintUsed = 8;
-    ann->TilesUncovered = 3000;
-    ann->TilesCrossed = 800;
-    ann->CashSpend = 1500;
-    ann->BuildingStage = 2;
+    const puzzletest::IntFields<TProfile> kept{
+        {{"Score", &TProfile::Score, 4321},
+         {"MapScreenAnimationShowed", &TProfile::MapScreenAnimationShowed, 1},
+         {"TutorialScreenShowed", &TProfile::TutorialScreenShowed, 1},
+         {"KingdomTutorialScreenShowed", &TProfile::KingdomTutorialScreenShowed, 1},
+         {"CurrMusicNumber", &TProfile::CurrMusicNumber, 4},
+         {"MapY", &TProfile::MapY, -350},
+         {"LevelsWithoutMistakes", &TProfile::LevelsWithoutMistakes, 5},
+         {"LevelsWithoutHint", &TProfile::LevelsWithoutHint, 6},
+         {"LevelsWithHint", &TProfile::LevelsWithHint, 7},
+         {"HintUsed", &TProfile::HintUsed, 8},
+         {"TilesUncovered", &TProfile::TilesUncovered, 3000},
+         {"TilesCrossed", &TProfile::TilesCrossed, 800},
+         {"CashSpend", &TProfile::CashSpend, 1500},
+         {"BuildingStage", &TProfile::BuildingStage, 2}}};
+    kept.SetOn(*ann);
     ann->Level_Unlock(11);
     ann->Level = 11;
     ann->Game_PassCurrLevel(2, 999);
@@ -131,23 +135,9 @@ TEST_F(ProfileFilesTest, AFullProfileWithALevelInProgressReadsBackAsItWasWritten
     auto back = reader->ProfilesList[0];
     EXPECT_EQ(back->name, "Ann");
     EXPECT_EQ(back->FileName, "65-110-110");
-    for (auto [got, want] : std::vector<std::pair<int, int>>{{back->Level, 12},
-                                                             {back->Score, 4321},
-                                                             {back->Stars, 5},
-                                                             {back->MapScreenAnimationShowed, 1},
-                                                             {back->TutorialScreenShowed, 1},
-                                                             {back->KingdomTutorialScreenShowed, 1},
-                                                             {back->CurrMusicNumber, 4},
-                                                             {back->MapY, -350},
-                                                             {back->LevelsWithoutMistakes, 5},
-                                                             {back->LevelsWithoutHint, 6},
-                                                             {back->LevelsWithHint, 7},
-                                                             {back->HintUsed, 8},
-                                                             {back->TilesUncovered, 3000},
-                                                             {back->TilesCrossed, 800},
-                                                             {back->CashSpend, 1500},
-                                                             {back->BuildingStage, 2}})
-        EXPECT_EQ(got, want);
+    EXPECT_EQ(back->Level, 12);
+    EXPECT_EQ(back->Stars, 5);
+    kept.ExpectOn(*back);
     EXPECT_EQ(back->CurrScreen, "GameScreen");
     ASSERT_EQ(back->Levels.size(), 2u);
     EXPECT_EQ(back->Levels[0]->ToString(), ann->Levels[0]->ToString());
