@@ -66,11 +66,7 @@ protected:
         KingdomHelpScreen = CreateKingdomHelpScreen();
         AwardsShow = CreateAwardScreen();
         GiveAward = CreateGiveAward();
-        for (const std::shared_ptr<TAppScreen>& s :
-             {std::static_pointer_cast<TAppScreen>(MainMenu), std::static_pointer_cast<TAppScreen>(LevelSummary),
-              std::static_pointer_cast<TAppScreen>(LoseScreen), std::static_pointer_cast<TAppScreen>(HelpScreen),
-              std::static_pointer_cast<TAppScreen>(AwardsShow), std::static_pointer_cast<TAppScreen>(GiveAward)})
-            LoadAndSetUp(s);
+        LoadAndSetUp(MainMenu, LevelSummary, LoseScreen, HelpScreen, AwardsShow, GiveAward);
         Profile = CreateNewProfile("Ann");
         Profile->Level = 1;
         Profile->Level_Unlock(1);

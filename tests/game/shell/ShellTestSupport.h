@@ -68,12 +68,7 @@ protected:
         Kingdom = CreateKingdomScreen();
         StagesScreen = CreateStagesScreen();
         ContinuePopUp = CreateContinuePopUp();
-        LoadAndSetUp(MainMenu);
-        LoadAndSetUp(Options);
-        LoadAndSetUp(InfoPopUp);
-        LoadAndSetUp(EnterName);
-        LoadAndSetUp(ContinuePopUp);
-        LoadAndSetUp(Profiles);
+        LoadAndSetUp(MainMenu, Options, InfoPopUp, EnterName, ContinuePopUp, Profiles);
         SetAppScreen(MainMenu);
     }
 

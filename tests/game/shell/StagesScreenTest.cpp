@@ -54,8 +54,7 @@ protected:
         Game = CreateMainGame(CreateShellNavigator());
         StagesScreen = CreateStagesScreen();
         AwardsShow = CreateAwardScreen();
-        LoadAndSetUp(StagesScreen);
-        LoadAndSetUp(AwardsShow);
+        LoadAndSetUp(StagesScreen, AwardsShow);
         Profile = CreateNewProfile("Ann");
         Profile->Level = 1;
         Profile->Level_Unlock(1);
