@@ -38,6 +38,10 @@ std::shared_ptr<TGameNavigator> CreateShellNavigator();
 // and award pop-ups. Then the build flags ("newsletter" and "Launcher" in the data folder, the
 // store edition), the newsletter window and the rate screen.
 void CreateAppScreens();
+// The screens and pop-ups of play and around it, in CreateAppScreens's order: main menu, game,
+// kingdom, stages map, credits; continue pop-up; level summary; lose, help and kingdom help
+// pop-ups; (the awards list emptied;) awards and award pop-ups.
+void CreatePlayScreens();
 // Lets go of every screen and pop-up CreateAppScreens made (each global set to null) and of the
 // awards list; what Control still holds is Control's to reset. For a harness that makes the
 // screens again.

@@ -56,16 +56,7 @@ protected:
         ShellTest::SetUp();
         ResetPlayFieldTables();
         TSpecialLoads().Setup();
-        MainMenu = CreateMainMenu();
-        Game = CreateMainGame(CreateShellNavigator());
-        Kingdom = CreateKingdomScreen();
-        StagesScreen = CreateStagesScreen();
-        LevelSummary = CreateLevelSummary();
-        LoseScreen = CreateLoseScreen();
-        HelpScreen = CreateHelpScreen();
-        KingdomHelpScreen = CreateKingdomHelpScreen();
-        AwardsShow = CreateAwardScreen();
-        GiveAward = CreateGiveAward();
+        CreatePlayScreens();
         LoadAndSetUp(MainMenu, LevelSummary, LoseScreen, HelpScreen, AwardsShow, GiveAward);
         Profile = CreateNewProfile("Ann");
         Profile->Level = 1;
