@@ -76,25 +76,21 @@ float TAdvTimePulsar::Update_Raise() {
     return 1.0f;
 }
 
-float TAdvTimePulsar::Update_Show() {
-    if (StepPhase(1, 1.0f)) {
-        p = 1.0f;
-        dp = 0.0f;
-    }
-    return 1.0f;
-}
+float TAdvTimePulsar::Update_Show() { return Hold(1, 1.0f); }
 
 float TAdvTimePulsar::Update_LieDown() {
     if (StepPhase(2, 0.0f)) dp = 1.0f;
     return p;
 }
 
-float TAdvTimePulsar::Update_Hide() {
-    if (StepPhase(3, 1.0f)) {
-        p = 0.0f;
-        dp = 1.0f;
+float TAdvTimePulsar::Update_Hide() { return Hold(3, 0.0f); }
+
+float TAdvTimePulsar::Hold(int32_t phase, float value) {
+    if (StepPhase(phase, 1.0f)) {
+        p = value;
+        dp = 1.0f - value;
     }
-    return 0.0f;
+    return value;
 }
 
 // ---------------------------------------------------------------------------------------------
