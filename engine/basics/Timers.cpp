@@ -166,19 +166,26 @@ void TAppPerTimer::Reset(int32_t time) {
 // Creators
 // ---------------------------------------------------------------------------------------------
 
-std::shared_ptr<TPulsar> CreateAppPulsar(float speed) {
-    auto pulsar = std::make_shared<TPulsar>();
-    pulsar->speed = speed;
+namespace {
+// A pulsar starting at 0 or 1 at random (one draw of Rand(0, 1)), heading for the other end.
+template <class Pulsar>
+std::shared_ptr<Pulsar> RandomlyStarted() {
+    auto pulsar = std::make_shared<Pulsar>();
     pulsar->p = static_cast<float>(Rand(0, 1));
     pulsar->dp = 1.0f - pulsar->p;
     return pulsar;
 }
+}  // namespace
+
+std::shared_ptr<TPulsar> CreateAppPulsar(float speed) {
+    auto pulsar = RandomlyStarted<TPulsar>();
+    pulsar->speed = speed;
+    return pulsar;
+}
 
 std::shared_ptr<TTimePulsar> CreateAppTimePulsar(int32_t time) {
-    auto pulsar = std::make_shared<TTimePulsar>();
+    auto pulsar = RandomlyStarted<TTimePulsar>();
     pulsar->Time = time;
-    pulsar->p = static_cast<float>(Rand(0, 1));
-    pulsar->dp = 1.0f - pulsar->p;
     return pulsar;
 }
 

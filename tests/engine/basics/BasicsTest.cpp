@@ -102,6 +102,9 @@ TEST(BasicsLists, MoveUpAndDown) {
     for (const auto& c : cases)
         EXPECT_EQ(c.up ? MoveUpInList(abcd, c.obj) : MoveDownInList(abcd, c.obj), c.expected)
             << (c.up ? "up " : "down ") << *c.obj;
+    // A repeated element moves as one run, past the one element next to it.
+    EXPECT_EQ(MoveUpInList(L{A, B, B, C}, B), (L{B, B, A, C}));
+    EXPECT_EQ(MoveDownInList(L{A, B, B, C}, B), (L{A, C, B, B}));
     EXPECT_TRUE(MoveUpInList(L{}, A).empty());
     EXPECT_EQ(CopyList(abcd), abcd);
 }
