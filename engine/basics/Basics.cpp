@@ -255,6 +255,17 @@ float UpdatePer(float cur, float target, float step, float speed) {
     return cur;
 }
 
+void MoveTowardTarget(float& value, float target, float speed) {
+    if (value < target) {
+        value += speed * delta;
+        if (value > target) value = target;
+    }
+    if (value > target) {
+        value -= speed * delta;
+        if (value < target) value = target;
+    }
+}
+
 int RandomSign() { return Rand(0, 1) == 1 ? 1 : -1; }
 
 int ParityDiffers(int32_t a, int32_t b) { return ((a % 2 != 0) != (b % 2 != 0)) ? 1 : 0; }

@@ -127,6 +127,8 @@ float TimeToPerStep(int32_t ms, float fps);
 // cur moved toward target by step * factor (factor = delta when speed < 0, else speed), never
 // past it; a cur equal to the target comes back unchanged.
 float UpdatePer(float cur, float target, float step, float speed);
+// Moves value toward target by speed * delta from whichever side it stands, never past it.
+void MoveTowardTarget(float& value, float target, float speed);
 // One draw of Rand(0, 1): 1 gives 1, 0 gives -1.
 int RandomSign();
 // 1 when exactly one of a and b is odd (negative odd numbers too), else 0.

@@ -24,18 +24,9 @@ float StepToward(float cur, float target, int32_t ms) {
 // ---------------------------------------------------------------------------------------------
 
 float TPulsar::Update() {
-    float inc = speed * delta;
-    // An endless speed over a frame of no length is no move at all (not NaN).
-    if (std::isnan(inc)) inc = 0.0f;
     if (std::isnan(p)) p = dp;
-    if (p < dp) {
-        p += inc;
-        if (p > dp) p = dp;
-    }
-    if (p > dp) {
-        p -= inc;
-        if (p < dp) p = dp;
-    }
+    // An endless speed over a frame of no length is no move at all (not NaN).
+    if (!std::isnan(speed * delta)) MoveTowardTarget(p, dp, speed);
     if (p == dp) dp = (dp == 0.0f) ? 1.0f : 0.0f;
     return p;
 }
