@@ -82,7 +82,9 @@ TEST(BasicsSplit, LoadFloatArrayFile) {
 
     testing::internal::CaptureStdout();
     EXPECT_TRUE(LoadFloatArrayFile(dir.file("missing.txt")).empty());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("NO FILE ERROR"), std::string::npos);
+    // The report names the loader, not the file reading under it.
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("NO FILE ERROR ( File: Basics  Code: LoadFloatArrayFile )"),
+              std::string::npos);
 }
 
 TEST(BasicsLists, MoveUpAndDown) {
