@@ -136,6 +136,13 @@ std::vector<std::string> SplitParts(const uint8_t* data, size_t size, size_t n) 
     return parts;
 }
 
+std::vector<std::string> WriteParts(const uint8_t* data, size_t size, const std::vector<std::string>& paths) {
+    std::vector<std::string> parts = SplitParts(data, size, paths.size());
+    for (size_t i = 0; i < paths.size(); ++i)
+        if (!paths[i].empty()) WriteFile(paths[i], parts[i]);
+    return parts;
+}
+
 }  // namespace fuzz
 
 // Every target starts the same way: the fuzzing engine calls this once before the first input.

@@ -46,5 +46,8 @@ int64_t HeapPeakBytes();
 // The input cut at NUL bytes into exactly n parts (the last takes the rest; missing ones are
 // empty). Targets that need several files take one part each.
 std::vector<std::string> SplitParts(const uint8_t* data, size_t size, size_t n);
+// The input cut into one part a path, as SplitParts, and each part written to its path (a part
+// whose path is empty is not written); the parts are returned.
+std::vector<std::string> WriteParts(const uint8_t* data, size_t size, const std::vector<std::string>& paths);
 
 }  // namespace fuzz

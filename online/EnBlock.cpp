@@ -17,6 +17,19 @@ std::string DropLastCharacter(const std::string& s) {
     return s.substr(0, end);
 }
 
+// What `parse` makes of the file's text; nothing, and the no-file line placed at the caller, when
+// the file cannot be read.
+template <typename Parse>
+auto LoadParsed(const std::string& url, const TReportPlace& place, Parse parse) -> decltype(parse(std::string())) {
+    bool ok = false;
+    const std::string text = LoadText(url, &ok);
+    if (!ok) {
+        ErrorNoFile(url, place);
+        return {};
+    }
+    return parse(text);
+}
+
 }  // namespace
 
 std::string TEnParam::ToString() const { return id + " = " + data; }
@@ -76,21 +89,9 @@ std::vector<TEnBlockPtr> ParseEnBlockText(const std::string& text, const std::st
 }
 
 std::vector<TEnBlockPtr> LoadEnBlockFile(const std::string& url) {
-    bool ok = false;
-    const std::string text = LoadText(url, &ok);
-    if (!ok) {
-        ErrorNoFile(url, Here());
-        return {};
-    }
-    return ParseEnBlockText(text, url);
+    return LoadParsed(url, Here(), [&url](const std::string& text) { return ParseEnBlockText(text, url); });
 }
 
 std::vector<std::string> LoadTextLines(const std::string& url) {
-    bool ok = false;
-    const std::string text = LoadText(url, &ok);
-    if (!ok) {
-        ErrorNoFile(url, Here());
-        return {};
-    }
-    return SplitTxtLines(text);
+    return LoadParsed(url, Here(), [](const std::string& text) { return SplitTxtLines(text); });
 }

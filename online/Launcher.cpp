@@ -8,6 +8,7 @@
 #include "engine/screen/AppObj.h"
 #include "engine/screen/Control.h"
 #include "engine/basics/AppTime.h"
+#include "engine/basics/Basics.h"
 #include "engine/window/Display.h"
 #include "engine/fading/EkranTools.h"
 #include "engine/system/Error.h"
@@ -666,11 +667,7 @@ void TLauncher::Update() {
 }
 
 void TLauncher::Draw() {
-    SetColor(255, 255, 255);
-    SetBlend(ALPHABLEND);
-    SetAlpha(1.0f);
-    SetScale(1.0f, 1.0f);
-    SetRotation(0.0f);
+    SetPlainDrawState(255, 255, 255, 1.0f);
     DrawImage(background, 512.0f, 384.0f, 0);
     const int c = static_cast<int>(icons.size());
     if (c >= 1) {

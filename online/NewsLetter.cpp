@@ -7,6 +7,7 @@
 #include "engine/screen/Console.h"
 #include "engine/screen/Control.h"
 #include "engine/basics/AppTime.h"
+#include "engine/basics/Basics.h"
 #include "engine/window/Display.h"
 #include "engine/system/Error.h"
 #include "engine/system/Paths.h"
@@ -167,11 +168,7 @@ int TNewsLetter::draw() {
 int TNewsLetter::_drawBack() {
     // The game screen, under the window.
     if (auto game = Control::GetScreenById("GameScreen")) game->Drawing();
-    SetColor(0, 0, 0);
-    SetRotation(0.0f);
-    SetBlend(ALPHABLEND);
-    SetScale(1.0f, 1.0f);
-    SetAlpha(alpha * 0.5f);
+    SetPlainDrawState(0, 0, 0, alpha * 0.5f);
     DrawRect(-1000.0f, 0.0f, 5000.0f, 768.0f);
     return 0;
 }
@@ -241,11 +238,7 @@ int TNewsLetter::_drawEntry() {
 
 int TNewsLetter::_DrawInfo() {
     if (InfoA == 0.0f) return 0;
-    SetColor(0, 0, 0);
-    SetAlpha(InfoA * 0.7f * alpha);
-    SetScale(1.0f, 1.0f);
-    SetRotation(0.0f);
-    SetBlend(ALPHABLEND);
+    SetPlainDrawState(0, 0, 0, InfoA * 0.7f * alpha);
     DrawRect(-200.0f, 330.0f, 2000.0f, 100.0f);
     SetColor(255, 255, 255);
     SetAlpha(InfoA * alpha);

@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "engine/data/Interpolation.h"
+#include "engine/data/BlockFile.h"
+#include "engine/data/Keyframes.h"
 #include "engine/basics/Basics.h"
 #include "engine/system/Error.h"
 #include "engine/data/BoxedNumbers.h"
@@ -228,9 +230,7 @@ TPixmapPtr CreateColorsPanel() {
 std::string SaveGradientToString(const TGradientPtr& gradient) { return gradient ? gradient->ToString() : ""; }
 
 TGradientPtr LoadGradientFromString(const std::string& text) {
-    TRGBArray stops;
-    for (const auto& piece : SplitString(text, "#")) stops.push_back(LoadRGBFromString(piece));
-    return CreateGradient(std::move(stops));
+    return CreateGradient(LoadEach(text, "#", LoadRGBFromString));
 }
 
 bool SaveGradientArray(const std::vector<TGradientPtr>& gradients, const std::string& url) {
@@ -243,16 +243,8 @@ bool SaveGradientArray(const std::vector<TGradientPtr>& gradients, const std::st
 
 std::vector<TGradientPtr> LoadGradientArray(const std::string& url) {
     std::vector<TGradientPtr> out;
-    if (FileType(url) != 1) {
-        ErrorNoFile(url, Here());
-        return out;
-    }
-    bool ok = false;
-    const std::string text = LoadText(url, &ok);
-    if (!ok) {
-        ErrorNoFile(url, Here());
-        return out;
-    }
+    std::string text;
+    if (!LoadDataText(url, text, Here())) return out;
     for (const auto& line : SplitString(text, "\n")) {
         const std::string trimmed = Trim(line);
         if (trimmed.empty()) continue;

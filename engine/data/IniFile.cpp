@@ -162,12 +162,8 @@ TIniBlockList ParseIniText(std::string_view text, const std::string& name) {
 }
 
 TIniBlockList LoadIniFile(const std::string& path) {
-    bool ok = false;
-    std::string text = FileType(path) == 1 ? LoadText(path, &ok) : std::string();
-    if (!ok) {
-        ErrorNoFile(path, Here());
-        return {};
-    }
+    std::string text;
+    if (!LoadDataText(path, text, Here())) return {};
     return ParseIniText(text, path);
 }
 

@@ -98,13 +98,8 @@ int SaveAppTrackFile(const TTrackPtr& track, const std::string& path) {
 
 TTrackPtr LoadAppTrackFile(const std::string& path) {
     auto track = std::make_shared<TTrack>();
-    bool ok = false;
-    const std::string text = (FileType(path) == 1) ? LoadText(path, &ok) : std::string();
-    if (!ok) {
-        ErrorNoFile(path, Here());
-        return track;
-    }
-    track->FromString(Trim(text));
+    std::string text;
+    if (LoadDataText(path, text, Here())) track->FromString(Trim(text));
     return track;
 }
 

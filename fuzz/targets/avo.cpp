@@ -7,11 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::BeginRun();
-    const auto parts = fuzz::SplitParts(data, size, 3);
     const std::string folder = fuzz::DataDir() + "Anims/Bird/";
-    fuzz::WriteFile(folder + "Gfxs.avo", parts[0]);
-    fuzz::WriteFile(folder + "Vectors.avo", parts[1]);
-    fuzz::WriteFile(folder + "Anims.avo", parts[2]);
+    fuzz::WriteParts(data, size, {folder + "Gfxs.avo", folder + "Vectors.avo", folder + "Anims.avo"});
 
     TAppVectorObjPtr obj = LoadAVO("#BDIR#Anims/Bird", 1);
     if (!obj) return 0;

@@ -8,9 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::BeginRun();
-    const auto parts = fuzz::SplitParts(data, size, 2);
-    fuzz::WriteFile(bDir + AppResources + "Data/EmitterPresets.dat", parts[0]);
-    fuzz::WriteFile(bDir + "Preset.dat", parts[1]);
+    fuzz::WriteParts(data, size, {bDir + AppResources + "Data/EmitterPresets.dat", bDir + "Preset.dat"});
     AppInitEmitterPresets();
     const auto presets = TAppBasicEmitter::Presets;
     for (size_t i = 0; i < presets.size() && i < 3; ++i) {

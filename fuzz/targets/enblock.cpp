@@ -6,11 +6,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::BeginRun();
-    const auto parts = fuzz::SplitParts(data, size, 2);
     const std::string blocksPath = fuzz::RunDir() + "/NewsLetter.txt";
     const std::string linesPath = fuzz::RunDir() + "/NewsLetterTexts.txt";
-    fuzz::WriteFile(blocksPath, parts[0]);
-    fuzz::WriteFile(linesPath, parts[1]);
+    fuzz::WriteParts(data, size, {blocksPath, linesPath});
     for (const auto& block : LoadEnBlockFile(blocksPath)) {
         if (!block) __builtin_trap();
         block->ToString();

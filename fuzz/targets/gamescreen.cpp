@@ -42,30 +42,37 @@
 
 namespace {
 
+// A screen the input can pick: how it is made into its global, and how the global is let go.
 struct Kind {
     std::function<std::shared_ptr<TAppScreen>()> make;
+    std::function<void()> drop;
 };
 
+template <typename T, typename Make>
+Kind ScreenKind(std::shared_ptr<T>& global, Make create) {
+    return {[&global, create] { return global = create(); }, [&global] { global = nullptr; }};
+}
+
 const Kind kKinds[] = {
-    {[] { return MainMenu = CreateMainMenu(); }},
-    {[] { return Options = CreateAppOptionsPopUp(); }},
-    {[] { return InfoPopUp = CreateInfoPopUp(); }},
-    {[] { return EnterName = CreateEnterName(); }},
-    {[] { return ContinuePopUp = CreateContinuePopUp(); }},
-    {[] { return Profiles = CreateProfileManager(); }},
-    {[] { return RateScreen = TRateScreen::Create(); }},
-    {[] { return LoadingScreen = CreateAppLoadingScreen(); }},
-    {[] { return LevelSummary = CreateLevelSummary(); }},
-    {[] { return LoseScreen = CreateLoseScreen(); }},
-    {[] { return HelpScreen = CreateHelpScreen(); }},
-    {[] { return Game = CreateMainGame(CreateShellNavigator()); }},
-    {[] { return StagesScreen = CreateStagesScreen(); }},
-    {[] { return Kingdom = CreateKingdomScreen(); }},
-    {[] { return KingdomHelpScreen = CreateKingdomHelpScreen(); }},
-    {[] { return GiveAward = CreateGiveAward(); }},
-    {[] { return AwardsShow = CreateAwardScreen(); }},
-    {[] { return Credits = CreateCreditsScreen(); }},
-    {nullptr},  // the newsletter window
+    ScreenKind(MainMenu, CreateMainMenu),
+    ScreenKind(Options, CreateAppOptionsPopUp),
+    ScreenKind(InfoPopUp, CreateInfoPopUp),
+    ScreenKind(EnterName, CreateEnterName),
+    ScreenKind(ContinuePopUp, CreateContinuePopUp),
+    ScreenKind(Profiles, CreateProfileManager),
+    ScreenKind(RateScreen, TRateScreen::Create),
+    ScreenKind(LoadingScreen, CreateAppLoadingScreen),
+    ScreenKind(LevelSummary, CreateLevelSummary),
+    ScreenKind(LoseScreen, CreateLoseScreen),
+    ScreenKind(HelpScreen, CreateHelpScreen),
+    ScreenKind(Game, [] { return CreateMainGame(CreateShellNavigator()); }),
+    ScreenKind(StagesScreen, CreateStagesScreen),
+    ScreenKind(Kingdom, CreateKingdomScreen),
+    ScreenKind(KingdomHelpScreen, CreateKingdomHelpScreen),
+    ScreenKind(GiveAward, CreateGiveAward),
+    ScreenKind(AwardsShow, CreateAwardScreen),
+    ScreenKind(Credits, CreateCreditsScreen),
+    {nullptr, [] {}},  // the newsletter window
 };
 constexpr size_t kKindCount = sizeof(kKinds) / sizeof(kKinds[0]);
 
@@ -73,24 +80,7 @@ void ResetGlobals() {
     // Flights and the tiles they carry hold each other: cleared the way the game screen clears
     // them, not just dropped.
     ClearFlyingTiles();
-    MainMenu = nullptr;
-    Options = nullptr;
-    InfoPopUp = nullptr;
-    EnterName = nullptr;
-    ContinuePopUp = nullptr;
-    Profiles = nullptr;
-    RateScreen = nullptr;
-    LoadingScreen = nullptr;
-    LevelSummary = nullptr;
-    LoseScreen = nullptr;
-    HelpScreen = nullptr;
-    Game = nullptr;
-    StagesScreen = nullptr;
-    Kingdom = nullptr;
-    KingdomHelpScreen = nullptr;
-    GiveAward = nullptr;
-    AwardsShow = nullptr;
-    Credits = nullptr;
+    for (const Kind& kind : kKinds) kind.drop();
     NewsLetter = nullptr;
     ResetNewsLetterState();
     ResetProfileGlobals();
@@ -104,9 +94,9 @@ void ResetGlobals() {
 }
 
 // The newsletter window on the input as its settings file and text file.
-void RunNewsLetter(const std::vector<std::string>& parts) {
-    fuzz::WriteFile(fuzz::DataDir() + "newsletter/newsletter.dat", parts[0]);
-    fuzz::WriteFile(fuzz::DataDir() + "newsletter/newsletter.txt", parts[1]);
+void RunNewsLetter(const uint8_t* data, size_t size) {
+    fuzz::WriteParts(data, size,
+                     {fuzz::DataDir() + "newsletter/newsletter.dat", fuzz::DataDir() + "newsletter/newsletter.txt"});
     NewsLetter = std::make_shared<TNewsLetter>();
     NewsLetter->prepare();
     for (int frame = 0; frame < 3; ++frame) {
@@ -116,10 +106,9 @@ void RunNewsLetter(const std::vector<std::string>& parts) {
 }
 
 // A screen of the game on the input's screen file and text file.
-void RunScreen(const Kind& kind, const std::vector<std::string>& parts) {
+void RunScreen(const Kind& kind, const uint8_t* data, size_t size) {
     const std::string file = fuzz::DataDir() + "screens/Fuzz/Fuzz.AppScreen";
-    fuzz::WriteFile(file, parts[0]);
-    fuzz::WriteFile(LocalizeDir + "Fuzz.txt", parts[1]);
+    fuzz::WriteParts(data, size, {file, LocalizeDir + "Fuzz.txt"});
     // A player with a level to continue, as the screens find one in the game.
     Profile = std::make_shared<TProfile>();
     Profile->SetName("ANN");
@@ -157,9 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetGlobals();
     WireHooks();
     const Kind& kind = kKinds[data[0] % kKindCount];
-    const auto parts = fuzz::SplitParts(data + 1, size - 1, 2);
-    if (kind.make) RunScreen(kind, parts);
-    else RunNewsLetter(parts);
+    if (kind.make) RunScreen(kind, data + 1, size - 1);
+    else RunNewsLetter(data + 1, size - 1);
     ResetGlobals();
     return 0;
 }

@@ -17,11 +17,9 @@ constexpr int64_t kPeakBytes = int64_t(64) << 20;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::BeginRun();
-    const auto parts = fuzz::SplitParts(data, size, 3);
     // The data folder's copy of the package: its pictures stay, its description is the input.
     const std::string package = fuzz::DataDir() + "launcher/package";
-    fuzz::WriteFile(package + "/launcher.dat", parts[0]);
-    fuzz::WriteFile(package + "/fuzz.png", parts[2]);
+    const auto parts = fuzz::WriteParts(data, size, {package + "/launcher.dat", "", package + "/fuzz.png"});
     const TLauncherBudget budget;
     fuzz::StartHeapWatch();
     TLauncherPackageData read = ReadLauncherPackage(package, "quiltora2", budget);

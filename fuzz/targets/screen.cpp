@@ -9,10 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::BeginRun();
-    const auto parts = fuzz::SplitParts(data, size, 2);
     const std::string file = fuzz::DataDir() + "screens/Fuzz/Fuzz.AppScreen";
-    fuzz::WriteFile(file, parts[0]);
-    fuzz::WriteFile(LocalizeDir + "Fuzz.txt", parts[1]);
+    fuzz::WriteParts(data, size, {file, LocalizeDir + "Fuzz.txt"});
     {
         auto screen = std::make_shared<TAppScreen>();
         screen->LoadFromFile(file);

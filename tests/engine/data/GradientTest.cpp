@@ -170,14 +170,8 @@ TEST_F(Gradients, DeleteRemovesOnlyTheVeryObject) {
 TEST_F(Gradients, CopyIsDeep) {
     auto g = CreateBlackWhiteGradient();
     g->Position = 0.7f;
-    auto copy = g->Copy();
-    EXPECT_EQ(copy->ToString(), g->ToString());
+    const auto copy = curvetest::ExpectDeepCopyAndFree(*g, &TGradient::rgb, 0, &TRGB::r, 1);
     EXPECT_EQ(copy->Position, 0.0f);
-    copy->rgb[0]->r = 1;
-    EXPECT_EQ(g->rgb[0]->r, 255);
-    g->Free();
-    EXPECT_TRUE(g->rgb.empty());
-    EXPECT_EQ(copy->rgb.size(), 2u);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -116,11 +116,7 @@ TEST_F(Tracks, EditingStops) {
     EXPECT_FLOAT_EQ(d->x, 25);
     EXPECT_FLOAT_EQ(s->GetDim(0.75f)->x, 75);
 
-    auto copy = s->Copy();
-    copy->dim[0]->x = 500;
-    EXPECT_EQ(s->dim[0]->x, 0);
-    s->Free();
-    EXPECT_TRUE(s->dim.empty());
+    curvetest::ExpectDeepCopyAndFree(*s, &TTrack::dim, 0, &TDim::x, 500.0f);
 }
 
 TEST_F(Tracks, TextFormAndTheTwoStopRule) {

@@ -140,13 +140,8 @@ TEST_F(Transforms, EditingKeepsStopsSorted) {
 TEST_F(Transforms, CopyIsDeepAndFreeEmpties) {
     auto curve = Curve({{0, 1}, {1, 3}});
     curve->position = 0.4f;
-    auto copy = curve->Copy();
-    EXPECT_EQ(copy->ToString(), curve->ToString());
+    const auto copy = curvetest::ExpectDeepCopyAndFree(*curve, &TTransform::tfr, 1, &TTFR::sx, 100.0f);
     EXPECT_EQ(copy->position, 0.0f);
-    copy->tfr[1]->sx = 100;
-    EXPECT_EQ(curve->tfr[1]->sx, 3);
-    curve->Free();
-    EXPECT_TRUE(curve->tfr.empty());
 }
 
 TEST_F(Transforms, TextFormsAndTheTwoStopRule) {

@@ -35,6 +35,12 @@ protected:
         v->SetCurrStateInd(0);
         return v;
     }
+    // Pose 0 of the part changed by edit and taken again (by the part and its children).
+    template <class Edit>
+    static void Posed(TAppVector& part, Edit edit) {
+        edit(*part.States[0]);
+        part.SetCurrStateInd(0);
+    }
 };
 
 TEST_F(VectorPartsTest, ChildPositionFollowsParentDirectionAndRootScale) {
@@ -58,9 +64,10 @@ TEST_F(VectorPartsTest, ChildPositionFollowsParentDirectionAndRootScale) {
 TEST_F(VectorPartsTest, DirectionIsInheritedRotationAndScaleAreNot) {
     auto root = RootAt(0, 0);
     auto child = Child(*root, 10, 90);
-    child->States[0]->Rotation = 45;
-    child->States[0]->ScaleX = 3;
-    child->SetCurrStateInd(0);
+    Posed(*child, [](TAppVectorState& s) {
+        s.Rotation = 45;
+        s.ScaleX = 3;
+    });
     auto grandchild = Child(*child, 10, 0);
     root->Calculate(0);
     EXPECT_FLOAT_EQ(child->DrawAngle, 90);
@@ -74,11 +81,10 @@ TEST_F(VectorPartsTest, DirectionIsInheritedRotationAndScaleAreNot) {
 TEST_F(VectorPartsTest, AlphaMultipliesDownTheTree) {
     SetAlpha(0.3f);  // the root's alpha is its own pose's alone
     auto root = RootAt(0, 0);
-    root->States[0]->Alpha = 0.5f;
-    root->SetCurrStateInd(0);
+    const auto halfSeen = [](TAppVectorState& s) { s.Alpha = 0.5f; };
+    Posed(*root, halfSeen);
     auto child = Child(*root, 5, 0);
-    child->States[0]->Alpha = 0.5f;
-    child->SetCurrStateInd(0);
+    Posed(*child, halfSeen);
     auto grandchild = Child(*child, 5, 0);
     root->Calculate(0);
     EXPECT_FLOAT_EQ(root->DrawAlpha, 0.5f);
@@ -92,10 +98,11 @@ TEST_F(VectorPartsTest, OutlineCornersOfAGraphic) {
     g->Width = 100;
     g->Height = 50;
     root->AddImage(g);
-    root->States[0]->n = 0;
-    root->States[0]->hx = 50;
-    root->States[0]->hy = 25;
-    root->SetCurrStateInd(0);
+    Posed(*root, [](TAppVectorState& s) {
+        s.n = 0;
+        s.hx = 50;
+        s.hy = 25;
+    });
     root->Calculate(1);
     ASSERT_TRUE(root->rect);
     EXPECT_EQ(root->rect->polyX, (std::array<int32_t, 4>{150, 250, 250, 150}));

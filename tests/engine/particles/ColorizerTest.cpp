@@ -26,13 +26,7 @@ TEST_F(ColorizerTest, TextFormsReadBackAsTheSameKind) {
                                    std::make_shared<TColorizerGradientArray>(),
                                    std::make_shared<TColorizerGradientBetween>(),
                                    one};
-    for (const TColorizerPtr& c : kinds) {
-        const std::string text = c->ToString();
-        TColorizerPtr back = LoadColorizerFromString(text);
-        ASSERT_NE(back, nullptr) << text;
-        EXPECT_EQ(typeid(*back), typeid(*c)) << text;
-        EXPECT_EQ(back->ToString(), text);
-    }
+    for (const TColorizerPtr& c : kinds) emittertest::ExpectReadsBack(c, LoadColorizerFromString);
     EXPECT_EQ(TColorizer().ToString(), "COLORIZER)255,255,255,1.00000000,1.00000000");
     EXPECT_EQ(one->ToString(), "GRADIENT_ARRAY)" + CreateRedBlueGradient()->ToString());
 }
@@ -46,11 +40,9 @@ TEST_F(ColorizerTest, KeywordsAreWholeWordsIgnoringCaseButNotBlanks) {
     EXPECT_EQ(c->rgb->g, 20);
     EXPECT_TRUE(Errors().empty());
 
-    EXPECT_EQ(LoadColorizerFromString(" GRADIENT)" + g), nullptr);
-    ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(Errors()[0],
-              "ERROR ( File: Colorizer  Code: LoadColorizerFromString ) "
-              "Unknown Colorizer type:  GRADIENT.");
+    emittertest::ExpectUnknownKeyword(LoadColorizerFromString, " GRADIENT)" + g,
+                                      "ERROR ( File: Colorizer  Code: LoadColorizerFromString ) "
+                                      "Unknown Colorizer type:  GRADIENT.");
 }
 
 TEST_F(ColorizerTest, EmptyTextGivesARedColourOfItsOwn) {

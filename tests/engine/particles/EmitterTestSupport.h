@@ -65,4 +65,25 @@ void ExpectCopiedAsArray(const Between& between, std::vector<std::shared_ptr<Cur
     }
 }
 
+// A kind read back by load from its own text: a kind of the same class writing the same text.
+// Returns the text.
+template <class Kind, class Load>
+std::string ExpectReadsBack(const std::shared_ptr<Kind>& kind, Load load) {
+    const std::string text = kind->ToString();
+    const std::shared_ptr<Kind> back = load(text);
+    EXPECT_NE(back, nullptr) << text;
+    if (!back) return text;
+    EXPECT_EQ(typeid(*back), typeid(*kind)) << text;
+    EXPECT_EQ(back->ToString(), text);
+    return text;
+}
+
+// A text whose keyword no kind has: load gives null and the one error line expected.
+template <class Load>
+void ExpectUnknownKeyword(Load load, const std::string& text, const std::string& errorLine) {
+    EXPECT_EQ(load(text), nullptr) << text;
+    ASSERT_EQ(ErrorLines().size(), 1u);
+    EXPECT_EQ(ErrorLines()[0], errorLine);
+}
+
 }  // namespace emittertest

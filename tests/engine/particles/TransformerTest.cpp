@@ -31,14 +31,10 @@ TEST_F(TransformerTest, TextFormsReadBackAsTheSameKind) {
         {std::make_shared<TTransformerBetweenTransforms>(), ""},
     };
     for (const Case& c : cases) {
-        const std::string text = c.source->ToString();
+        const std::string text = emittertest::ExpectReadsBack(c.source, LoadTransformerFromString);
         if (!c.text.empty()) {
             EXPECT_EQ(text, c.text);
         }
-        TTransformerPtr back = LoadTransformerFromString(text);
-        ASSERT_NE(back, nullptr) << text;
-        EXPECT_EQ(typeid(*back), typeid(*c.source)) << text;
-        EXPECT_EQ(back->ToString(), text);
     }
     EXPECT_EQ(array->ToString().find('&'), std::string::npos) << "one curve, no separator";
 }
@@ -50,11 +46,9 @@ TEST_F(TransformerTest, KeywordsIgnoreCaseButNotBlanks) {
     EXPECT_EQ(t->tfr->sy, 3.0f);
     EXPECT_EQ(typeid(*LoadTransformerFromString("Transform_Between)")), typeid(TTransformerBetweenTransforms));
 
-    EXPECT_EQ(LoadTransformerFromString(" TRANSFORM)" + kCurve), nullptr);
-    ASSERT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(Errors()[0],
-              "ERROR ( File: Transformer  Code: LoadTransformerFromString ) "
-              "Unknown Transformer type:  TRANSFORM.");
+    emittertest::ExpectUnknownKeyword(LoadTransformerFromString, " TRANSFORM)" + kCurve,
+                                      "ERROR ( File: Transformer  Code: LoadTransformerFromString ) "
+                                      "Unknown Transformer type:  TRANSFORM.");
 }
 
 TEST_F(TransformerTest, EmptyTextGivesTheGrowingTurningCurve) {

@@ -1,0 +1,17 @@
+# The libraries the platform layer links, found the same way for the game's build and the fuzz
+# build (fuzz/CMakeLists.txt): QUILTORA_PLATFORM_LIBRARIES names them for target_link_libraries.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+pkg_check_modules(LIBCURL REQUIRED IMPORTED_TARGET libcurl)
+find_package(OpenGL REQUIRED)
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(Threads REQUIRED)
+set(QUILTORA_PLATFORM_LIBRARIES
+  PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::VORBISFILE PkgConfig::FREETYPE
+  PkgConfig::LIBZIP PkgConfig::LIBCURL OpenGL::GL PNG::PNG JPEG::JPEG ZLIB::ZLIB Threads::Threads)
