@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/basics/Basics.h"
 #include "engine/data/BlockFile.h"
 #include "engine/system/Error.h"
 #include "game/levels/BoardLayout.h"
@@ -35,13 +36,9 @@ int ReadInt(const TBlockFilePtr& block, const char* name, int index = 0) {
 // The ids of a "Colors" text; blanks only separate (a doubled or trailing blank adds no id).
 std::vector<int> ParseColorIds(const std::string& text) {
     std::vector<int> ids;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find(' ', pos);
-        if (end == std::string::npos) end = text.size();
-        const std::string piece = Trim(text.substr(pos, end - pos));
-        if (!piece.empty()) ids.push_back(StringToInt(piece));
-        pos = end + 1;
+    for (const std::string& piece : SplitString(text, " ")) {
+        const std::string id = Trim(piece);
+        if (!id.empty()) ids.push_back(StringToInt(id));
     }
     return ids;
 }

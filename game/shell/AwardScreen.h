@@ -6,10 +6,8 @@
 
 #include "game/shell/PanelAnimation.h"
 
-class TAwardScreen : public TPanelPopUp {
+class TAwardScreen : public TMainPanelPopUp {
 public:
-    TGameObjectPtr MainPanel;  // "Main"
-
     // Reads the award catalogue.
     int OnSetup() override;
     int OnStart() override;
@@ -18,9 +16,6 @@ public:
 
     // AwardsList from bDir + "Awards.txt"; a missing file gives an empty catalogue.
     virtual int SetupAwards();
-
-protected:
-    TGameObject* AnimatedPanel() const override { return MainPanel.get(); }
 };
 
 using TAwardScreenPtr = std::shared_ptr<TAwardScreen>;

@@ -7,10 +7,8 @@
 
 #include "game/shell/PanelAnimation.h"
 
-class TContinuePopUp : public TPanelPopUp {
+class TContinuePopUp : public TMainPanelPopUp {
 public:
-    TGameObjectPtr MainPanel;  // empty until the first start
-
     int OnStart() override;
     // The clicked button's action; each click is taken once.
     int Interface() override;
@@ -20,9 +18,6 @@ public:
     static void GoStartNew();
     virtual int GoNew();
     virtual int GoMenu();
-
-protected:
-    TGameObject* AnimatedPanel() const override { return MainPanel.get(); }
 };
 
 using TContinuePopUpPtr = std::shared_ptr<TContinuePopUp>;

@@ -12,10 +12,9 @@ class TAward;
 class TUIImage;
 class TUIText;
 
-class TGiveAward : public TPanelPopUp {
+class TGiveAward : public TMainPanelPopUp {
 public:
     std::shared_ptr<TAward> Award;  // the award on show (the last one handed over)
-    TGameObjectPtr MainPanel;       // "Panel"
     std::shared_ptr<TUIImage> AwardImage;
     std::shared_ptr<TUIText> Title;
     std::shared_ptr<TUIText> Opis;
@@ -38,9 +37,6 @@ public:
 
 private:
     void ShowAward();
-
-protected:
-    TGameObject* AnimatedPanel() const override { return MainPanel.get(); }
 };
 
 using TGiveAwardPtr = std::shared_ptr<TGiveAward>;

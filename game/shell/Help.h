@@ -7,10 +7,9 @@
 
 #include "game/shell/PanelAnimation.h"
 
-class THelp : public TPanelPopUp {
+class THelp : public TMainPanelPopUp {
 public:
-    TGameObjectPtr MainPanel;  // "Panel"; empty until the first start
-    TGameObjectPtr OkButton;   // "OkButton"
+    TGameObjectPtr OkButton;  // "OkButton"
 
     int OnStart() override;
     int Interface() override;
@@ -18,9 +17,6 @@ public:
     int OnShow() override;
     // The game screen unlocked.
     int OnHide() override;
-
-protected:
-    TGameObject* AnimatedPanel() const override { return MainPanel.get(); }
 };
 
 using THelpPtr = std::shared_ptr<THelp>;

@@ -25,7 +25,7 @@
 
 // The options' static tuning: the screens over which the pop-up offers Menu and Replay, and
 // whether the wide-screen switch is offered in a window.
-class OptionsSettings : public TPanelPopUp {
+class OptionsSettings : public TMainPanelPopUp {
 public:
     // Names of the screens with Menu and Replay; starts as { "MainGame" }, which names no
     // screen; start-up appends the game screen.
@@ -44,7 +44,6 @@ public:
     TUIOverBoxPtr MusicSliderBox;                    // id 6, the music track
     TUIImagePtr SoundSlider;                         // id 10
     TUIOverBoxPtr SoundSliderBox;                    // id 8
-    TGameObjectPtr MainPanel;                        // id 1
     std::array<TUIButtonPtr, 2> ButtonCustomCursor;  // ids 220, 221
     std::array<TUIButtonPtr, 2> ButtonFullScreen;    // ids 210, 211
     std::array<TUIButtonPtr, 2> ButtonWideSCreen;    // ids 230, 231
@@ -85,9 +84,6 @@ public:
     // switch.
     static void ReplayYes();
     virtual int SetProperButtonsGUI();
-
-protected:
-    TGameObject* AnimatedPanel() const override { return MainPanel.get(); }
 };
 
 // One slider step: the knob moved by dx inside its track, kept within 0 .. trackWidth -

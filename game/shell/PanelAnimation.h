@@ -34,3 +34,12 @@ protected:
     // The object with the show and hide animations; null before the pop-up's first start.
     virtual TGameObject* AnimatedPanel() const = 0;
 };
+
+// The pop-ups whose animations are carried by their main panel, found at the pop-up's start.
+class TMainPanelPopUp : public TPanelPopUp {
+public:
+    TGameObjectPtr MainPanel;  // empty until the first start
+
+protected:
+    TGameObject* AnimatedPanel() const override { return MainPanel.get(); }
+};

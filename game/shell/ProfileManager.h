@@ -17,7 +17,7 @@
 #include "game/progress/Players.h"
 #include "game/shell/PanelAnimation.h"
 
-class ProfileManagerSettings : public TPanelPopUp {
+class ProfileManagerSettings : public TMainPanelPopUp {
 public:
     // Player slots of the pop-up, and so the most players there can be.
     static constexpr int MaxProfilesPerPage = MaxPlayers;
@@ -26,7 +26,6 @@ public:
 class TProfileManager : public ProfileManagerSettings, public TPlayers {
 public:
     TUIButtonPtr ButtonOk, ButtonDelete, ButtonRename, ButtonNew;
-    TGameObjectPtr MainPanel;  // carries the show and hide animations
     TUIButtonPtr ProfileButton[MaxProfilesPerPage];
     TUIImagePtr ProfilePicked[MaxProfilesPerPage];
     // The pending question: 0 none, 1 delete, 2 rename, 3 new.
@@ -81,9 +80,6 @@ public:
     virtual int SetProfilesData(const TProfilePtr& profile, const std::vector<TProfilePtr>& list);
     // The text on each of the button's texts.
     virtual int SetProfileButton(const TUIButtonPtr& button, const std::string& text);
-
-protected:
-    TGameObject* AnimatedPanel() const override { return MainPanel.get(); }
 };
 
 // Profiles->CurrProfile (nothing in the game calls it).

@@ -185,6 +185,17 @@ void CreateAppScreens() {
     // The package of the effects given none.
     InitEngParticles();
     // The flying-star list of puzzle play comes here.
+    CreatePlayScreens();
+
+    // Switched on only with a real server to sign up with (the game ships without one).
+    NewsLetterOn = NewsLetterSwitch(bDir);
+    NewsLetter = std::make_shared<TNewsLetter>();
+    LauncherOn = LauncherMarkerKind(bDir);
+    StoreBuild = StoreBuildSetting();
+    RateScreen = TRateScreen::Create();
+}
+
+void CreatePlayScreens() {
     MainMenu = CreateMainMenu();
     Game = CreateMainGame(CreateShellNavigator());
     // Over the game screen the options offer Menu and Replay.
@@ -200,13 +211,32 @@ void CreateAppScreens() {
     AwardsList.clear();  // filled by the awards pop-up's set-up
     AwardsShow = CreateAwardScreen();
     GiveAward = CreateGiveAward();
+}
 
-    // Switched on only with a real server to sign up with (the game ships without one).
-    NewsLetterOn = NewsLetterSwitch(bDir);
-    NewsLetter = std::make_shared<TNewsLetter>();
-    LauncherOn = LauncherMarkerKind(bDir);
-    StoreBuild = StoreBuildSetting();
-    RateScreen = TRateScreen::Create();
+void ReleaseAppScreens() {
+    LoadingScreen = nullptr;
+    ControlHooks::PauseScreen = nullptr;
+    Profiles = nullptr;
+    Options = nullptr;
+    InfoPopUp = nullptr;
+    EnterName = nullptr;
+    branding = nullptr;
+    SpecialLoads = nullptr;
+    MainMenu = nullptr;
+    Game = nullptr;
+    Kingdom = nullptr;
+    StagesScreen = nullptr;
+    Credits = nullptr;
+    ContinuePopUp = nullptr;
+    LevelSummary = nullptr;
+    LoseScreen = nullptr;
+    HelpScreen = nullptr;
+    KingdomHelpScreen = nullptr;
+    AwardsList.clear();
+    AwardsShow = nullptr;
+    GiveAward = nullptr;
+    NewsLetter = nullptr;
+    RateScreen = nullptr;
 }
 
 void SetAppFolderNames() {

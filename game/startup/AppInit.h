@@ -38,6 +38,14 @@ std::shared_ptr<TGameNavigator> CreateShellNavigator();
 // and award pop-ups. Then the build flags ("newsletter" and "Launcher" in the data folder, the
 // store edition), the newsletter window and the rate screen.
 void CreateAppScreens();
+// The screens and pop-ups of play and around it, in CreateAppScreens's order: main menu, game,
+// kingdom, stages map, credits; continue pop-up; level summary; lose, help and kingdom help
+// pop-ups; (the awards list emptied;) awards and award pop-ups.
+void CreatePlayScreens();
+// Lets go of every screen and pop-up CreateAppScreens made (each global set to null) and of the
+// awards list; what Control still holds is Control's to reset. For a harness that makes the
+// screens again.
+void ReleaseAppScreens();
 // The per-user folders: ".Velkaro" and inside it "Quiltora-2".
 void SetAppFolderNames();
 // Sine tables; per-user folders and language; the per-user folder's lock (AppInitLock);

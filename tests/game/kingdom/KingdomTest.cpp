@@ -44,9 +44,6 @@ protected:
         AllKingdomObjects.clear();
         TKingdom::AllKingdomAnims.clear();
         TKingdom::AllSubObjects.clear();
-        AwardsShow = nullptr;
-        GiveAward = nullptr;
-        AwardsList.clear();
         Tutorial::Reset();
         ShellTest::TearDown();
     }
@@ -412,8 +409,7 @@ TEST_F(KingdomTest, APurchaseShowsAndSendsAwayCreaturesAndTheGoneStayGone) {
 TEST_F(KingdomTest, AwardsEarnedByAPurchaseComeUpOnceTheBuildingStandsAndNeverAgain) {
     AwardsShow = CreateAwardScreen();
     GiveAward = CreateGiveAward();
-    LoadAndSetUp(AwardsShow);
-    LoadAndSetUp(GiveAward);
+    LoadAndSetUp(AwardsShow, GiveAward);
     AwardsShow->SetupAwards();
     // Thirteen buildings owned (stages 0 to 2 and the first of stage 3), and spent all but the
     // price of the next: its purchase makes fourteen and 5000 spent, awards 8 and 9.

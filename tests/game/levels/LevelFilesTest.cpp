@@ -31,18 +31,19 @@ TEST_F(LevelFilesTest, RoundTripKeepsGridColoursPlayStateCountersAndHints) {
     level->GetTile(1, 1, 0)->Show(0, 1);  // wrong
     level->GetTile(0, 0, 1)->Mark(0);     // wrong cross of a colour-3 cell
     level->GetTile(2, 3, 2)->Mark(0);     // right cross
-    level->CurrStars = 1;
-    level->Mistakes = 2;
-    level->LevelSeconds = 75;
-    level->TIlesUncovered = 1;
-    level->TilesCrossed = 1;
-    level->HintWasUsed = 1;
+    const IntFields<TPACLevel> counters{{{"CurrStars", &TPACLevel::CurrStars, 1},
+                                         {"Mistakes", &TPACLevel::Mistakes, 2},
+                                         {"LevelSeconds", &TPACLevel::LevelSeconds, 75},
+                                         {"TIlesUncovered", &TPACLevel::TIlesUncovered, 1},
+                                         {"TilesCrossed", &TPACLevel::TilesCrossed, 1},
+                                         {"HintWasUsed", &TPACLevel::HintWasUsed, 1},
+                                         {"LoadedX", &TPACLevel::LoadedX, 100},
+                                         {"LoadedY", &TPACLevel::LoadedY, 50}}};
+    counters.SetOn(*level);
     level->SetHints(0);
     level->HintAvailableAtThisLevel[0] = level->HintAvailableAtThisLevel[1] = 1;
     level->HintIsLoaded[1] = 1;
     level->HintAddParts[0] = 5;
-    level->LoadedX = 100;
-    level->LoadedY = 50;
 
     const std::string path = dir.file("progress.PACLEVEL");
     ASSERT_TRUE(SaveLevel(level, path));
@@ -64,17 +65,10 @@ TEST_F(LevelFilesTest, RoundTripKeepsGridColoursPlayStateCountersAndHints) {
                 EXPECT_EQ(b->isError, a->isError);
             }
     EXPECT_EQ(back->Score, level->Score);
-    EXPECT_EQ(back->CurrStars, 1);
-    EXPECT_EQ(back->Mistakes, 2);
-    EXPECT_EQ(back->LevelSeconds, 75);
-    EXPECT_EQ(back->TIlesUncovered, 1);
-    EXPECT_EQ(back->TilesCrossed, 1);
-    EXPECT_EQ(back->HintWasUsed, 1);
+    counters.ExpectOn(*back);
     EXPECT_EQ(back->HintAvailableAtThisLevel, level->HintAvailableAtThisLevel);
     EXPECT_EQ(back->HintIsLoaded, level->HintIsLoaded);
     EXPECT_EQ(back->HintAddParts[0], 0.0f);
-    EXPECT_EQ(back->LoadedX, 100);
-    EXPECT_EQ(back->LoadedY, 50);
 
     // Without the play state every tile reads back covered.
     ASSERT_TRUE(SavePacLevel(level, path, 1));

@@ -77,19 +77,23 @@ TEST_F(ProfileFilesTest, AFullProfileWithALevelInProgressReadsBackAsItWasWritten
     AddCatalogues();
     auto ann = CreateNewProfile("Ann");
     ann->Level = 12;
-    ann->Score = 4321;
     ann->CurrScreen = "GameScreen";
-    ann->MapScreenAnimationShowed = ann->TutorialScreenShowed = ann->KingdomTutorialScreenShowed = 1;
-    ann->CurrMusicNumber = 4;
-    ann->MapY = -350;
-    ann->LevelsWithoutMistakes = 5;
-    ann->LevelsWithoutHint = 6;
-    ann->LevelsWithHint = 7;
-    ann->HintUsed = 8;
-    ann->TilesUncovered = 3000;
-    ann->TilesCrossed = 800;
-    ann->CashSpend = 1500;
-    ann->BuildingStage = 2;
+    const puzzletest::IntFields<TProfile> kept{
+        {{"Score", &TProfile::Score, 4321},
+         {"MapScreenAnimationShowed", &TProfile::MapScreenAnimationShowed, 1},
+         {"TutorialScreenShowed", &TProfile::TutorialScreenShowed, 1},
+         {"KingdomTutorialScreenShowed", &TProfile::KingdomTutorialScreenShowed, 1},
+         {"CurrMusicNumber", &TProfile::CurrMusicNumber, 4},
+         {"MapY", &TProfile::MapY, -350},
+         {"LevelsWithoutMistakes", &TProfile::LevelsWithoutMistakes, 5},
+         {"LevelsWithoutHint", &TProfile::LevelsWithoutHint, 6},
+         {"LevelsWithHint", &TProfile::LevelsWithHint, 7},
+         {"HintUsed", &TProfile::HintUsed, 8},
+         {"TilesUncovered", &TProfile::TilesUncovered, 3000},
+         {"TilesCrossed", &TProfile::TilesCrossed, 800},
+         {"CashSpend", &TProfile::CashSpend, 1500},
+         {"BuildingStage", &TProfile::BuildingStage, 2}}};
+    kept.SetOn(*ann);
     ann->Level_Unlock(11);
     ann->Level = 11;
     ann->Game_PassCurrLevel(2, 999);
@@ -107,11 +111,7 @@ TEST_F(ProfileFilesTest, AFullProfileWithALevelInProgressReadsBackAsItWasWritten
     ann->CurrLevel = level;
     auto bob = CreateNewProfile("Bob");
 
-    auto writer = std::make_shared<TProfileManager>();
-    writer->isProfilesRead = 1;
-    writer->ProfilesList = {ann, bob};
-    writer->SetCurrProfile(bob);
-    writer->SaveAtEnd();
+    PlayersRead({ann, bob}, 1)->SaveAtEnd();
 
     // The files carry the names and forms other versions of the game read.
     auto progress = LoadBlockFile(ProfilesFile("65-110-110.AppProfile"));
@@ -131,23 +131,9 @@ TEST_F(ProfileFilesTest, AFullProfileWithALevelInProgressReadsBackAsItWasWritten
     auto back = reader->ProfilesList[0];
     EXPECT_EQ(back->name, "Ann");
     EXPECT_EQ(back->FileName, "65-110-110");
-    for (auto [got, want] : std::vector<std::pair<int, int>>{{back->Level, 12},
-                                                             {back->Score, 4321},
-                                                             {back->Stars, 5},
-                                                             {back->MapScreenAnimationShowed, 1},
-                                                             {back->TutorialScreenShowed, 1},
-                                                             {back->KingdomTutorialScreenShowed, 1},
-                                                             {back->CurrMusicNumber, 4},
-                                                             {back->MapY, -350},
-                                                             {back->LevelsWithoutMistakes, 5},
-                                                             {back->LevelsWithoutHint, 6},
-                                                             {back->LevelsWithHint, 7},
-                                                             {back->HintUsed, 8},
-                                                             {back->TilesUncovered, 3000},
-                                                             {back->TilesCrossed, 800},
-                                                             {back->CashSpend, 1500},
-                                                             {back->BuildingStage, 2}})
-        EXPECT_EQ(got, want);
+    EXPECT_EQ(back->Level, 12);
+    EXPECT_EQ(back->Stars, 5);
+    kept.ExpectOn(*back);
     EXPECT_EQ(back->CurrScreen, "GameScreen");
     ASSERT_EQ(back->Levels.size(), 2u);
     EXPECT_EQ(back->Levels[0]->ToString(), ann->Levels[0]->ToString());
@@ -419,11 +405,7 @@ TEST_F(ProfileFilesTest, LeavingBeforeThePlayersWereReadWritesNothing) {
     auto ann = CreateNewProfile("Ann");
     ann->Level = 7;
     ann->CurrLevel = SmallLevel();
-    auto first = std::make_shared<TProfileManager>();
-    first->isProfilesRead = 1;
-    first->ProfilesList = {ann};
-    first->SetCurrProfile(ann);
-    first->SaveAtEnd();
+    PlayersRead({ann})->SaveAtEnd();
     const auto before = Snapshot();
     ASSERT_EQ(before.size(), 3u);
 
@@ -438,11 +420,7 @@ TEST_F(ProfileFilesTest, LeavingBeforeThePlayersWereReadWritesNothing) {
 TEST_F(ProfileFilesTest, ASaveCutShortNeverLosesThePreviousFiles) {
     auto ann = CreateNewProfile("Ann");
     ann->Score = 500;
-    auto writer = std::make_shared<TProfileManager>();
-    writer->isProfilesRead = 1;
-    writer->ProfilesList = {ann};
-    writer->SetCurrProfile(ann);
-    writer->SaveAtEnd();
+    PlayersRead({ann})->SaveAtEnd();
     const auto before = Snapshot();
 
     // A crash in the middle of writing left a partial temporary file behind.
@@ -473,10 +451,7 @@ TEST_F(ProfileFilesTest, ALostLevelIsNeverSavedAsPlayInProgress) {
     auto level = SmallLevel();
     level->Mistakes = 5;
     ann->CurrLevel = level;
-    auto writer = std::make_shared<TProfileManager>();
-    writer->isProfilesRead = 1;
-    writer->ProfilesList = {ann};
-    writer->SetCurrProfile(ann);
+    auto writer = PlayersRead({ann});
     writer->SaveAtEnd();
     ASSERT_EQ(FileType(ProfilesFile("65-110-110.PACLEVEL")), 1);
 
@@ -500,18 +475,14 @@ TEST_F(ProfileFilesTest, ALostLevelIsNeverSavedAsPlayInProgress) {
 TEST_F(ProfileFilesTest, AMissingOrDamagedIndexIsRebuiltFromThePlayersFiles) {
     AddCatalogues();
     // Two players with progress, a file that cannot be read, and what a crash leaves behind.
-    auto writer = std::make_shared<TProfileManager>();
-    writer->isProfilesRead = 1;
-    for (const char* name : {"Bob", "Ann"}) {
-        auto p = CreateNewProfile(name);
+    auto players = NewPlayers({"Bob", "Ann"});
+    for (const auto& p : players) {
         p->Level = 4;
-        p->Score = name[0] == 'A' ? 700 : 300;
+        p->Score = p->name[0] == 'A' ? 700 : 300;
         p->Level_Unlock(4);
         p->CurrScreen = "Stages";
-        writer->ProfilesList.push_back(p);
     }
-    writer->SetCurrProfile(writer->ProfilesList[0]);
-    writer->SaveAtEnd();
+    PlayersRead(players)->SaveAtEnd();
     // (Nothing of Eve's file reads: its only line is cut.)
     const std::string cut = "Data{\n\tName = \"Ev";
     testsupport::WriteFileBytes(ProfilesFile("69-118-101.AppProfile"), cut);
@@ -570,15 +541,12 @@ TEST_F(ProfileFilesTest, AMissingOrDamagedIndexIsRebuiltFromThePlayersFiles) {
 
 TEST_F(ProfileFilesTest, NamesWithTheFilesOwnSyntaxReadBackAsTheyWere) {
     const std::vector<std::string> names{"A\"B", "{\xc3\x89}", "K=V", "A::B", "\"}\n{=", "\\Q\\\""};
-    auto writer = std::make_shared<TProfileManager>();
-    writer->isProfilesRead = 1;
+    std::vector<TProfilePtr> players;
     for (const auto& name : names) {
-        auto p = CreateNewProfile(name);
-        p->Score = static_cast<int>(name.size());
-        writer->ProfilesList.push_back(p);
+        players.push_back(CreateNewProfile(name));
+        players.back()->Score = static_cast<int>(name.size());
     }
-    writer->SetCurrProfile(writer->ProfilesList[3]);
-    writer->SaveAtEnd();
+    PlayersRead(players, 3)->SaveAtEnd();
 
     ResetProfileGlobals();
     std::string out;
@@ -620,18 +588,14 @@ TEST_F(ProfileFilesTest, AKillDuringASaveNeverLosesAPlayer) {
     // Four players with long records and a level in progress each, saved over and over by a
     // second process that is killed at random moments; after each kill every file reads whole
     // and every player has a level in progress.
-    auto writer = std::make_shared<TProfileManager>();
-    writer->isProfilesRead = 1;
-    for (const char* name : {"Ann", "Bob", "Cid", "Dee"}) {
-        auto p = CreateNewProfile(name);
+    auto players = NewPlayers({"Ann", "Bob", "Cid", "Dee"});
+    for (const auto& p : players) {
         p->Level = 2;
         p->CurrScreen = "GameScreen";
         for (int id = 1; id <= 100; ++id) p->Level_Unlock(id);
         p->CurrLevel = SmallLevel();
-        writer->ProfilesList.push_back(p);
     }
-    writer->SetCurrProfile(writer->ProfilesList[2]);
-    writer->SaveAtEnd();
+    PlayersRead(players, 2)->SaveAtEnd();
 
     std::mt19937 random(7);
     for (int round = 0; round < 12; ++round) {

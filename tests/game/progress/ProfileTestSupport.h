@@ -47,6 +47,23 @@ inline std::vector<std::string> Blocks(TProfile& p) {
     return blocks;
 }
 
+// New players of these names, in this order.
+inline std::vector<TProfilePtr> NewPlayers(std::initializer_list<const char*> names) {
+    std::vector<TProfilePtr> players;
+    for (const char* name : names) players.push_back(CreateNewProfile(name));
+    return players;
+}
+
+// The players pop-up as after reading the players: these players, the one at index current the
+// current player.
+inline TProfileManagerPtr PlayersRead(std::vector<TProfilePtr> players, size_t current = 0) {
+    auto manager = std::make_shared<TProfileManager>();
+    manager->ProfilesList = std::move(players);
+    manager->SetCurrProfile(manager->ProfilesList[current]);
+    manager->isProfilesRead = 1;
+    return manager;
+}
+
 class ProfileTest : public puzzletest::PuzzleTest {
 protected:
     // (In memory: the profile tests write thousands of files, each flushed to the disk.)
@@ -76,12 +93,8 @@ protected:
         Control::Reset();
         OptionsSettings::Reset();
         UnsetAllHooks();
-        Game = nullptr;
-        StagesScreen = nullptr;
-        Kingdom = nullptr;
-        Profiles = nullptr;
+        ReleaseAppScreens();
         ResetProfileGlobals();
-        AwardsList.clear();
         bDir = oldBDir;
         AppDataFolder = oldAppDataFolder;
         PuzzleTest::TearDown();

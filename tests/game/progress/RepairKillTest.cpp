@@ -52,10 +52,7 @@ protected:
 
 TEST_F(RepairKillTest, AStartKilledAtAnyWriteOfItsRepairLeavesTheDamagedFileOrItsRepair) {
     AddCatalogues();
-    auto writer = std::make_shared<TProfileManager>();
-    for (const char* name : {"ANN", "BOB"}) writer->ProfilesList.push_back(CreateNewProfile(name));
-    writer->SetCurrProfile(writer->ProfilesList[1]);
-    writer->isProfilesRead = 1;
+    auto writer = PlayersRead(NewPlayers({"ANN", "BOB"}), 1);
     auto ann = writer->ProfilesList[0];
     auto bob = writer->ProfilesList[1];
     // The save before: ANN at level 3 with 5,000; the last save: level 4 with 5,011, a level more

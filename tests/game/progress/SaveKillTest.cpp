@@ -119,11 +119,7 @@ protected:
 
     // ANN, BO and the third player, as a first start leaves them.
     static TProfileManagerPtr FirstPlayers() {
-        auto manager = std::make_shared<TProfileManager>();
-        for (const char* name : {"ANN", "BO", "C0"}) manager->ProfilesList.push_back(CreateNewProfile(name));
-        manager->SetCurrProfile(manager->ProfilesList[0]);
-        manager->isProfilesRead = 1;
-        return manager;
+        return profiletest::PlayersRead(profiletest::NewPlayers({"ANN", "BO", "C0"}));
     }
 
     // (In memory: a kill ends the process, not the machine, so what was written stays either way,

@@ -51,15 +51,6 @@ protected:
         return manager;
     }
 
-    // A manager holding the players of these names, the first current, as after reading.
-    static TProfileManagerPtr Writer(std::initializer_list<const char*> names) {
-        auto manager = std::make_shared<TProfileManager>();
-        for (const char* name : names) manager->ProfilesList.push_back(CreateNewProfile(name));
-        manager->SetCurrProfile(manager->ProfilesList[0]);
-        manager->isProfilesRead = 1;
-        return manager;
-    }
-
     static std::shared_ptr<TPACLevel> Board(int seconds) {
         auto level = SmallLevel();
         level->LevelSeconds = seconds;  // tells the boards apart
@@ -70,7 +61,7 @@ protected:
     // block of ANN's progress: the blocks of each.
     std::array<std::vector<std::string>, 2> SaveAnnTwice() {
         AddCatalogues();
-        auto writer = Writer({"Ann", "Bob"});
+        auto writer = PlayersRead(NewPlayers({"Ann", "Bob"}));
         auto ann = writer->ProfilesList[0];
         writer->SetCurrProfile(writer->ProfilesList[1]);
         writer->ProfilesList[1]->Score = 77;
@@ -103,7 +94,7 @@ protected:
 
 TEST_F(TrustedSavesTest, ALevelInProgressComesBackOnlyWithTheProgressOfItsOwnSave) {
     // ANN plays level 3; two saves, each with her board as it was.
-    auto writer = Writer({"Ann"});
+    auto writer = PlayersRead(NewPlayers({"Ann"}));
     auto ann = writer->ProfilesList[0];
     ann->Level = 3;
     ann->CurrScreen = "GameScreen";
@@ -276,7 +267,7 @@ TEST_F(TrustedSavesTest, ALevelInProgressComesBackOnlyWithTheProgressOfItsOwnSav
 TEST_F(TrustedSavesTest, ADamagedProgressFileKeepsWhatStillReadsInEachBlock) {
     AddCatalogues();
     // Two saves of ANN: the one before (A) and the last one (B), which gets damaged.
-    auto writer = Writer({"Ann"});
+    auto writer = PlayersRead(NewPlayers({"Ann"}));
     auto ann = writer->ProfilesList[0];
     auto fill = [&](int level, int score, int hints, int buildings, std::vector<int> awards) {
         ann->Level = level;
@@ -521,7 +512,7 @@ TEST_F(TrustedSavesTest, EveryOneByteDamageOfAPlayersFilesLosesNothingTheSaveBef
 }
 
 TEST_F(TrustedSavesTest, DamagedFilesSetAsideNeverStopASave) {
-    auto writer = Writer({"Ann"});
+    auto writer = PlayersRead(NewPlayers({"Ann"}));
     writer->ProfilesList[0]->Score = 40;
     writer->SaveAtEnd();
     writer->ProfilesList[0]->Score = 50;
@@ -569,7 +560,7 @@ TEST_F(TrustedSavesTest, DamagedFilesSetAsideNeverStopASave) {
 TEST_F(TrustedSavesTest, ARebuiltListBringsBackNoOldNameAndKeepsThePlayersWithTheMostProgress) {
     // ANN renamed ANNA, then deleted, then the list lost (with its copy of the save before): her
     // old files went with the rename, so neither name comes back.
-    auto writer = Writer({"Ann", "Bob"});
+    auto writer = PlayersRead(NewPlayers({"Ann", "Bob"}));
     writer->SaveAtEnd();
     ASSERT_EQ(writer->RenameCurrentPlayer("Anna"), 1);
     writer->SaveAtEnd();
@@ -586,7 +577,7 @@ TEST_F(TrustedSavesTest, ARebuiltListBringsBackNoOldNameAndKeepsThePlayersWithTh
     // Seven players' files for six slots: the six with the most progress make the list (ZED, the
     // only one far on, among them), the one left out is told, and its files stay.
     Restore({});
-    auto seven = Writer({"Amy", "Ben", "Cat", "Dan", "Eve", "Fay", "Zed"});
+    auto seven = PlayersRead(NewPlayers({"Amy", "Ben", "Cat", "Dan", "Eve", "Fay", "Zed"}));
     for (int k = 0; k < 6; ++k) seven->ProfilesList[k]->Score = 60 - 10 * k;
     auto zed = seven->ProfilesList[6];
     for (int id = 1; id <= 20; ++id) zed->Level_Pass(id);
@@ -606,7 +597,7 @@ TEST_F(TrustedSavesTest, ARebuiltListBringsBackNoOldNameAndKeepsThePlayersWithTh
 }
 
 TEST_F(TrustedSavesTest, ASaveThatFailsIsToldOnceWhileTheGameRunsAndAgainAtExit) {
-    auto writer = Writer({"Ann", "Bob"});
+    auto writer = PlayersRead(NewPlayers({"Ann", "Bob"}));
     writer->ProfilesList[0]->CurrLevel = Board(10);
     writer->ProfilesList[0]->Score = 70;
     ASSERT_EQ(writer->SavePlayers(), 1);
@@ -703,7 +694,7 @@ TEST_F(TrustedSavesTest, ASaveThatFailsIsToldOnceWhileTheGameRunsAndAgainAtExit)
 }
 
 TEST_F(TrustedSavesTest, ADeletedPlayerNeverComesBack) {
-    auto writer = Writer({"Ann", "Bob"});
+    auto writer = PlayersRead(NewPlayers({"Ann", "Bob"}));
     writer->ProfilesList[1]->CurrLevel = Board(10);
     writer->SaveAtEnd();
     for (const auto& p : writer->ProfilesList) p->Score = 5;
@@ -792,7 +783,7 @@ std::vector<std::pair<size_t, size_t>> BlockSpans(const std::string& text) {
 
 TEST_F(TrustedSavesTest, ARenamedPlayerKeepsTheSaveBefore) {
     AddCatalogues();
-    auto writer = Writer({"Ann"});
+    auto writer = PlayersRead(NewPlayers({"Ann"}));
     auto ann = writer->ProfilesList[0];
     ann->Level = 3;
     ann->CurrLevel = Board(10);
@@ -833,7 +824,7 @@ TEST_F(TrustedSavesTest, ARenamedPlayerKeepsTheSaveBefore) {
 }
 
 TEST_F(TrustedSavesTest, ABackupHoldingANewerSaveIsTakenAndNeverOverwrittenByTheOlder) {
-    auto writer = Writer({"Ann", "Bob"});
+    auto writer = PlayersRead(NewPlayers({"Ann", "Bob"}));
     auto ann = writer->ProfilesList[0];
     ann->Level = 3;
     std::map<int, std::map<std::string, std::string>> saves;  // by ANN's save number
@@ -953,7 +944,7 @@ TEST_F(TrustedSavesTest, ABlockWholeInEitherCopyIsKeptWhateverDamageLiesBeforeIt
 }
 
 TEST_F(TrustedSavesTest, NamesAreComparedAndSavedWithoutTheCharactersThatShowNothing) {
-    auto writer = Writer({"Ann"});
+    auto writer = PlayersRead(NewPlayers({"Ann"}));
     // A zero-width space, a joiner, a direction mark and a control character, at the ends and
     // inside: the same name.
     for (const char* name : {"\u200BAnn", "Ann\u200D", "A\u200Enn", "\u00A0Ann\t",
@@ -976,7 +967,7 @@ TEST_F(TrustedSavesTest, NamesAreComparedAndSavedWithoutTheCharactersThatShowNot
 
 TEST_F(TrustedSavesTest, AGameThatMayNotWriteSaysNothingAtExitWhenNothingChanged) {
     // ANN with a board in play; BO with none on the disk (a fresh board, not played, is read).
-    auto writer = Writer({"Ann", "Bo"});
+    auto writer = PlayersRead(NewPlayers({"Ann", "Bo"}));
     writer->ProfilesList[0]->CurrLevel = Board(10);
     writer->SaveAtEnd();
     auto reader = ReadPlayers();

@@ -99,10 +99,7 @@ std::vector<std::string> LevelParts(const std::shared_ptr<TLevel>& level) {
 TEST_F(TwoCopiesTest, TheLevelInProgressKeepsEveryPartEitherCopyHeldWhole) {
     // Two saves of ANN's level 1: the one before (10 seconds, two tiles uncovered) and the last
     // (20 seconds, a third tile, a mistake, the hint used).
-    auto writer = std::make_shared<TProfileManager>();
-    writer->ProfilesList.push_back(CreateNewProfile("Ann"));
-    writer->SetCurrProfile(writer->ProfilesList[0]);
-    writer->isProfilesRead = 1;
+    auto writer = PlayersRead(NewPlayers({"Ann"}));
     auto ann = writer->ProfilesList[0];
     ann->Level = 1;
     std::vector<std::string> saves[2];
@@ -169,9 +166,7 @@ TEST_F(TwoCopiesTest, TheLevelInProgressKeepsEveryPartEitherCopyHeldWhole) {
 TEST_F(TwoCopiesTest, TheListOfPlayersKeepsWhoPlaysAndEveryPlaceEitherCopyHeldWhole) {
     // Three players (their Ids in another order than the list's), and two saves of the list:
     // ANN playing, then MAY.
-    auto writer = std::make_shared<TProfileManager>();
-    for (const char* name : {"Zed", "Ann", "May"}) writer->ProfilesList.push_back(CreateNewProfile(name));
-    writer->isProfilesRead = 1;
+    auto writer = PlayersRead(NewPlayers({"Zed", "Ann", "May"}), 1);
     for (int k = 0; k < 2; ++k) {
         writer->SetCurrProfile(writer->ProfilesList[1 + k]);
         writer->SaveAtEnd();

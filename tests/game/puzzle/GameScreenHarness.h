@@ -61,10 +61,7 @@ protected:
         ClearFlyHints();
         ClearFlyingStars();
         GamePanel::Reset();
-        Game = nullptr;
-        LevelSummary = nullptr;
-        LoseScreen = nullptr;
-        HelpScreen = nullptr;
+        ReleaseAppScreens();
         Profile = nullptr;
         Control::Reset();
         UnsetAllHooks();

@@ -55,6 +55,25 @@ public:
     std::shared_ptr<TDim> BoardHintDim(const TLevel& level) override { return PanelHintDim(level); }
 };
 
+// Whole-number fields of a record and the values a test gives them: set on the record written,
+// then expected, each by its name, on the record read back.
+template <class T>
+struct IntFields {
+    struct Field {
+        const char* name;
+        int T::*member;
+        int value;
+    };
+    std::vector<Field> fields;
+
+    void SetOn(T& record) const {
+        for (const Field& f : fields) record.*f.member = f.value;
+    }
+    void ExpectOn(const T& record) const {
+        for (const Field& f : fields) EXPECT_EQ(record.*f.member, f.value) << f.name;
+    }
+};
+
 // Tables with three sizes (pitch 20, 30, 40), a three-colour palette, delta 1, a clock that
 // only moves when told, every hook at its default, and the tiles played on `board` (a game
 // screen made later takes its place). Mistakes are counted in `mistakes`.
@@ -66,11 +85,11 @@ protected:
     void SetUp() override {
         ResetPlayFieldTables();
         GridSize = {20.0f, 30.0f, 40.0f};
-        GridSizeHalf = {10.0f, 15.0f, 20.0f};
-        GridScale = {20.0f / 128, 30.0f / 128, 40.0f / 128};
-        NumberScale = GridScale;
         NumberSizesIndex = {0, 1, 1};
         TileRGB = {CreateRGB(200, 40, 40), CreateRGB(40, 200, 40), CreateRGB(40, 40, 200)};
+        // Half sizes and scales derived as start-up derives them; without number pictures the
+        // clue numbers scale like the tiles.
+        TSpecialLoads().SetupScales();
         ResetPuzzleGlobals();
         Mouse::Reset();
         SetBoardView(&board);

@@ -56,34 +56,14 @@ protected:
         ShellTest::SetUp();
         ResetPlayFieldTables();
         TSpecialLoads().Setup();
-        MainMenu = CreateMainMenu();
-        Game = CreateMainGame(CreateShellNavigator());
-        Kingdom = CreateKingdomScreen();
-        StagesScreen = CreateStagesScreen();
-        LevelSummary = CreateLevelSummary();
-        LoseScreen = CreateLoseScreen();
-        HelpScreen = CreateHelpScreen();
-        KingdomHelpScreen = CreateKingdomHelpScreen();
-        AwardsShow = CreateAwardScreen();
-        GiveAward = CreateGiveAward();
-        for (const std::shared_ptr<TAppScreen>& s :
-             {std::static_pointer_cast<TAppScreen>(MainMenu), std::static_pointer_cast<TAppScreen>(LevelSummary),
-              std::static_pointer_cast<TAppScreen>(LoseScreen), std::static_pointer_cast<TAppScreen>(HelpScreen),
-              std::static_pointer_cast<TAppScreen>(AwardsShow), std::static_pointer_cast<TAppScreen>(GiveAward)})
-            LoadAndSetUp(s);
+        CreatePlayScreens();
+        LoadAndSetUp(MainMenu, LevelSummary, LoseScreen, HelpScreen, AwardsShow, GiveAward);
         Profile = CreateNewProfile("Ann");
         Profile->Level = 1;
         Profile->Level_Unlock(1);
     }
 
     void TearDown() override {
-        LevelSummary = nullptr;
-        LoseScreen = nullptr;
-        HelpScreen = nullptr;
-        KingdomHelpScreen = nullptr;
-        AwardsShow = nullptr;
-        GiveAward = nullptr;
-        AwardsList.clear();
         Tutorial::Reset();
         ShellTest::TearDown();
     }

@@ -25,7 +25,6 @@ protected:
         CheatsOn = 0;
         StoreBuild = 0;
         AppSettings::Reset();
-        RateScreen = nullptr;
         ShellTest::TearDown();
     }
     // Ann with play in progress on the stages map, two levels won.

@@ -23,8 +23,6 @@ protected:
         LoadAndSetUp(InfoPopUp);
     }
     void TearDown() override {
-        Options = nullptr;
-        InfoPopUp = nullptr;
         Profile = nullptr;
         OptionsSettings::Reset();
         gamescreen::GameScreenTest::TearDown();

@@ -49,15 +49,7 @@ protected:
     void TearDown() override {
         Control::Reset();
         OptionsSettings::Reset();
-        MainMenu = nullptr;
-        InfoPopUp = nullptr;
-        EnterName = nullptr;
-        ContinuePopUp = nullptr;
-        Options = nullptr;
-        Profiles = nullptr;
-        Game = nullptr;
-        StagesScreen = nullptr;
-        Kingdom = nullptr;
+        ReleaseAppScreens();
         ResetProfileGlobals();
         AppSoundManager::Reset();
         UnsetAllHooks();
@@ -76,12 +68,7 @@ protected:
         Kingdom = CreateKingdomScreen();
         StagesScreen = CreateStagesScreen();
         ContinuePopUp = CreateContinuePopUp();
-        LoadAndSetUp(MainMenu);
-        LoadAndSetUp(Options);
-        LoadAndSetUp(InfoPopUp);
-        LoadAndSetUp(EnterName);
-        LoadAndSetUp(ContinuePopUp);
-        LoadAndSetUp(Profiles);
+        LoadAndSetUp(MainMenu, Options, InfoPopUp, EnterName, ContinuePopUp, Profiles);
         SetAppScreen(MainMenu);
     }
 

@@ -54,16 +54,13 @@ protected:
         Game = CreateMainGame(CreateShellNavigator());
         StagesScreen = CreateStagesScreen();
         AwardsShow = CreateAwardScreen();
-        LoadAndSetUp(StagesScreen);
-        LoadAndSetUp(AwardsShow);
+        LoadAndSetUp(StagesScreen, AwardsShow);
         Profile = CreateNewProfile("Ann");
         Profile->Level = 1;
         Profile->Level_Unlock(1);
         Profile->MapScreenAnimationShowed = 1;
     }
     void TearDown() override {
-        AwardsShow = nullptr;
-        AwardsList.clear();
         ResetMiniLevelGlobals();
         ShellTest::TearDown();
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/screen/Control.h"
+#include "engine/screen/ControlHooks.h"
 #include "engine/system/Paths.h"
 #include "game/Game.h"
 #include "platform/Files.h"
@@ -107,6 +108,39 @@ TEST_F(AppInitTest, EveryFileOfTheTableIsShippedWithItsTextFile) {
         EXPECT_TRUE(ResolvePath(s->FileUrl) == s->FileUrl && FileType(s->FileUrl) == 1);
         EXPECT_EQ(FileType(LocalizeDir + StripAll(s->FileUrl) + ".txt"), 1);
     }
+}
+
+// Letting go of the screens leaves none of the globals the table filled, so that a harness that
+// makes them again starts from nothing.
+TEST_F(AppInitTest, ReleaseLetsGoOfEveryScreenAndPopUp) {
+    AwardsList.push_back(std::make_shared<TAward>());
+    ReleaseAppScreens();
+    const std::vector<std::pair<const char*, bool>> held{
+        {"LoadingScreen", bool(LoadingScreen)},
+        {"PauseScreen", bool(ControlHooks::PauseScreen)},
+        {"Profiles", bool(Profiles)},
+        {"Options", bool(Options)},
+        {"InfoPopUp", bool(InfoPopUp)},
+        {"EnterName", bool(EnterName)},
+        {"branding", bool(branding)},
+        {"SpecialLoads", bool(SpecialLoads)},
+        {"MainMenu", bool(MainMenu)},
+        {"Game", bool(Game)},
+        {"Kingdom", bool(Kingdom)},
+        {"StagesScreen", bool(StagesScreen)},
+        {"Credits", bool(Credits)},
+        {"ContinuePopUp", bool(ContinuePopUp)},
+        {"LevelSummary", bool(LevelSummary)},
+        {"LoseScreen", bool(LoseScreen)},
+        {"HelpScreen", bool(HelpScreen)},
+        {"KingdomHelpScreen", bool(KingdomHelpScreen)},
+        {"AwardsShow", bool(AwardsShow)},
+        {"GiveAward", bool(GiveAward)},
+        {"NewsLetter", bool(NewsLetter)},
+        {"RateScreen", bool(RateScreen)},
+        {"AwardsList", !AwardsList.empty()},
+    };
+    for (const auto& [name, set] : held) EXPECT_FALSE(set) << name;
 }
 
 // The newsletter and the launcher ship switched off (neither has a real server).
