@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 
 #include "engine/basics/AppTime.h"
 #include "engine/system/Error.h"
-#include "platform/Files.h"
 #include "platform/Font.h"
 #include "platform/Graphics.h"
 #include "platform/Maths.h"
@@ -118,14 +118,10 @@ std::vector<std::string> TokenizeString(const std::string& text, const std::stri
 }
 
 std::vector<float> LoadFloatArrayFile(const std::string& path) {
-    bool ok = false;
-    const std::string text = LoadText(path, &ok);
-    if (!ok) {
-        ErrorNoFile(path, Here());
-        return {};
-    }
+    const std::optional<std::string> text = LoadTextOrReport(path, Here());
+    if (!text) return {};
     std::vector<float> out;
-    for (const auto& line : SplitString(text, "\n")) {
+    for (const auto& line : SplitString(*text, "\n")) {
         const std::string t = Trim(line);
         if (!t.empty()) out.push_back(StringToFloat(t));
     }
@@ -253,6 +249,17 @@ float UpdatePer(float cur, float target, float step, float speed) {
         return (next > target) ? next : target;
     }
     return cur;
+}
+
+void MoveTowardTarget(float& value, float target, float speed) {
+    if (value < target) {
+        value += speed * delta;
+        if (value > target) value = target;
+    }
+    if (value > target) {
+        value -= speed * delta;
+        if (value < target) value = target;
+    }
 }
 
 int RandomSign() { return Rand(0, 1) == 1 ? 1 : -1; }

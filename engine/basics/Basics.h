@@ -2,6 +2,7 @@
 // sine tables, timing steps and small maths, drawing helpers. (The colour functions on TRGB live
 // with the value types, engine/data/ValueTypes.h.)
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -71,21 +72,12 @@ std::vector<T> MoveUpInList(const std::vector<T>& list, const T& obj) {
     return out;
 }
 
-// obj one place toward the end; unchanged when it is last or absent.
+// obj one place toward the end; unchanged when it is last or absent. The mirror of the move
+// toward the front.
 template <class T>
 std::vector<T> MoveDownInList(const std::vector<T>& list, const T& obj) {
-    if (list.empty() || list.back() == obj) return list;
-    std::vector<T> out;
-    out.reserve(list.size());
-    size_t held = 0;  // occurrences of obj waiting to follow the next element
-    for (const T& e : list) {
-        if (e == obj) {
-            ++held;
-            continue;
-        }
-        out.push_back(e);
-        for (; held > 0; --held) out.push_back(obj);
-    }
+    std::vector<T> out = MoveUpInList(std::vector<T>(list.rbegin(), list.rend()), obj);
+    std::reverse(out.begin(), out.end());
     return out;
 }
 
@@ -135,6 +127,8 @@ float TimeToPerStep(int32_t ms, float fps);
 // cur moved toward target by step * factor (factor = delta when speed < 0, else speed), never
 // past it; a cur equal to the target comes back unchanged.
 float UpdatePer(float cur, float target, float step, float speed);
+// Moves value toward target by speed * delta from whichever side it stands, never past it.
+void MoveTowardTarget(float& value, float target, float speed);
 // One draw of Rand(0, 1): 1 gives 1, 0 gives -1.
 int RandomSign();
 // 1 when exactly one of a and b is odd (negative odd numbers too), else 0.

@@ -24,18 +24,9 @@ float StepToward(float cur, float target, int32_t ms) {
 // ---------------------------------------------------------------------------------------------
 
 float TPulsar::Update() {
-    float inc = speed * delta;
-    // An endless speed over a frame of no length is no move at all (not NaN).
-    if (std::isnan(inc)) inc = 0.0f;
     if (std::isnan(p)) p = dp;
-    if (p < dp) {
-        p += inc;
-        if (p > dp) p = dp;
-    }
-    if (p > dp) {
-        p -= inc;
-        if (p < dp) p = dp;
-    }
+    // An endless speed over a frame of no length is no move at all (not NaN).
+    if (!std::isnan(speed * delta)) MoveTowardTarget(p, dp, speed);
     if (p == dp) dp = (dp == 0.0f) ? 1.0f : 0.0f;
     return p;
 }
@@ -76,25 +67,21 @@ float TAdvTimePulsar::Update_Raise() {
     return 1.0f;
 }
 
-float TAdvTimePulsar::Update_Show() {
-    if (StepPhase(1, 1.0f)) {
-        p = 1.0f;
-        dp = 0.0f;
-    }
-    return 1.0f;
-}
+float TAdvTimePulsar::Update_Show() { return Hold(1, 1.0f); }
 
 float TAdvTimePulsar::Update_LieDown() {
     if (StepPhase(2, 0.0f)) dp = 1.0f;
     return p;
 }
 
-float TAdvTimePulsar::Update_Hide() {
-    if (StepPhase(3, 1.0f)) {
-        p = 0.0f;
-        dp = 1.0f;
+float TAdvTimePulsar::Update_Hide() { return Hold(3, 0.0f); }
+
+float TAdvTimePulsar::Hold(int32_t phase, float value) {
+    if (StepPhase(phase, 1.0f)) {
+        p = value;
+        dp = 1.0f - value;
     }
-    return 0.0f;
+    return value;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -170,19 +157,26 @@ void TAppPerTimer::Reset(int32_t time) {
 // Creators
 // ---------------------------------------------------------------------------------------------
 
-std::shared_ptr<TPulsar> CreateAppPulsar(float speed) {
-    auto pulsar = std::make_shared<TPulsar>();
-    pulsar->speed = speed;
+namespace {
+// A pulsar starting at 0 or 1 at random (one draw of Rand(0, 1)), heading for the other end.
+template <class Pulsar>
+std::shared_ptr<Pulsar> RandomlyStarted() {
+    auto pulsar = std::make_shared<Pulsar>();
     pulsar->p = static_cast<float>(Rand(0, 1));
     pulsar->dp = 1.0f - pulsar->p;
     return pulsar;
 }
+}  // namespace
+
+std::shared_ptr<TPulsar> CreateAppPulsar(float speed) {
+    auto pulsar = RandomlyStarted<TPulsar>();
+    pulsar->speed = speed;
+    return pulsar;
+}
 
 std::shared_ptr<TTimePulsar> CreateAppTimePulsar(int32_t time) {
-    auto pulsar = std::make_shared<TTimePulsar>();
+    auto pulsar = RandomlyStarted<TTimePulsar>();
     pulsar->Time = time;
-    pulsar->p = static_cast<float>(Rand(0, 1));
-    pulsar->dp = 1.0f - pulsar->p;
     return pulsar;
 }
 

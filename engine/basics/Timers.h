@@ -50,6 +50,9 @@ private:
     // The phase's step: UpdatePer with the phase's time; when p reaches target, State moves on to
     // the next phase (after hide, raise again) and the result is true.
     bool StepPhase(int32_t phase, float target);
+    // A hold at value (show holds 1, hide holds 0): p times the phase from 0 to 1, and when it
+    // ends p becomes value and heads for the other end. Returns value throughout.
+    float Hold(int32_t phase, float value);
 };
 
 // Runs once from 0 to 1 over TimeToElapse ms after a delay of TimeDelay ms.

@@ -1,18 +1,6 @@
 #include "engine/fading/EkranTools.h"
 
-#include "engine/basics/AppTime.h"
 #include "platform/Strings.h"
-
-void MoveTowardTarget(float& value, float target, float speed) {
-    if (value < target) {
-        value += speed * delta;
-        if (value > target) value = target;
-    }
-    if (value > target) {
-        value -= speed * delta;
-        if (value < target) value = target;
-    }
-}
 
 namespace {
 

@@ -1,12 +1,12 @@
-// Small functions of the fading screens that are not screens themselves: the step of a value
-// toward its target, and the text splitters that the key files and the word wrapping use. The
-// fading-screen base and the newsletter and launcher code share them.
+// Small functions of the fading screens that are not screens themselves: the text splitters that
+// the key files and the word wrapping use. The fading-screen base and the newsletter and launcher
+// code share them, and the step of a value toward its target (MoveTowardTarget, a timing step of
+// the basics) that they all fade with.
 #pragma once
 #include <string>
 #include <vector>
 
-// Moves value toward target by speed * delta from whichever side it stands, never past it.
-void MoveTowardTarget(float& value, float target, float speed);
+#include "engine/basics/Basics.h"
 
 // Splits text at every occurrence of separator (walked in UTF-16 units). Every piece found
 // before a separator is kept, empty or not; the piece after the last one only when it is not

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Files.h"
+
 namespace {
 ReportWatcher gErrorWatcher = nullptr;
 ReportWatcher gCriticalWatcher = nullptr;
@@ -139,6 +141,14 @@ int ErrorSearch(const std::string& message, const TReportPlace& place) { return 
 int ErrorNoFile(const std::string& url, const TReportPlace& place) {
     if (!FirstReportAbout(url)) return 0;
     return Report(BuildReportLine("No such file or directory! Url = " + url, place.file, place.code, "NO FILE ERROR "));
+}
+
+std::optional<std::string> LoadTextOrReport(const std::string& path, const TReportPlace& place) {
+    bool ok = false;
+    std::string text = LoadText(path, &ok);
+    if (ok) return text;
+    ErrorNoFile(path, place);
+    return std::nullopt;
 }
 
 int ErrorImg(const std::string& url, const TReportPlace& place) {

@@ -14,15 +14,30 @@ struct FilterGroup {
     std::vector<std::string> patterns;  // "*.ext"
 };
 
+// The pieces of text between the separators, empty ones too ("a;;b;" gives "a", "", "b", "").
+std::vector<std::string> Pieces(const std::string& text, char separator) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    size_t end = text.find(separator);
+    while (end != std::string::npos) {
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+        end = text.find(separator, start);
+    }
+    out.push_back(text.substr(start));
+    return out;
+}
+
+std::string JoinPatterns(const FilterGroup& group) {
+    std::string out;
+    for (const auto& p : group.patterns) out += (out.empty() ? "" : " ") + p;
+    return out;
+}
+
 // "Screen Files:AppScreen;Images:png,jpg" -> groups of patterns; empty names take the patterns.
 std::vector<FilterGroup> ParseExtensions(const std::string& extensions) {
     std::vector<FilterGroup> groups;
-    size_t start = 0;
-    while (start < extensions.size()) {
-        size_t end = extensions.find(';', start);
-        if (end == std::string::npos) end = extensions.size();
-        const std::string part = extensions.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& part : Pieces(extensions, ';')) {
         FilterGroup group;
         std::string list = part;
         const size_t colon = part.find(':');
@@ -30,28 +45,15 @@ std::vector<FilterGroup> ParseExtensions(const std::string& extensions) {
             group.name = Trim(part.substr(0, colon));
             list = part.substr(colon + 1);
         }
-        size_t s = 0;
-        while (s <= list.size()) {
-            size_t e = list.find(',', s);
-            if (e == std::string::npos) e = list.size();
-            const std::string ext = Trim(list.substr(s, e - s));
-            s = e + 1;
-            if (ext.empty()) continue;
-            group.patterns.push_back(ext == "*" ? "*" : "*." + ext);
+        for (const std::string& piece : Pieces(list, ',')) {
+            const std::string ext = Trim(piece);
+            if (!ext.empty()) group.patterns.push_back(ext == "*" ? "*" : "*." + ext);
         }
         if (group.patterns.empty()) continue;
-        if (group.name.empty()) {
-            for (const auto& p : group.patterns) group.name += (group.name.empty() ? "" : " ") + p;
-        }
+        if (group.name.empty()) group.name = JoinPatterns(group);
         groups.push_back(group);
     }
     return groups;
-}
-
-std::string JoinPatterns(const FilterGroup& group) {
-    std::string out;
-    for (const auto& p : group.patterns) out += (out.empty() ? "" : " ") + p;
-    return out;
 }
 
 }  // namespace

@@ -3,18 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "platform/Clock.h"
+#include "support/ClockedTest.h"
 
 namespace {
 
-int32_t g_now = 0;
-int32_t TestClock() { return g_now; }
+using testsupport::g_now;
+using testsupport::Now;
 
 class AppTimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetAppTime();
         g_now = 0;
-        SetClockSource(&TestClock);
+        SetClockSource(&Now);
     }
     void TearDown() override {
         ResetClock();

@@ -82,7 +82,9 @@ TEST(BasicsSplit, LoadFloatArrayFile) {
 
     testing::internal::CaptureStdout();
     EXPECT_TRUE(LoadFloatArrayFile(dir.file("missing.txt")).empty());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("NO FILE ERROR"), std::string::npos);
+    // The report names the loader, not the file reading under it.
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("NO FILE ERROR ( File: Basics  Code: LoadFloatArrayFile )"),
+              std::string::npos);
 }
 
 TEST(BasicsLists, MoveUpAndDown) {
@@ -102,6 +104,9 @@ TEST(BasicsLists, MoveUpAndDown) {
     for (const auto& c : cases)
         EXPECT_EQ(c.up ? MoveUpInList(abcd, c.obj) : MoveDownInList(abcd, c.obj), c.expected)
             << (c.up ? "up " : "down ") << *c.obj;
+    // A repeated element moves as one run, past the one element next to it.
+    EXPECT_EQ(MoveUpInList(L{A, B, B, C}, B), (L{B, B, A, C}));
+    EXPECT_EQ(MoveDownInList(L{A, B, B, C}, B), (L{A, C, B, B}));
     EXPECT_TRUE(MoveUpInList(L{}, A).empty());
     EXPECT_EQ(CopyList(abcd), abcd);
 }

@@ -12,11 +12,12 @@
 #include "engine/system/Error.h"
 #include "engine/system/ReportLinesTestSupport.h"
 #include "platform/Clock.h"
+#include "support/ClockedTest.h"
 
 namespace {
 
-int32_t gNow = 0;
-int32_t Now() { return gNow; }
+using testsupport::g_now;
+using testsupport::Now;
 
 // x runs 0 -> 100 over the animation.
 TTrackPtr TrackX() { return CreateAppTrack({CreateDim(0, 0, 10, 10, 0), CreateDim(100, 0, 10, 10, 1)}); }
@@ -39,7 +40,7 @@ protected:
     testsupport::ReportLines reports{testsupport::ReportLines::Critical::Unwatched};
     void SetUp() override {
         ResetAppTime();
-        gNow = 0;
+        g_now = 0;
         SetClockSource(&Now);
         UpdateAppMillisecs();
         delta = 1.0f;
@@ -57,7 +58,7 @@ protected:
         ResetAppTime();
     }
     void SetClock(int32_t ms) {
-        gNow = ms;
+        g_now = ms;
         UpdateAppMillisecs();
     }
     void Frames(int n) {

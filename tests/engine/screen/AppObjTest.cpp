@@ -23,31 +23,32 @@ TGameObjectPtr NodeAt(float x, float y, float sx = 1, float sy = 1, float rot = 
     return n;
 }
 
-TEST(AppObjDerive, RootTakesScreenOriginAndScale) {
+TEST(AppObjDerive, RootShowsItsStateThroughItsScreen) {
     TAppScreen screen;
     screen.DrawX = 10;
     screen.DrawY = 20;
     screen.DrawScale = 0.5f;
-    auto root = NodeAt(100, 0, 1, 1, 0, 0.75f);
-    root->Screen = &screen;
-    root->UpdateSettings();
-    EXPECT_FLOAT_EQ(root->DrawX, 55.0f);
-    EXPECT_FLOAT_EQ(root->DrawY, 10.0f);
-    EXPECT_FLOAT_EQ(root->DrawScaleX, 0.5f);
-    EXPECT_FLOAT_EQ(root->DrawScaleY, 0.5f);
-    EXPECT_FLOAT_EQ(root->DrawRotation, 0.0f);
-    EXPECT_FLOAT_EQ(root->DrawAlpha, 0.75f);
-}
-
-TEST(AppObjDerive, NodeWithoutParentOrScreenShowsItsState) {
-    auto n = NodeAt(-30, 12.5f, 2, 3, 45, 0.5f);
-    n->UpdateSettings();
-    EXPECT_NEAR(n->DrawX, -30.0f, 1e-4);
-    EXPECT_NEAR(n->DrawY, 12.5f, 1e-4);
-    EXPECT_FLOAT_EQ(n->DrawScaleX, 2.0f);
-    EXPECT_FLOAT_EQ(n->DrawScaleY, 3.0f);
-    EXPECT_FLOAT_EQ(n->DrawRotation, 45.0f);
-    EXPECT_FLOAT_EQ(n->DrawAlpha, 0.5f);
+    struct Case {
+        const char* what;
+        TAppScreen* screen;
+        TGameObjectPtr node;
+        std::array<float, 6> drawn;  // x, y, scale x and y, rotation, alpha
+    };
+    const Case cases[] = {
+        {"on a screen: its origin and scale", &screen, NodeAt(100, 0, 1, 1, 0, 0.75f), {55, 10, 0.5f, 0.5f, 0, 0.75f}},
+        {"without parent or screen: its own state",
+         nullptr,
+         NodeAt(-30, 12.5f, 2, 3, 45, 0.5f),
+         {-30, 12.5f, 2, 3, 45, 0.5f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.node->Screen = c.screen;
+        c.node->UpdateSettings();
+        const TGameObject& n = *c.node;
+        const std::array<float, 6> drawn{n.DrawX, n.DrawY, n.DrawScaleX, n.DrawScaleY, n.DrawRotation, n.DrawAlpha};
+        for (size_t k = 0; k < drawn.size(); ++k) EXPECT_FLOAT_EQ(drawn[k], c.drawn[k]) << k;
+    }
 }
 
 TEST(AppObjDerive, ChildOffsetTurnedThenScaledOnScreenAxes) {

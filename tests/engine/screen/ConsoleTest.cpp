@@ -8,20 +8,21 @@
 #include "ControlTestSupport.h"
 #include "platform/Font.h"
 #include "support/TestSupport.h"
+#include "support/ClockedTest.h"
 
 namespace {
 
 using namespace controltest;
 
-int32_t gNow = 0;
-int32_t Now() { return gNow; }
+using testsupport::g_now;
+using testsupport::Now;
 
 class ConsoleTest : public ControlFixture {
 protected:
     void SetUp() override {
         ControlFixture::SetUp();
         OpenDisplay();
-        gNow = 0;
+        g_now = 0;
         SetClockSource(&Now);
         UpdateAppMillisecs();
     }
@@ -31,7 +32,7 @@ protected:
         ControlFixture::TearDown();
     }
     void SetTime(int32_t ms) {
-        gNow = ms;
+        g_now = ms;
         UpdateAppMillisecs();
     }
     // The letters of a log line, up to its first empty cell, and their colours.

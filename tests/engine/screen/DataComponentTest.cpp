@@ -10,10 +10,8 @@
 namespace {
 
 TAppDataPtr MakeInt(const std::string& name, int32_t def, int32_t value, int32_t id) {
-    auto d = std::make_shared<TAppDataInt>();
-    d->name = name;
+    auto d = CreateAppDataComp_Int(name, value);
     d->DefaultValue = def;
-    d->Value = value;
     d->id = id;
     return d;
 }

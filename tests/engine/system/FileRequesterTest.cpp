@@ -54,6 +54,12 @@ TEST_F(FileRequesterTest, ArgumentsForEachChooser) {
          "/data",
          {"/opt/kdialog", "--title", title, "--getopenfilename", "/data", "*.png *.jpg|Images\n*|All"}},
         {"/opt/kdialog", "", false, "/x", {"/opt/kdialog", "--title", title, "--getopenfilename", "/x"}},
+        // Blanks around the names and empty pieces between the separators count for nothing.
+        {"/usr/bin/zenity",
+         "Images: png, ,jpg ;;",
+         false,
+         "",
+         {"/usr/bin/zenity", "--file-selection", "--title=" + title, "--file-filter=Images | *.png *.jpg"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.program + " " + c.extensions);

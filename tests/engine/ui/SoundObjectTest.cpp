@@ -125,38 +125,23 @@ TEST_F(SoundObjectTest, WithoutAnAssetEveryCallIsReportedAndNothingElseHappens) 
 }
 
 TEST_F(SoundObjectTest, SoundNamedAfterTheObjectBesideTheScreenFileWinsWavOverOgg) {
-    struct Case {
-        bool ogg, wav;
-        const char* expected;  // "" keeps the saved path
-    };
-    const Case cases[] = {
-        {false, false, ""}, {true, false, "Door.ogg"}, {false, true, "Door.wav"}, {true, true, "Door.wav"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.ogg << c.wav);
-        DeleteFile(dir.file("Door.ogg"));
-        DeleteFile(dir.file("Door.wav"));
-        if (c.ogg) testsupport::WriteFileBytes(dir.file("Door.ogg"), "x");
-        if (c.wav) testsupport::WriteFileBytes(dir.file("Door.wav"), "x");
-        testsupport::WriteFileBytes(dir.file("Menu.AppScreen"),
-                                    "Data{\nName = \"Menu\"\n}\nObjects{\n" +
-                                        SoundBlock("Door", "SoundUrl = \"#BDIR#Sound/door.ogg\"\nisLooped = 1\n") +
-                                        "}\n");
-        auto screen = std::make_shared<TAppScreen>();
-        screen->isNotUsingText = 1;
-        screen->LoadFromFile(dir.file("Menu.AppScreen"));
-        auto obj = std::dynamic_pointer_cast<TSoundObject>(screen->FindObject("Door"));
-        ASSERT_NE(obj, nullptr);
-        ASSERT_NE(obj->Snd, nullptr);
-        const bool beside = *c.expected != 0;
-        EXPECT_EQ(obj->Snd->url, beside ? dir.path() + "/" + c.expected : std::string("#BDIR#Sound/door.ogg"));
-        EXPECT_EQ(obj->Snd->isLooped, 1);
-        EXPECT_EQ(obj->Snd->snd, nullptr);  // decoded later, with the screen's assets
-        auto saved = CreateBlockFile("saved");
-        obj->Save(saved);
-        EXPECT_EQ(isBFEntry(saved, "GameObject::OwnData::SoundUrl"), beside ? 0 : 1);
-        TAsset::ResetCurrScreen();
-        TAppScreen::CurrentlyLoadingScreen = nullptr;
-    }
+    testsupport::WriteFileBytes(dir.file("Menu.AppScreen"),
+                                "Data{\nName = \"Menu\"\n}\nObjects{\n" +
+                                    SoundBlock("Door", "SoundUrl = \"#BDIR#Sound/door.ogg\"\nisLooped = 1\n") + "}\n");
+    testsupport::ExpectFilesBesideTheScreen(
+        dir, dir.file("Menu.AppScreen"), "Door.ogg", "Door.wav",
+        [](const TGameObjectPtr& door, const std::string& expected) {
+            auto obj = std::dynamic_pointer_cast<TSoundObject>(door);
+            ASSERT_NE(obj, nullptr);
+            ASSERT_NE(obj->Snd, nullptr);
+            const bool beside = !expected.empty();
+            EXPECT_EQ(obj->Snd->url, beside ? expected : std::string("#BDIR#Sound/door.ogg"));
+            EXPECT_EQ(obj->Snd->isLooped, 1);
+            EXPECT_EQ(obj->Snd->snd, nullptr);  // decoded later, with the screen's assets
+            auto saved = CreateBlockFile("saved");
+            obj->Save(saved);
+            EXPECT_EQ(isBFEntry(saved, "GameObject::OwnData::SoundUrl"), beside ? 0 : 1);
+        });
 }
 
 TEST_F(SoundObjectTest, OwnDataRoundTripAndDefaults) {
@@ -204,20 +189,17 @@ TEST_F(SoundObjectTest, OwnDataRoundTripAndDefaults) {
 }
 
 TEST_F(SoundObjectTest, ExportCopiesTheSoundFromItsExpandedPath) {
-    bDir = dir.file("data") + "/";
-    CreateDir(bDir + "Sound");
-    testsupport::WriteFileBytes(bDir + "Sound/door.ogg", "OGGDATA");
+    testsupport::WriteDataFile(dir, "Sound/door.ogg", "OGGDATA");
     std::shared_ptr<RecordingSound> sound;
     auto obj = Door(sound);
     obj->Snd->url = "#BDIR#Sound/door.ogg";
     obj->isMusic = 1;
-    const std::string folder = ExportGameObject(dir.file("out"), obj.get());
-    const std::string exported = dir.file("out") + "/" + folder + "/";
-    EXPECT_EQ(testsupport::ReadFileBytes(exported + "sound.ogg"), "OGGDATA");
+    const auto exported = testsupport::ExportWithItsFile(dir.file("out"), obj.get(), "sound.ogg", "OGGDATA");
+    const std::string& folder = exported.folder;
     EXPECT_TRUE(reports.critical.empty());
-    auto back = std::dynamic_pointer_cast<TSoundObject>(LoadGameObjectFromUrl(exported, nullptr));
+    auto back = std::dynamic_pointer_cast<TSoundObject>(exported.back);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->Snd->url, exported + "sound.ogg");
+    EXPECT_EQ(back->Snd->url, exported.path + "sound.ogg");
     EXPECT_EQ(back->isMusic, 1);
 
     // A sound file that is not there: one critical line, and the flags are still written.

@@ -500,38 +500,23 @@ TEST_F(UIObjectTest, FactoryMakesEveryWidgetType) {
 // Image widgets
 
 TEST_F(UIObjectTest, ImageNamedAfterTheWidgetBesideTheScreenFileWins) {
-    struct Case {
-        bool png, jpg;
-        const char* expected;  // relative to the screen's folder; "" keeps the saved path
-    };
-    const Case cases[] = {
-        {false, false, ""}, {true, false, "Door.png"}, {false, true, "Door.jpg"}, {true, true, "Door.jpg"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.png << c.jpg);
-        DeleteFile(dir.file("Door.png"));
-        DeleteFile(dir.file("Door.jpg"));
-        if (c.png) testsupport::WriteFileBytes(dir.file("Door.png"), "x");
-        if (c.jpg) testsupport::WriteFileBytes(dir.file("Door.jpg"), "x");
-        const std::string file =
-            WriteScreen(ObjectBlock("Door", 2, "imageUrl = \"#BDIR#pics/saved.png\"\nHandle = 3, 4\n"));
-        auto screen = std::make_shared<TAppScreen>();
-        screen->isNotUsingText = 1;
-        screen->LoadFromFile(file);
-        auto img = std::dynamic_pointer_cast<TUIImage>(screen->FindObject("Door"));
-        ASSERT_NE(img, nullptr);
-        ASSERT_NE(img->Img, nullptr);
-        const bool beside = *c.expected != 0;
-        EXPECT_EQ(img->Img->url, beside ? dir.path() + "/" + c.expected : std::string("#BDIR#pics/saved.png"));
-        EXPECT_EQ(img->DontSaveUrl, beside ? 1 : 0);
-        EXPECT_EQ(img->hx, 3);
-        EXPECT_EQ(img->hy, 4);
-        auto saved = CreateBlockFile("saved");
-        img->Save(saved);
-        EXPECT_EQ(isBFEntry(saved, "GameObject::OwnData::imageUrl"), beside ? 0 : 1);
-        EXPECT_EQ(GetBFInt(saved, "GameObject::OwnData::Handle", 1), 4);
-        TAsset::ResetCurrScreen();
-        TAppScreen::CurrentlyLoadingScreen = nullptr;
-    }
+    const std::string file =
+        WriteScreen(ObjectBlock("Door", 2, "imageUrl = \"#BDIR#pics/saved.png\"\nHandle = 3, 4\n"));
+    testsupport::ExpectFilesBesideTheScreen(
+        dir, file, "Door.png", "Door.jpg", [](const TGameObjectPtr& door, const std::string& expected) {
+            auto img = std::dynamic_pointer_cast<TUIImage>(door);
+            ASSERT_NE(img, nullptr);
+            ASSERT_NE(img->Img, nullptr);
+            const bool beside = !expected.empty();
+            EXPECT_EQ(img->Img->url, beside ? expected : std::string("#BDIR#pics/saved.png"));
+            EXPECT_EQ(img->DontSaveUrl, beside ? 1 : 0);
+            EXPECT_EQ(img->hx, 3);
+            EXPECT_EQ(img->hy, 4);
+            auto saved = CreateBlockFile("saved");
+            img->Save(saved);
+            EXPECT_EQ(isBFEntry(saved, "GameObject::OwnData::imageUrl"), beside ? 0 : 1);
+            EXPECT_EQ(GetBFInt(saved, "GameObject::OwnData::Handle", 1), 4);
+        });
 }
 
 TEST_F(UIObjectTest, AnAtlasLineIsSaidWhileADamagedScreenThatNamesItIsRead) {
@@ -587,18 +572,14 @@ TEST_F(UIObjectTest, ImageFallbacksStayInTheObjectsFolderAndExportCarriesThePict
     });
 
     // Export copies the picture from its expanded path and writes no path.
-    bDir = dir.file("data") + "/";
-    CreateDir(bDir + "pics");
-    testsupport::WriteFileBytes(bDir + "pics/logo.png", "PNGDATA");
+    testsupport::WriteDataFile(dir, "pics/logo.png", "PNGDATA");
     auto img = CreateUIImage(CreateEmptyImageAsset("#BDIR#pics/logo.png"), 0, 0);
     img->name = "Logo";
-    const std::string folder = ExportGameObject(dir.file("out"), img.get());
-    const std::string exported = dir.file("out") + "/" + folder + "/";
-    EXPECT_EQ(testsupport::ReadFileBytes(exported + "image.png"), "PNGDATA");
+    const auto exported = testsupport::ExportWithItsFile(dir.file("out"), img.get(), "image.png", "PNGDATA");
     EXPECT_TRUE(reports.errors.empty());
-    auto back = std::dynamic_pointer_cast<TUIImage>(LoadGameObjectFromUrl(exported, nullptr));
+    auto back = std::dynamic_pointer_cast<TUIImage>(exported.back);
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->Img->url, exported + "image.png");
+    EXPECT_EQ(back->Img->url, exported.path + "image.png");
     // An image widget without an asset writes nothing at all.
     auto empty = CreateUIImage(std::string(), 0, 0);
     auto block = CreateBlockFile("OwnData");
