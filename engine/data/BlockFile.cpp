@@ -1276,13 +1276,6 @@ TBlockFilePtr ParseBlockFileTextChecked(std::string_view text, const std::string
     return root;
 }
 
-bool LoadDataText(const std::string& path, std::string& text, const TReportPlace& place) {
-    bool ok = false;
-    text = (FileType(path) == 1) ? LoadText(path, &ok) : std::string();
-    if (!ok) ErrorNoFile(path, place);
-    return ok;
-}
-
 TBlockFilePtr LoadBlockFileChecked(const std::string& path, bool& whole) {
     whole = false;
     std::string text;

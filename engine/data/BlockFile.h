@@ -194,9 +194,6 @@ TBlockFilePtr LoadBlockFile(const std::string& path);
 // no syntax error, every block was closed and no "}" closed a block that was never opened. A
 // file cut short or damaged reads as far as it goes and gives false (a missing one too).
 TBlockFilePtr LoadBlockFileChecked(const std::string& path, bool& whole);
-// A data file's whole text (decoded as LoadText decodes it) into text. A file that is not there
-// or cannot be read is reported as missing, for the caller's place, and gives false.
-bool LoadDataText(const std::string& path, std::string& text, const TReportPlace& place);
 
 // ---------------------------------------------------------------------------------------------
 // Paths and lookups. Each path step is trimmed; names ignore case.

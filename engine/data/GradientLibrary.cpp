@@ -243,9 +243,9 @@ bool SaveGradientArray(const std::vector<TGradientPtr>& gradients, const std::st
 
 std::vector<TGradientPtr> LoadGradientArray(const std::string& url) {
     std::vector<TGradientPtr> out;
-    std::string text;
-    if (!LoadDataText(url, text, Here())) return out;
-    for (const auto& line : SplitString(text, "\n")) {
+    const auto text = LoadTextOrReport(url, Here());
+    if (!text) return out;
+    for (const auto& line : SplitString(*text, "\n")) {
         const std::string trimmed = Trim(line);
         if (trimmed.empty()) continue;
         out.push_back(LoadGradientFromString(trimmed));

@@ -162,9 +162,9 @@ TIniBlockList ParseIniText(std::string_view text, const std::string& name) {
 }
 
 TIniBlockList LoadIniFile(const std::string& path) {
-    std::string text;
-    if (!LoadDataText(path, text, Here())) return {};
-    return ParseIniText(text, path);
+    const auto text = LoadTextOrReport(path, Here());
+    if (!text) return {};
+    return ParseIniText(*text, path);
 }
 
 std::string IniBlocksToText(const TIniBlockList& blocks) {

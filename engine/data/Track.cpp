@@ -98,8 +98,7 @@ int SaveAppTrackFile(const TTrackPtr& track, const std::string& path) {
 
 TTrackPtr LoadAppTrackFile(const std::string& path) {
     auto track = std::make_shared<TTrack>();
-    std::string text;
-    if (LoadDataText(path, text, Here())) track->FromString(Trim(text));
+    if (const auto text = LoadTextOrReport(path, Here())) track->FromString(Trim(*text));
     return track;
 }
 

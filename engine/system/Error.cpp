@@ -144,8 +144,9 @@ int ErrorNoFile(const std::string& url, const TReportPlace& place) {
 }
 
 std::optional<std::string> LoadTextOrReport(const std::string& path, const TReportPlace& place) {
+    // A folder or anything else that is not a file is missing as a data file is.
     bool ok = false;
-    std::string text = LoadText(path, &ok);
+    std::string text = FileType(path) == 1 ? LoadText(path, &ok) : std::string();
     if (ok) return text;
     ErrorNoFile(path, place);
     return std::nullopt;

@@ -52,8 +52,8 @@ int ErrorSearch(const std::string& message, const TReportPlace& place = {});
 // font that many objects use gives one line, not one per object. Both return 0.
 int ErrorNoFile(const std::string& url, const TReportPlace& place = {});
 int ErrorImg(const std::string& url, const TReportPlace& place = {});
-// The text of the file at path (LoadText); nothing, after ErrorNoFile at place, when it cannot be
-// read.
+// The text of the file at path (LoadText); nothing, after ErrorNoFile at place, when it is not a
+// file or cannot be read.
 std::optional<std::string> LoadTextOrReport(const std::string& path, const TReportPlace& place = {});
 // True the first time it is asked about a path (letter case ignored), false after: for other
 // reports about a file that must be made only once.

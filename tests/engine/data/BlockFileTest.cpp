@@ -511,33 +511,6 @@ TEST(BlockFileFiles, CheckedLoadTellsWholeFilesFromDamagedOnes) {
     EXPECT_FALSE(whole);
 }
 
-TEST(BlockFileFiles, DataTextIsReadOrReportedMissingForTheCaller) {
-    testsupport::TempDir dir;
-    testsupport::WriteFileBytes(dir.file("a.txt"), "A = 1\n");
-    CreateDir(dir.file("folder"));
-    struct Case {
-        std::string path;
-        bool read;
-        std::string text;
-    };
-    const Case cases[] = {
-        {dir.file("a.txt"), true, "A = 1\n"},
-        {dir.file("none.txt"), false, ""},
-        {dir.file("folder"), false, ""},  // a folder is no file
-    };
-    for (const Case& c : cases) {
-        std::string text = "left over";
-        testing::internal::CaptureStdout();
-        EXPECT_EQ(LoadDataText(c.path, text, {"Track", "LoadAppTrackFile"}), c.read) << c.path;
-        const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(text, c.text) << c.path;
-        EXPECT_EQ(out, c.read
-                           ? ""
-                           : "NO FILE ERROR ( File: Track  Code: LoadAppTrackFile ) No such file or directory! Url = " +
-                                 c.path + "\n");
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Paths and lookups
 

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/system/Error.h"
+#include "platform/Files.h"
+#include "support/TestSupport.h"
 
 TEST(Error, ReportLineFormats) {
     EXPECT_EQ(BuildReportLine("msg", "", "", "ERROR "), "ERROR msg");
@@ -63,4 +67,31 @@ TEST(Error, PlacesComeFromTheCompiler) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               "WARNING ( File: ErrorTest  Code: FreeFunction ) careful\n"
               "NO FILE ERROR ( File: ErrorTest  Code: TWhere::Method ) No such file or directory! Url = gone.png\n");
+}
+
+TEST(Error, AFileIsReadOrReportedMissingForTheCaller) {
+    testsupport::TempDir dir;
+    testsupport::WriteFileBytes(dir.file("a.txt"), "A = 1\n");
+    CreateDir(dir.file("folder"));
+    struct Case {
+        std::string path;
+        bool read;
+        std::string text;
+    };
+    const Case cases[] = {
+        {dir.file("a.txt"), true, "A = 1\n"},
+        {dir.file("none.txt"), false, ""},
+        {dir.file("folder"), false, ""},  // a folder is no file
+    };
+    for (const Case& c : cases) {
+        testing::internal::CaptureStdout();
+        const std::optional<std::string> text = LoadTextOrReport(c.path, {"Track", "LoadAppTrackFile"});
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(text.has_value(), c.read) << c.path;
+        EXPECT_EQ(text.value_or(""), c.text) << c.path;
+        EXPECT_EQ(out, c.read
+                           ? ""
+                           : "NO FILE ERROR ( File: Track  Code: LoadAppTrackFile ) No such file or directory! Url = " +
+                                 c.path + "\n");
+    }
 }
