@@ -18,6 +18,8 @@ FUZZ_SECONDS ?= 180
 # The sanitizer builds, each in a folder of its own.
 ASAN_DIR ?= build-asan
 TSAN_DIR ?= build-tsan
+# SANITIZE_SCOPE=units keeps the sanitizer jobs to the unit test programs (all: every test they run).
+SANITIZE_SCOPE ?= all
 
 .PHONY: all deps configure game build run test package bench fuzz fuzz-build sanitize tsan tidy format-check \
         clean
@@ -70,12 +72,12 @@ fuzz: fuzz-build
 # The unit and end-to-end tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (tools/sanitize has the details).
 sanitize: deps
-	@tools/sanitize address $(ASAN_DIR) $(JOBS)
+	@tools/sanitize address $(ASAN_DIR) $(JOBS) $(SANITIZE_SCOPE)
 
 # The tests that run threads (the launcher's worker, HTTP, sockets, files, the frame loop) built
 # with ThreadSanitizer.
 tsan: deps
-	@tools/sanitize thread $(TSAN_DIR) $(JOBS)
+	@tools/sanitize thread $(TSAN_DIR) $(JOBS) $(SANITIZE_SCOPE)
 
 # clang-tidy over the game's sources with the checks of .clang-tidy; fails on any finding.
 tidy: configure
