@@ -251,13 +251,13 @@ float UpdatePer(float cur, float target, float step, float speed) {
     return cur;
 }
 
-void MoveTowardTarget(float& value, float target, float speed) {
+void MoveTowardTarget(float& value, float target, float speedUp, float speedDown) {
     if (value < target) {
-        value += speed * delta;
+        value += speedUp * delta;
         if (value > target) value = target;
     }
     if (value > target) {
-        value -= speed * delta;
+        value -= speedDown * delta;
         if (value < target) value = target;
     }
 }

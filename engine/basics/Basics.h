@@ -127,8 +127,11 @@ float TimeToPerStep(int32_t ms, float fps);
 // cur moved toward target by step * factor (factor = delta when speed < 0, else speed), never
 // past it; a cur equal to the target comes back unchanged.
 float UpdatePer(float cur, float target, float step, float speed);
-// Moves value toward target by speed * delta from whichever side it stands, never past it.
-void MoveTowardTarget(float& value, float target, float speed);
+// One frame's step of value toward target, up by speedUp * delta, down by speedDown * delta,
+// never past it.
+void MoveTowardTarget(float& value, float target, float speedUp, float speedDown);
+// The same at one speed both ways.
+inline void MoveTowardTarget(float& value, float target, float speed) { MoveTowardTarget(value, target, speed, speed); }
 // One draw of Rand(0, 1): 1 gives 1, 0 gives -1.
 int RandomSign();
 // 1 when exactly one of a and b is odd (negative odd numbers too), else 0.

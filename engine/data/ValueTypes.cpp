@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/basics/Basics.h"
-#include "engine/basics/AppTime.h"
 #include "platform/Graphics.h"
 #include "platform/Maths.h"
 #include "platform/Strings.h"
@@ -149,19 +148,8 @@ void TTFR::FromString(const std::string& text) { FieldsFromString(text, sx, sy, 
 // TPer
 // ---------------------------------------------------------------------------------------------
 
-void StepToward(float& p, float dp, float speedUp, float speedDown) {
-    if (p < dp) {
-        p = p + speedUp * delta;
-        if (p > dp) p = dp;
-    }
-    if (p > dp) {
-        p = p - speedDown * delta;
-        if (p < dp) p = dp;
-    }
-}
-
 void TPer::Update() {
-    StepToward(p, dp, speed, speed);
+    MoveTowardTarget(p, dp, speed);
     if (Typ == 1 && p == dp) dp = (dp == 0.0f) ? 1.0f : 0.0f;
     if (Typ == 2 && p == dp) dp = -dp;
 }

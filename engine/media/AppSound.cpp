@@ -4,7 +4,7 @@
 #include "engine/system/Error.h"
 #include "engine/system/Paths.h"
 #include "engine/data/Settings.h"
-#include "engine/data/ValueTypes.h"
+#include "engine/basics/Basics.h"
 #include "engine/media/SoundManager.h"
 
 TAppSoundPtr CreateAppSound(const std::string& url, int isLooped, int isMusic) {
@@ -158,7 +158,7 @@ void TAppSound::Update() {
         Destroy();
         return;
     }
-    StepToward(Vol, dVol, volSpeed, volSpeed);
+    MoveTowardTarget(Vol, dVol, volSpeed);
     SetChannelVolume(chn, Vol * AppSettings::SoundVolume);
     if (Vol == 0.0f && dVol == 0.0f) {
         StopChannel(chn);

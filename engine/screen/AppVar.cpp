@@ -7,7 +7,7 @@
 #include "platform/Strings.h"
 
 int TAppVar::update() {
-    StepToward(p, dp, speedInc, speedDec);
+    MoveTowardTarget(p, dp, speedInc, speedDec);
     if (isSwitcher != 0 && p == dp) SwitchD();
     if (isSwitcherMinus != 0 && p == dp) SwitchMinusD();
     return 0;
