@@ -17,19 +17,6 @@ std::string DropLastCharacter(const std::string& s) {
     return s.substr(0, end);
 }
 
-// What `parse` makes of the file's text; nothing, and the no-file line placed at the caller, when
-// the file cannot be read.
-template <typename Parse>
-auto LoadParsed(const std::string& url, const TReportPlace& place, Parse parse) -> decltype(parse(std::string())) {
-    bool ok = false;
-    const std::string text = LoadText(url, &ok);
-    if (!ok) {
-        ErrorNoFile(url, place);
-        return {};
-    }
-    return parse(text);
-}
-
 }  // namespace
 
 std::string TEnParam::ToString() const { return id + " = " + data; }
@@ -89,9 +76,11 @@ std::vector<TEnBlockPtr> ParseEnBlockText(const std::string& text, const std::st
 }
 
 std::vector<TEnBlockPtr> LoadEnBlockFile(const std::string& url) {
-    return LoadParsed(url, Here(), [&url](const std::string& text) { return ParseEnBlockText(text, url); });
+    const auto text = LoadTextOrReport(url, Here());
+    return text ? ParseEnBlockText(*text, url) : std::vector<TEnBlockPtr>{};
 }
 
 std::vector<std::string> LoadTextLines(const std::string& url) {
-    return LoadParsed(url, Here(), [](const std::string& text) { return SplitTxtLines(text); });
+    const auto text = LoadTextOrReport(url, Here());
+    return text ? SplitTxtLines(*text) : std::vector<std::string>{};
 }
