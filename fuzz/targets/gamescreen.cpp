@@ -42,15 +42,13 @@
 
 namespace {
 
-// A screen the input can pick: how it is made into its global, and how the global is let go.
-struct Kind {
-    std::function<std::shared_ptr<TAppScreen>()> make;
-    std::function<void()> drop;
-};
+// A screen the input can pick: how it is made into its global (ReleaseAppScreens lets every
+// such global go again).
+using Kind = std::function<std::shared_ptr<TAppScreen>()>;
 
 template <typename T, typename Make>
 Kind ScreenKind(std::shared_ptr<T>& global, Make create) {
-    return {[&global, create] { return global = create(); }, [&global] { global = nullptr; }};
+    return [&global, create] { return global = create(); };
 }
 
 const Kind kKinds[] = {
@@ -72,7 +70,7 @@ const Kind kKinds[] = {
     ScreenKind(GiveAward, CreateGiveAward),
     ScreenKind(AwardsShow, CreateAwardScreen),
     ScreenKind(Credits, CreateCreditsScreen),
-    {nullptr, [] {}},  // the newsletter window
+    nullptr,  // the newsletter window
 };
 constexpr size_t kKindCount = sizeof(kKinds) / sizeof(kKinds[0]);
 
@@ -80,8 +78,7 @@ void ResetGlobals() {
     // Flights and the tiles they carry hold each other: cleared the way the game screen clears
     // them, not just dropped.
     ClearFlyingTiles();
-    for (const Kind& kind : kKinds) kind.drop();
-    NewsLetter = nullptr;
+    ReleaseAppScreens();
     ResetNewsLetterState();
     ResetProfileGlobals();
     ResetPuzzleGlobals();
@@ -116,7 +113,7 @@ void RunScreen(const Kind& kind, const uint8_t* data, size_t size) {
     Profile->CurrScreen = "GameScreen";
     TSpecialLoads().Setup();
 
-    auto screen = kind.make();
+    auto screen = kind();
     screen->LoadFromFile(file);
     screen->SetupAssets();
     screen->Setup();
@@ -146,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ResetGlobals();
     WireHooks();
     const Kind& kind = kKinds[data[0] % kKindCount];
-    if (kind.make) RunScreen(kind, data + 1, size - 1);
+    if (kind) RunScreen(kind, data + 1, size - 1);
     else RunNewsLetter(data + 1, size - 1);
     ResetGlobals();
     return 0;
