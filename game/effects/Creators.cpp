@@ -174,14 +174,10 @@ int SetColorSin(const TEngParticlePtr& particle) { return particle->SetColorSin(
 
 std::vector<TImgPtr> CreateImageList(const std::string& path) {
     std::vector<TImgPtr> list;
-    bool ok = false;
-    const std::string text = LoadText(path, &ok);
-    if (!ok) {
-        ErrorNoFile(path, Here());
-        return list;
-    }
+    const std::optional<std::string> text = LoadTextOrReport(path, Here());
+    if (!text) return list;
     std::string line;
-    for (char c : text) {
+    for (char c : *text) {
         if (c == '\n') {
             AppendImage(list, Trim(bDir + line));
             line.clear();

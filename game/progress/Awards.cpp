@@ -5,6 +5,26 @@
 #include "game/progress/Profile.h"
 #include "game/progress/ProgressScreens.h"
 
+namespace {
+
+// The summary's awards come in two tiers over the same counts of the player's: each count, the
+// award of the first tier and what it asks of the count, then the award of the second.
+struct TieredAward {
+    int (*count)(TProfile&);
+    int firstId, firstAt, secondId, secondAt;
+};
+const TieredAward kSummaryAwards[] = {
+    {[](TProfile& p) { return p.LevelsWithoutMistakes; }, 1, 20, 10, 50},
+    {[](TProfile& p) { return p.LevelsWithoutHint; }, 2, 25, 11, 40},
+    {[](TProfile& p) { return p.HintUsed; }, 3, 48, 12, 96},
+    {[](TProfile& p) { return p.Game_CountStars(); }, 4, 75, 13, 200},
+    {[](TProfile& p) { return p.TilesUncovered; }, 5, 1600, 14, 4000},
+    {[](TProfile& p) { return p.TilesCrossed; }, 6, 900, 15, 1600},
+    {[](TProfile& p) { return p.Game_CountPlayedLevels(); }, 7, 30, 16, 75},
+};
+
+}  // namespace
+
 std::vector<TAwardPtr> AwardsList;
 
 TAwardPtr GetAwardById(int id) {
@@ -21,26 +41,15 @@ int TAward::CheckIfGive(TAppScreen* screen) {
     const bool summary = summaryScreen && screen == summaryScreen.get();
     const bool kingdom = kingdomScreen && screen == kingdomScreen.get();
     if (summary) {
-        switch (id) {
-            case 1:
-                std::printf("LevelsWithout mistakes: %d\n", p.LevelsWithoutMistakes);
-                std::fflush(stdout);
-                return p.LevelsWithoutMistakes >= 20;
-            case 2: return p.LevelsWithoutHint >= 25;
-            case 3: return p.HintUsed >= 48;
-            case 4: return p.Game_CountStars() >= 75;
-            case 5: return p.TilesUncovered >= 1600;
-            case 6: return p.TilesCrossed >= 900;
-            case 7: return p.Game_CountPlayedLevels() >= 30;
-            case 10: return p.LevelsWithoutMistakes >= 50;
-            case 11: return p.LevelsWithoutHint >= 40;
-            case 12: return p.HintUsed >= 96;
-            case 13: return p.Game_CountStars() >= 200;
-            case 14: return p.TilesUncovered >= 4000;
-            case 15: return p.TilesCrossed >= 1600;
-            case 16: return p.Game_CountPlayedLevels() >= 75;
-            default: return 0;
+        if (id == 1) {
+            std::printf("LevelsWithout mistakes: %d\n", p.LevelsWithoutMistakes);
+            std::fflush(stdout);
         }
+        for (const TieredAward& award : kSummaryAwards) {
+            if (id == award.firstId) return award.count(p) >= award.firstAt;
+            if (id == award.secondId) return award.count(p) >= award.secondAt;
+        }
+        return 0;
     }
     if (kingdom) {
         switch (id) {

@@ -43,8 +43,6 @@ constexpr float kToolSlide = 0.05f;
 // Hover areas from a widget's point.
 constexpr int kColorArea = 36;
 constexpr int kHintArea = 50;
-// F1 opens the help.
-constexpr int kKeyF1 = 112;
 
 static float PanelAlpha() { return GamePanel::MainPanel ? GamePanel::MainPanel->DrawAlpha : 1.0f; }
 
@@ -475,7 +473,7 @@ int GamePanel::Update() {
         Mouse::Clear();
         Game->GoMenu();
     }
-    if ((HelpButton && HelpButton->isClicked()) || KeyHit(kKeyF1)) {
+    if ((HelpButton && HelpButton->isClicked()) || KeyHit(KEY_F1)) {
         if (Game) Game->Navigator->ShowHelp();
     }
     return 0;

@@ -21,9 +21,6 @@ TImgPtr MainGame_PACLogic::Waste;
 TImgPtr MainGame_PACLogic::DimPanel;
 TImageFontPtr MainGame_PACLogic::DimFont;
 
-// Space cancels the line held when it is pressed.
-constexpr int kKeySpace = 32;
-
 std::shared_ptr<TPTile> MainGame_PACLogic::GetShownTile(int x, int y) const {
     if (!CurrPacLevel) return nullptr;
     const TPACLevel& level = *CurrPacLevel;
@@ -142,7 +139,7 @@ int MainGame_PACLogic::PAC_UpdateControl() {
     // Space is read at every step, so that only a press made while a line is held drops it: one
     // made with no line held (long before, or on another screen) is forgotten, not kept for the
     // next line.
-    const bool space = KeyHit(kKeySpace) != 0;
+    const bool space = KeyHit(KEY_SPACE) != 0;  // cancels the line held
     // After a cancel nothing starts until every button is up: a button pressed meanwhile would
     // start a line of its own, judged at its release.
     if (WaitForButtonsUp != 0) {

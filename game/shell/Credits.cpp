@@ -29,9 +29,6 @@ namespace {
 
 constexpr int kCentreX = 512;
 constexpr int kBackHandleX = 171;
-constexpr int kKeyEnter = 13;
-constexpr int kKeySpace = 32;
-constexpr int kKeyEscape = 27;
 
 // The text without its first and last characters (whole characters, not bytes).
 std::string WithoutEnds(const std::string& text) {
@@ -151,9 +148,9 @@ int TCredits::DrawCredits() {
 
 int TCredits::Interface() {
     // Every key is read, so that none of the three is left counted for later.
-    const bool enter = KeyHit(kKeyEnter) != 0;
-    const bool space = KeyHit(kKeySpace) != 0;
-    const bool escape = KeyHit(kKeyEscape) != 0;
+    const bool enter = KeyHit(KEY_ENTER) != 0;
+    const bool space = KeyHit(KEY_SPACE) != 0;
+    const bool escape = KeyHit(KEY_ESCAPE) != 0;
     if ((Alpha == 1.0f && Mouse::LeftPressed != 0) || enter || space || escape) GoEnd();
     return 0;
 }

@@ -7,7 +7,6 @@
 #include "engine/system/Paths.h"
 #include "engine/media/AppFont.h"
 #include "engine/media/SoundManager.h"
-#include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Strings.h"
@@ -17,9 +16,8 @@ TImageFontPtr PauseFont;
 
 int SetupPause() {
     const std::string path = bDir + "Local/" + LangMod + "/Paused.txt";
-    bool ok = false;
-    TxtGamePaused = Trim(LoadText(path, &ok));
-    if (!ok) ErrorNoFile(path, Here());  // the pause screen then shows no text
+    // A missing text is reported; the pause screen then shows no text.
+    TxtGamePaused = Trim(LoadTextOrReport(path, Here()).value_or(std::string()));
     PauseFont = GetAppFont(bDir + "App/Fonts/font.ttf", 42);
     return 0;
 }
