@@ -89,11 +89,6 @@ const std::vector<BuildingTies>& TiesTable() {
     return table;
 }
 
-template <class T>
-std::shared_ptr<T> As(const TGameObjectPtr& obj) {
-    return std::dynamic_pointer_cast<T>(obj);
-}
-
 TGameObjectPtr FindIn(const TGameObjectPtr& parent, const std::string& name) {
     return parent ? parent->FindObject(name) : nullptr;
 }

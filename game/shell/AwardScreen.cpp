@@ -57,7 +57,7 @@ int TAwardScreen::OnShow() {
 int TAwardScreen::Interface() {
     if (CheatsOn && KeyHit(KeyU))
         for (int pictureId = FirstPictureId; pictureId < FirstPictureId + AwardsCount; ++pictureId)
-            if (auto picture = std::dynamic_pointer_cast<TUIImage>(FindObjectInd(pictureId))) picture->SetImg(nullptr);
+            if (auto picture = FindAs<TUIImage>(*this, pictureId)) picture->SetImg(nullptr);
     if (Mouse::LeftPressed) StartHiding();
     return 0;
 }

@@ -18,11 +18,11 @@ constexpr int PanelId = 1, CursorId = 4, EnterId = 5, ErrorId = 6, OkId = 103, C
 
 int TEnterName::OnStart() {
     CentPoint = FindObjectInd(PanelId);
-    OkButton = std::dynamic_pointer_cast<TUIButton>(FindObjectInd(OkId));
-    CancelButton = std::dynamic_pointer_cast<TUIButton>(FindObjectInd(CancelId));
-    Cursor = std::dynamic_pointer_cast<TUIImage>(FindObjectInd(CursorId));
-    Enter = std::dynamic_pointer_cast<TUIText>(FindObjectInd(EnterId));
-    ErrorText = std::dynamic_pointer_cast<TUIText>(FindObjectInd(ErrorId));
+    OkButton = FindAs<TUIButton>(*this, OkId);
+    CancelButton = FindAs<TUIButton>(*this, CancelId);
+    Cursor = FindAs<TUIImage>(*this, CursorId);
+    Enter = FindAs<TUIText>(*this, EnterId);
+    ErrorText = FindAs<TUIText>(*this, ErrorId);
     Updating();
     return 0;
 }

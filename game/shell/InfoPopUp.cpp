@@ -17,11 +17,11 @@ constexpr int YesId = 101, NoId = 102, OkId = 103, CancelId = 104;
 
 int TInfoPopUp::OnStart() {
     CenterPoint = FindObject("CenterPoint");
-    Text = std::dynamic_pointer_cast<TUIText>(FindObjectInd(TextId));
-    Yes = std::dynamic_pointer_cast<TUIButton>(FindObjectInd(YesId));
-    No = std::dynamic_pointer_cast<TUIButton>(FindObjectInd(NoId));
-    Ok = std::dynamic_pointer_cast<TUIButton>(FindObjectInd(OkId));
-    Cancel = std::dynamic_pointer_cast<TUIButton>(FindObjectInd(CancelId));
+    Text = FindAs<TUIText>(*this, TextId);
+    Yes = FindAs<TUIButton>(*this, YesId);
+    No = FindAs<TUIButton>(*this, NoId);
+    Ok = FindAs<TUIButton>(*this, OkId);
+    Cancel = FindAs<TUIButton>(*this, CancelId);
     return 0;
 }
 

@@ -41,11 +41,6 @@ constexpr int WindowShowTestingMs = 20;  // the same in testing mode
 constexpr int PictureFlightMs = 1000, PictureFlightDelayMs = 500;
 constexpr int GoToNext = 1, GoToRestart = 2;
 
-template <class T>
-std::shared_ptr<T> As(const TGameObjectPtr& object) {
-    return std::dynamic_pointer_cast<T>(object);
-}
-
 // The two sides of a fade from 0 to 1 taking turns: the side shown at 0 goes out in the first
 // half, the side shown at 1 comes in in the second.
 float SideAtZero(float p) { return std::clamp(1.0f - 2.0f * p, 0.0f, 1.0f); }

@@ -57,7 +57,7 @@ int TLoadingScreen::OnBegin() {
     WarmUpDrawing();
     Load(nullptr, nullptr);
     SetupAssets();
-    BarImage = std::dynamic_pointer_cast<TUIImage>(FindObjectInd(2));
+    BarImage = FindAs<TUIImage>(*this, 2);
     ResetDelta();
     return 0;
 }

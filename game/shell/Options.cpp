@@ -123,11 +123,6 @@ void MoveSliderKnob(float& knobX, float dx, int trackWidth, int knobWidth, float
 
 namespace {
 
-template <class T>
-std::shared_ptr<T> FindAs(TAppScreen& screen, int id) {
-    return std::dynamic_pointer_cast<T>(screen.FindObjectInd(id));
-}
-
 // Shows (enables) or hides (disables) a widget, touching it only when that changes something.
 void SetShown(const TGameObjectPtr& object, bool shown) {
     if (!object) return;

@@ -8,6 +8,7 @@
 #include "game/shell/InfoPopUp.h"
 #include "game/shell/PanelAnimation.h"
 #include "game/shell/PopUpWidgets.h"
+#include "game/shell/ScreenMaker.h"
 #include "platform/Strings.h"
 
 TProfileManagerPtr Profiles;
@@ -38,13 +39,13 @@ int TProfileManager::OnSetup() { return ReadPlayers(); }
 
 int TProfileManager::OnStart() {
     MainPanel = FindObjectInd(PanelId);
-    ButtonOk = std::dynamic_pointer_cast<TUIButton>(FindObjectInd(OkId));
-    ButtonNew = std::dynamic_pointer_cast<TUIButton>(FindObjectInd(NewId));
-    ButtonRename = std::dynamic_pointer_cast<TUIButton>(FindObjectInd(RenameId));
-    ButtonDelete = std::dynamic_pointer_cast<TUIButton>(FindObjectInd(DeleteId));
+    ButtonOk = FindAs<TUIButton>(*this, OkId);
+    ButtonNew = FindAs<TUIButton>(*this, NewId);
+    ButtonRename = FindAs<TUIButton>(*this, RenameId);
+    ButtonDelete = FindAs<TUIButton>(*this, DeleteId);
     for (int k = 0; k < MaxProfilesPerPage; ++k) {
-        ProfileButton[k] = std::dynamic_pointer_cast<TUIButton>(FindObjectInd(FirstSlotId + k));
-        ProfilePicked[k] = std::dynamic_pointer_cast<TUIImage>(FindObjectInd(FirstMarkId + k));
+        ProfileButton[k] = FindAs<TUIButton>(*this, FirstSlotId + k);
+        ProfilePicked[k] = FindAs<TUIImage>(*this, FirstMarkId + k);
     }
     return 0;
 }

@@ -31,11 +31,6 @@ constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 // The level-switch trail: its swing (degrees per unit of progress) and its width in pixels.
 constexpr double SwingA = 720.0, SwingB = 16.0;
 
-template <class T>
-std::shared_ptr<T> As(const TGameObjectPtr& object) {
-    return std::dynamic_pointer_cast<T>(object);
-}
-
 }  // namespace
 
 TStagesScreen::TStagesScreen() : Package(CreateEngParticlePackage(1500)), Package2(CreateEngParticlePackage(500)) {}
