@@ -336,21 +336,13 @@ int TAppScreen::Init(const std::string& screenName, const std::string& url) {
 // Getting and finding
 
 TGameObjectPtr TAppScreen::FindObject(const std::string& objName) {
-    for (auto& obj : Objects) {
-        if (!obj) continue;
-        if (obj->name == objName) return obj;
-        if (auto found = obj->FindObject(objName)) return found;
-    }
+    if (auto found = FindFirstWith(Objects, &TGameObject::name, objName, &TGameObject::FindObject)) return found;
     if (isFileDamaged == 0) Warning("Couldn't find object named '" + objName + "'!");
     return nullptr;
 }
 
 TGameObjectPtr TAppScreen::FindObjectInd(int objId) {
-    for (auto& obj : Objects) {
-        if (!obj) continue;
-        if (obj->id == objId) return obj;
-        if (auto found = obj->FindObjectInd(objId)) return found;
-    }
+    if (auto found = FindFirstWith(Objects, &TGameObject::id, objId, &TGameObject::FindObjectInd)) return found;
     if (isFileDamaged == 0) Warning("Couldn't find object with id '" + std::to_string(objId) + "'!");
     return nullptr;
 }

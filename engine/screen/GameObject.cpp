@@ -565,19 +565,11 @@ float TGameObject::GetA() {
 }
 
 TGameObjectPtr TGameObject::FindObject(const std::string& objName) {
-    for (auto& sub : GameSubs(SubObjects)) {
-        if (sub->name == objName) return sub;
-        if (auto found = sub->FindObject(objName)) return found;
-    }
-    return nullptr;
+    return FindFirstWith(GameSubs(SubObjects), &TGameObject::name, objName, &TGameObject::FindObject);
 }
 
 TGameObjectPtr TGameObject::FindObjectInd(int objId) {
-    for (auto& sub : GameSubs(SubObjects)) {
-        if (sub->id == objId) return sub;
-        if (auto found = sub->FindObjectInd(objId)) return found;
-    }
-    return nullptr;
+    return FindFirstWith(GameSubs(SubObjects), &TGameObject::id, objId, &TGameObject::FindObjectInd);
 }
 
 TGameObject* TGameObject::GetRootParent() {
