@@ -74,9 +74,7 @@ std::string TAppObjAnim::ToString2(const std::string& indent) {
 
 int TAppObjAnim::Free() {
     GameObject = nullptr;
-    const auto subs = std::move(SubObjectsAnims);
-    SubObjectsAnims.clear();
-    EachOf(subs, &TAppObjAnim::Free);
+    TakeEachOf(SubObjectsAnims, &TAppObjAnim::Free);
     State = nullptr;
     EachCurve([this](const char*, auto curve, auto) {
         if (this->*curve) (this->*curve)->Free();
@@ -480,9 +478,7 @@ int TAppObjAnimator::RetargetCopy(const TGameObjectCopyMap& map) {
 }
 
 int TAppObjAnimator::Free() {
-    const auto anims = std::move(Anims);
-    Anims.clear();
-    EachOf(anims, &TAppObjAnim::Free);
+    TakeEachOf(Anims, &TAppObjAnim::Free);
     CurrAnim = nullptr;
     return TAppObjComponent::Free();
 }
