@@ -31,6 +31,14 @@ TAppObjAnimPtr AnimById(const std::vector<TAppObjAnimPtr>& anims, int animId) {
     return nullptr;
 }
 
+// A block named name under block, into which each animation of the list (nulls passed over)
+// saves its own.
+void SaveAnimsInto(const TBlockFilePtr& block, const char* name, const std::vector<TAppObjAnimPtr>& anims) {
+    const TBlockFilePtr under = CreateBlockFile(name, block);
+    for (const auto& anim : anims)
+        if (anim) anim->Save(under);
+}
+
 // The three curves of an animation, each with its entry name and its switch, in the order they
 // are saved: saving, loading, copying and freeing go over them here.
 template <class F>
@@ -225,10 +233,7 @@ int TAppObjAnim::SaveBase(const TBlockFilePtr& block) {
 }
 
 int TAppObjAnim::SaveSubAnims(const TBlockFilePtr& block) {
-    if (!block || SubObjectsAnims.empty()) return 0;
-    TBlockFilePtr anims = CreateBlockFile("Anims", block);
-    for (auto& sub : SubObjectsAnims)
-        if (sub) sub->Save(anims);
+    if (block && !SubObjectsAnims.empty()) SaveAnimsInto(block, "Anims", SubObjectsAnims);
     return 0;
 }
 
@@ -493,10 +498,7 @@ int TAppObjAnimator::Save(const TBlockFilePtr& block) {
 }
 
 int TAppObjAnimator::SaveAnims(const TBlockFilePtr& block) {
-    if (!block) return 0;
-    TBlockFilePtr anims = CreateBlockFile("ANIMS", block);
-    for (auto& anim : Anims)
-        if (anim) anim->Save(anims);
+    if (block) SaveAnimsInto(block, "ANIMS", Anims);
     return 0;
 }
 
