@@ -30,6 +30,15 @@ class RunRefused(Exception):
     pass
 
 
+def help_asked(doc):
+    """True, after printing doc, when the command line asks for help (-h or --help): the scripts
+    take their arguments by place, so a help flag would otherwise be taken for an executable."""
+    if any(arg in ("-h", "--help") for arg in sys.argv[1:]):
+        print(doc.strip())
+        return True
+    return False
+
+
 def refusal(label, status, out, err):
     """Why the run measured nothing, or None."""
     reports = [line for line in (out + err).splitlines() if REPORT_LINE.match(line)]
@@ -98,6 +107,8 @@ def data_copy(dst, changes=None):
 
 
 def main():
+    if help_asked(__doc__):
+        return
     exe = sys.argv[1] if len(sys.argv) > 1 else EXE
     with tempfile.TemporaryDirectory() as tmp:
         no_screens = data_copy(os.path.join(tmp, "data"))

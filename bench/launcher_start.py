@@ -58,6 +58,8 @@ def first_frame_ms(exe, data, user):
 
 
 def main():
+    if gamerun.help_asked(__doc__):
+        return
     exe = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "quiltora")
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 7
     costly_jpeg = os.path.join(ROOT, "build", "bench", "costly_jpeg")

@@ -15,7 +15,7 @@ import os
 import sys
 import tempfile
 
-from gamerun import measured, run_game
+from gamerun import help_asked, measured, run_game
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PROFILE_ID = "75-105-109"
@@ -61,6 +61,8 @@ def run(exe, frames, clicks):
 
 
 def main():
+    if help_asked(__doc__):
+        return
     exes = sys.argv[1:] or [os.path.join(ROOT, "build", "quiltora")]
     results = {}
     for place, frames, clicks in PLACES:

@@ -19,7 +19,7 @@ import sys
 import tempfile
 import time
 
-from gamerun import measured, run_game
+from gamerun import help_asked, measured, run_game
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -38,6 +38,8 @@ def run_once(exe):
 
 
 def main():
+    if help_asked(__doc__):
+        return
     exe = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "quiltora")
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     results = [run_once(exe) for _ in range(runs)]

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/data/Fields.h"
+#include "engine/data/Interpolation.h"
 #include "engine/system/Error.h"
 #include "engine/media/VectorParts.h"
 #include "platform/Maths.h"
@@ -92,14 +93,11 @@ TAppVectorStatePtr CopyVectorState(const TAppVectorStatePtr& state) {
 }
 
 void LerpVectorState(TAppVectorState& target, const TAppVectorState& a, const TAppVectorState& b, float t) {
-    target.Dist = a.Dist + (b.Dist - a.Dist) * t;
-    target.Angle = a.Angle + (b.Angle - a.Angle) * t;
-    target.ScaleX = a.ScaleX + (b.ScaleX - a.ScaleX) * t;
-    target.ScaleY = a.ScaleY + (b.ScaleY - a.ScaleY) * t;
-    target.Alpha = a.Alpha + (b.Alpha - a.Alpha) * t;
-    target.Rotation = a.Rotation + (b.Rotation - a.Rotation) * t;
-    target.hx = a.hx + (b.hx - a.hx) * t;
-    target.hy = a.hy + (b.hy - a.hy) * t;
+    // The fields a pose animates; the rest (name, graphic, colour, sizes) stay the target's.
+    static constexpr float S::*kBlended[] = {
+        &S::Dist, &S::Angle, &S::ScaleX, &S::ScaleY, &S::Alpha, &S::Rotation, &S::hx, &S::hy,
+    };
+    for (const auto field : kBlended) target.*field = Lerp(a.*field, b.*field, t);
 }
 
 // ---------------------------------------------------------------------------------------------

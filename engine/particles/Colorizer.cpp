@@ -129,29 +129,7 @@ std::string TColorizerGradient::ToString() const {
 
 TColorizerGradientArray::TColorizerGradientArray() { Gradient = {CreateBlackWhiteGradient(), CreateRedBlueGradient()}; }
 
-int TColorizerGradientArray::ColorizeParticle(TAppParticle* p) {
-    if (p == nullptr || Gradient.empty()) return 0;
-    p->Gradient = PickAny(Gradient);
-    return 0;
-}
-
-TColorizerPtr TColorizerGradientArray::Copy() const {
-    return NewWith<TColorizerGradientArray>(&TColorizerGradientArray::Gradient, CopyEach(Gradient, false));
-}
-
-int TColorizerGradientArray::FromString(const std::string& s) {
-    Gradient = LoadEach(s, "&", LoadGradientFromString);
-    return 0;
-}
-
-std::string TColorizerGradientArray::_JoinedTexts() const { return JoinTexts(Gradient, "&"); }
-
-std::string TColorizerGradientArray::ToString() const { return "GRADIENT_ARRAY)" + _JoinedTexts(); }
-
-int TColorizerGradientArray::_SetFromList(const std::vector<TGradientPtr>& list) {
-    Gradient = WithoutMissing(list);
-    return 0;
-}
+int TColorizerGradientArray::ColorizeParticle(TAppParticle* p) { return _HandAny(p, &TAppParticle::Gradient); }
 
 int TColorizerGradientArray::AddGradient(const TGradientPtr& g) { return _SetFromList(WithAppended(Gradient, g)); }
 

@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "engine/data/Gradient.h"
+#include "engine/data/GradientLibrary.h"
 #include "engine/data/ValueTypes.h"
+#include "engine/particles/Kinds.h"
 
 class TAppParticle;
 class TColorizer;
@@ -82,26 +84,21 @@ public:
     std::string ToString() const override;
 };
 
-class TColorizerGradientArray : public TColorizer {
+class TColorizerGradientArray : public TCurveArrayKind<TColorizerGradientArray, TColorizer, TGradient> {
 public:
     // Default: white -> black and red -> blue.
     std::vector<TGradientPtr> Gradient;
+    static constexpr auto Curves = &TColorizerGradientArray::Gradient;
+    static constexpr const char* Keyword = "GRADIENT_ARRAY";
+    static constexpr auto LoadCurve = &LoadGradientFromString;
 
     TColorizerGradientArray();
     // One draw of Rand(0, n - 1) picks the gradient; no gradients: nothing changes, nothing drawn.
     int ColorizeParticle(TAppParticle* p) override;
-    // Always a TColorizerGradientArray (also for the between kind).
-    TColorizerPtr Copy() const override;
-    int FromString(const std::string& s) override;
-    std::string ToString() const override;
 
     virtual int AddGradient(const TGradientPtr& g);
     // An index outside the array removes nothing.
     virtual int DeleteGradient(int index);
-
-protected:
-    std::string _JoinedTexts() const;
-    int _SetFromList(const std::vector<TGradientPtr>& list);
 };
 
 class TColorizerGradientBetween : public TColorizerGradientArray {

@@ -260,13 +260,24 @@ int TAppBasicEmitterPreSet::SetBehaviourData(int32_t countPerSecond, float minFo
     return 0;
 }
 
+namespace {
+// The basic preset's child blocks of "EP" in file order, each with what writes and what reads it.
+struct TBasicPresetPart {
+    int (B::*save)(const TBlockFilePtr&);
+    int (B::*load)(const TBlockFilePtr&);
+};
+constexpr TBasicPresetPart kBasicParts[] = {
+    {&B::SaveStandard, &B::LoadStandard},
+    {&B::SaveEmissionObjects, &B::LoadEmissionObjects},
+    {&B::SaveImagesData, &B::LoadImagesData},
+    {&B::SaveBasicData, &B::LoadBasicData},
+};
+}  // namespace
+
 int TAppBasicEmitterPreSet::Save(const TBlockFilePtr& block) {
     TBlockFilePtr ep = CreateBlockFile("EP", block);
     AddStringToBlock(ep, "Type", GetType(), 0);
-    SaveStandard(ep);
-    SaveEmissionObjects(ep);
-    SaveImagesData(ep);
-    SaveBasicData(ep);
+    for (const auto& part : kBasicParts) (this->*part.save)(ep);
     return 0;
 }
 
@@ -277,10 +288,7 @@ int TAppBasicEmitterPreSet::SaveBasicData(const TBlockFilePtr& ep) {
 }
 
 int TAppBasicEmitterPreSet::Load(const TBlockFilePtr& ep) {
-    LoadStandard(ep);
-    LoadEmissionObjects(ep);
-    LoadImagesData(ep);
-    LoadBasicData(ep);
+    for (const auto& part : kBasicParts) (this->*part.load)(ep);
     return 0;
 }
 

@@ -5,9 +5,11 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/basics/Basics.h"
+#include "engine/data/Keyframes.h"
 #include "engine/system/Error.h"
 #include "platform/Strings.h"
 
@@ -47,3 +49,44 @@ std::shared_ptr<Base> LoadKindFromString(const std::string& s, const TKind<Base>
     out->FromString(pieces.size() > 1 ? pieces[1] : std::string());
     return out;
 }
+
+// The array kinds of the curve families (a colorizer's gradients, a transformer's curves): a list
+// of curves read from and written as their texts joined by "&", copied curve by curve, and one of
+// them handed to each particle at random. Kind is the array kind itself and names, as statics, its
+// list (Curves), its keyword (Keyword) and how one curve is read from its text (LoadCurve); Base
+// is the class it derives from. Empty slots are skipped when the list is written or copied.
+template <class Kind, class Base, class Curve>
+class TCurveArrayKind : public Base {
+public:
+    using TCurveList = std::vector<std::shared_ptr<Curve>>;
+
+    // Always a Kind, also for the kinds derived from it.
+    decltype(std::declval<const Base&>().Copy()) Copy() const override {
+        return NewWith<Kind>(Kind::Curves, CopyEach(_Curves(), false));
+    }
+    int FromString(const std::string& s) override {
+        _Curves() = LoadEach(s, "&", Kind::LoadCurve);
+        return 0;
+    }
+    std::string ToString() const override { return std::string(Kind::Keyword) + ")" + _JoinedTexts(); }
+
+protected:
+    std::string _JoinedTexts() const { return JoinTexts(_Curves(), "&"); }
+    // The list becomes list's curves in order; null items are left out.
+    int _SetFromList(const TCurveList& list) {
+        _Curves() = WithoutMissing(list);
+        return 0;
+    }
+    // One draw of Rand(0, n - 1) picks the curve the particle's slot gets (shared); an empty
+    // list changes nothing and draws nothing.
+    template <class Particle>
+    int _HandAny(Particle* p, std::shared_ptr<Curve> Particle::*slot) const {
+        if (p == nullptr || _Curves().empty()) return 0;
+        (*p).*slot = PickAny(_Curves());
+        return 0;
+    }
+
+private:
+    TCurveList& _Curves() { return static_cast<Kind&>(*this).*Kind::Curves; }
+    const TCurveList& _Curves() const { return static_cast<const Kind&>(*this).*Kind::Curves; }
+};

@@ -99,24 +99,9 @@ TTransformerTransformArray::TTransformerTransformArray() {
 }
 
 int TTransformerTransformArray::TransformParticle(TAppParticle* p) {
-    if (p == nullptr || Transforms.empty()) return 0;
     // An empty slot hands no curve: the particle keeps its fixed values.
-    p->Transform = PickAny(Transforms);
-    return 0;
+    return _HandAny(p, &TAppParticle::Transform);
 }
-
-TTransformerPtr TTransformerTransformArray::Copy() const {
-    return NewWith<TTransformerTransformArray>(&TTransformerTransformArray::Transforms, CopyEach(Transforms, false));
-}
-
-int TTransformerTransformArray::FromString(const std::string& s) {
-    Transforms = LoadEach(s, "&", LoadTransformFromString);
-    return 0;
-}
-
-std::string TTransformerTransformArray::_JoinedTexts() const { return JoinTexts(Transforms, "&"); }
-
-std::string TTransformerTransformArray::ToString() const { return "TRANSFORM_ARRAY)" + _JoinedTexts(); }
 
 int TTransformerTransformArray::AddTransform(const TTransformPtr& t) {
     return ConvertFromList(WithAppended(Transforms, t));
@@ -124,10 +109,7 @@ int TTransformerTransformArray::AddTransform(const TTransformPtr& t) {
 
 int TTransformerTransformArray::DeleteTransform(int index) { return ConvertFromList(WithoutIndex(Transforms, index)); }
 
-int TTransformerTransformArray::ConvertFromList(const std::vector<TTransformPtr>& list) {
-    Transforms = WithoutMissing(list);
-    return 0;
-}
+int TTransformerTransformArray::ConvertFromList(const std::vector<TTransformPtr>& list) { return _SetFromList(list); }
 
 std::string TTransformerBetweenTransforms::ToString() const { return "TRANSFORM_BETWEEN)" + _JoinedTexts(); }
 

@@ -22,6 +22,7 @@
 
 #include "engine/data/Transform.h"
 #include "engine/data/ValueTypes.h"
+#include "engine/particles/Kinds.h"
 
 class TAppParticle;
 class TTransformer;
@@ -69,27 +70,24 @@ public:
     std::string ToString() const override;
 };
 
-class TTransformerTransformArray : public TTransformerTransform {
+class TTransformerTransformArray
+    : public TCurveArrayKind<TTransformerTransformArray, TTransformerTransform, TTransform> {
 public:
     // Default: (0, 0, 0) -> (1, 1, 360) and (0.5, 0.5, 0) -> (1.5, 1.5, 90).
     std::vector<TTransformPtr> Transforms;
+    static constexpr auto Curves = &TTransformerTransformArray::Transforms;
+    static constexpr const char* Keyword = "TRANSFORM_ARRAY";
+    static constexpr auto LoadCurve = &LoadTransformFromString;
 
     TTransformerTransformArray();
     // One draw of Rand(0, n - 1) picks the curve; no curves: nothing changes, nothing is drawn.
     int TransformParticle(TAppParticle* p) override;
-    // Always a TTransformerTransformArray (also for the between kind).
-    TTransformerPtr Copy() const override;
-    int FromString(const std::string& s) override;
-    std::string ToString() const override;
 
     virtual int AddTransform(const TTransformPtr& t);
     // An index outside the array removes nothing.
     virtual int DeleteTransform(int index);
     // Transforms becomes the list's curves in order; null items are left out.
     virtual int ConvertFromList(const std::vector<TTransformPtr>& list);
-
-protected:
-    std::string _JoinedTexts() const;
 };
 
 class TTransformerBetweenTransforms : public TTransformerTransformArray {
