@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Image.h"
@@ -44,6 +45,15 @@ template <class List, class Action>
 void EachOf(const List& list, Action action) {
     const List snapshot = list;
     for (auto& item : snapshot)
+        if (item) std::invoke(action, *item);
+}
+
+// Empties list, then calls action on each element it held that is not null, in order: what the
+// calls put into the list meanwhile stays there.
+template <class List, class Action>
+void TakeEachOf(List& list, Action action) {
+    const List taken = std::exchange(list, List{});
+    for (auto& item : taken)
         if (item) std::invoke(action, *item);
 }
 

@@ -166,6 +166,15 @@ std::shared_ptr<Pulsar> RandomlyStarted() {
     pulsar->dp = 1.0f - pulsar->p;
     return pulsar;
 }
+
+// A timer of time milliseconds, started.
+template <class Timer>
+std::shared_ptr<Timer> StartedTimer(int32_t time) {
+    auto timer = std::make_shared<Timer>();
+    timer->Time = time;
+    timer->Start();
+    return timer;
+}
 }  // namespace
 
 std::shared_ptr<TPulsar> CreateAppPulsar(float speed) {
@@ -195,16 +204,6 @@ std::shared_ptr<TPercenter> CreateAppPercenter(int32_t timeToElapse, int32_t del
     return percenter;
 }
 
-std::shared_ptr<TAppTimer> CreateAppTimer(int32_t time) {
-    auto timer = std::make_shared<TAppTimer>();
-    timer->Time = time;
-    timer->Start();
-    return timer;
-}
+std::shared_ptr<TAppTimer> CreateAppTimer(int32_t time) { return StartedTimer<TAppTimer>(time); }
 
-std::shared_ptr<TAppPerTimer> CreateAppPerTimer(int32_t time) {
-    auto timer = std::make_shared<TAppPerTimer>();
-    timer->Time = time;
-    timer->Start();
-    return timer;
-}
+std::shared_ptr<TAppPerTimer> CreateAppPerTimer(int32_t time) { return StartedTimer<TAppPerTimer>(time); }

@@ -31,6 +31,14 @@ TAppObjAnimPtr AnimById(const std::vector<TAppObjAnimPtr>& anims, int animId) {
     return nullptr;
 }
 
+// A block named name under block, into which each animation of the list (nulls passed over)
+// saves its own.
+void SaveAnimsInto(const TBlockFilePtr& block, const char* name, const std::vector<TAppObjAnimPtr>& anims) {
+    const TBlockFilePtr under = CreateBlockFile(name, block);
+    for (const auto& anim : anims)
+        if (anim) anim->Save(under);
+}
+
 // The three curves of an animation, each with its entry name and its switch, in the order they
 // are saved: saving, loading, copying and freeing go over them here.
 template <class F>
@@ -74,9 +82,7 @@ std::string TAppObjAnim::ToString2(const std::string& indent) {
 
 int TAppObjAnim::Free() {
     GameObject = nullptr;
-    const auto subs = std::move(SubObjectsAnims);
-    SubObjectsAnims.clear();
-    EachOf(subs, &TAppObjAnim::Free);
+    TakeEachOf(SubObjectsAnims, &TAppObjAnim::Free);
     State = nullptr;
     EachCurve([this](const char*, auto curve, auto) {
         if (this->*curve) (this->*curve)->Free();
@@ -227,10 +233,7 @@ int TAppObjAnim::SaveBase(const TBlockFilePtr& block) {
 }
 
 int TAppObjAnim::SaveSubAnims(const TBlockFilePtr& block) {
-    if (!block || SubObjectsAnims.empty()) return 0;
-    TBlockFilePtr anims = CreateBlockFile("Anims", block);
-    for (auto& sub : SubObjectsAnims)
-        if (sub) sub->Save(anims);
+    if (block && !SubObjectsAnims.empty()) SaveAnimsInto(block, "Anims", SubObjectsAnims);
     return 0;
 }
 
@@ -480,9 +483,7 @@ int TAppObjAnimator::RetargetCopy(const TGameObjectCopyMap& map) {
 }
 
 int TAppObjAnimator::Free() {
-    const auto anims = std::move(Anims);
-    Anims.clear();
-    EachOf(anims, &TAppObjAnim::Free);
+    TakeEachOf(Anims, &TAppObjAnim::Free);
     CurrAnim = nullptr;
     return TAppObjComponent::Free();
 }
@@ -497,10 +498,7 @@ int TAppObjAnimator::Save(const TBlockFilePtr& block) {
 }
 
 int TAppObjAnimator::SaveAnims(const TBlockFilePtr& block) {
-    if (!block) return 0;
-    TBlockFilePtr anims = CreateBlockFile("ANIMS", block);
-    for (auto& anim : Anims)
-        if (anim) anim->Save(anims);
+    if (block) SaveAnimsInto(block, "ANIMS", Anims);
     return 0;
 }
 

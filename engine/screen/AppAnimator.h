@@ -42,8 +42,8 @@
 #include "engine/data/BlockFile.h"
 #include "engine/data/Gradient.h"
 #include "engine/data/Track.h"
-#include "engine/system/Error.h"
 #include "engine/data/Transform.h"
+#include "engine/system/Error.h"
 
 class TGameObject;
 class TAppObjAnim;

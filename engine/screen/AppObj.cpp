@@ -7,6 +7,7 @@
 #include "engine/screen/AppScreen.h"
 #include "engine/screen/AppState.h"
 #include "engine/screen/GameObject.h"
+#include "engine/basics/Basics.h"
 #include "platform/Graphics.h"
 
 // ---------------------------------------------------------------------------------------------
@@ -70,10 +71,7 @@ int TAppBasicObj::Updating() {
 int TAppBasicObj::Free() {
     Parent = nullptr;
     Screen = nullptr;
-    TAppBasicObjList subs;
-    subs.swap(SubObjects);
-    for (auto& sub : subs)
-        if (sub) sub->Free();
+    TakeEachOf(SubObjects, &TAppBasicObj::Free);
     CurrState = nullptr;
     DefaultState = nullptr;
     PushedState = nullptr;

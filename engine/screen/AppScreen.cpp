@@ -39,6 +39,13 @@ std::string FolderOf(const std::string& url) {
 // The default text file of a screen file: <language folder><base name>.txt.
 std::string DefaultTextFileUrl(const std::string& screenUrl) { return LocalizeDir + StripAll(screenUrl) + ".txt"; }
 
+// The objects in order (a stable sort: objects that compare equal keep their places).
+TGameObjectList StableSorted(TGameObjectList objects, int (*order)(const TGameObject&, const TGameObject&)) {
+    std::stable_sort(objects.begin(), objects.end(),
+                     [order](const TGameObjectPtr& a, const TGameObjectPtr& b) { return order(*a, *b) < 0; });
+    return objects;
+}
+
 // A text-file path as the text-file reader takes it ("#LANG#" names the language).
 std::string TextFilePath(const std::string& url) { return Replace(url, "#LANG#", LangMod); }
 
@@ -336,21 +343,13 @@ int TAppScreen::Init(const std::string& screenName, const std::string& url) {
 // Getting and finding
 
 TGameObjectPtr TAppScreen::FindObject(const std::string& objName) {
-    for (auto& obj : Objects) {
-        if (!obj) continue;
-        if (obj->name == objName) return obj;
-        if (auto found = obj->FindObject(objName)) return found;
-    }
+    if (auto found = FindFirstWith(Objects, &TGameObject::name, objName, &TGameObject::FindObject)) return found;
     if (isFileDamaged == 0) Warning("Couldn't find object named '" + objName + "'!");
     return nullptr;
 }
 
 TGameObjectPtr TAppScreen::FindObjectInd(int objId) {
-    for (auto& obj : Objects) {
-        if (!obj) continue;
-        if (obj->id == objId) return obj;
-        if (auto found = obj->FindObjectInd(objId)) return found;
-    }
+    if (auto found = FindFirstWith(Objects, &TGameObject::id, objId, &TGameObject::FindObjectInd)) return found;
     if (isFileDamaged == 0) Warning("Couldn't find object with id '" + std::to_string(objId) + "'!");
     return nullptr;
 }
@@ -401,20 +400,12 @@ TGameObjectList TAppScreen::CreateAllObjectsList() {
 }
 
 int TAppScreen::RebuildDrawingLayers() {
-    if (isAutoRebuildingDrawingLayers == 0) return 0;
-    TGameObjectList layers = CreateAllObjectsList();
-    std::stable_sort(layers.begin(), layers.end(),
-                     [](const TGameObjectPtr& a, const TGameObjectPtr& b) { return LayerDrawSortFunc(*a, *b) < 0; });
-    DrawLayers = std::move(layers);
+    if (isAutoRebuildingDrawingLayers != 0) DrawLayers = StableSorted(CreateAllObjectsList(), &LayerDrawSortFunc);
     return 0;
 }
 
 int TAppScreen::RebuildUpdatingLayers() {
-    if (isAutoRebuildingUpdateLayers == 0) return 0;
-    TGameObjectList layers = CreateAllObjectsList();
-    std::stable_sort(layers.begin(), layers.end(),
-                     [](const TGameObjectPtr& a, const TGameObjectPtr& b) { return LayerUpdateSortFunc(*a, *b) < 0; });
-    UpdateLayers = std::move(layers);
+    if (isAutoRebuildingUpdateLayers != 0) UpdateLayers = StableSorted(CreateAllObjectsList(), &LayerUpdateSortFunc);
     return 0;
 }
 

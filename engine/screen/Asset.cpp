@@ -247,10 +247,7 @@ int TSoundAsset::LoadingDemand() {
 int TSoundAsset::SetData() {
     if (!snd) return 0;
     const int wasLooped = snd->isLooped;
-    snd->isLooped = isLooped;
-    snd->isMusic = isMusic;
-    snd->isLoadedOnDemand = isLoadedOnDemand;
-    snd->TimeInterwal = TimeInterwal;
+    CopySoundFlags(*snd, *this);
     if (snd->isLooped != wasLooped) snd->Reload();
     return 0;
 }

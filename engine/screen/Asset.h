@@ -128,6 +128,16 @@ TImageAssetPtr CreateEmptyImageAsset(const std::string& url, int hx = 0, int hy 
 class TSoundAsset;
 using TSoundAssetPtr = std::shared_ptr<TSoundAsset>;
 
+// A sound's flags and repeat interval, from one holder of them to the next (a sound object's to
+// its asset, an asset's to its sound).
+template <class To, class From>
+void CopySoundFlags(To& to, const From& from) {
+    to.isLooped = from.isLooped;
+    to.isMusic = from.isMusic;
+    to.isLoadedOnDemand = from.isLoadedOnDemand;
+    to.TimeInterwal = from.TimeInterwal;
+}
+
 class TSoundAsset : public TAsset {
 public:
     TAppSoundPtr snd;  // made by ReloadSnd or handed to CreateSoundAsset

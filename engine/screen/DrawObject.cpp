@@ -14,6 +14,15 @@
 
 namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
+
+// A new draw object of kind T with the box width x height, the rest at its defaults.
+template <class T>
+std::shared_ptr<T> MakeSized(int width, int height) {
+    auto d = std::make_shared<T>();
+    d->width = width;
+    d->height = height;
+    return d;
+}
 }  // namespace
 
 TAppScreen* TAppDrawObject::CurrScreen = nullptr;
@@ -51,12 +60,7 @@ std::shared_ptr<TAppShape> TAppDrawObjectRect::ToShape() {
     return CreateAppShape_Rect(static_cast<float>(width), static_cast<float>(height), 0, 0);
 }
 
-std::shared_ptr<TAppDrawObject> TAppDrawObjectRect::Copy() {
-    auto copy = std::make_shared<TAppDrawObjectRect>();
-    copy->width = width;
-    copy->height = height;
-    return copy;
-}
+std::shared_ptr<TAppDrawObject> TAppDrawObjectRect::Copy() { return MakeSized<TAppDrawObjectRect>(width, height); }
 
 int TAppDrawObjectRect::Save(const TBlockFilePtr& parent) {
     _SaveStandard(parent, GetTypeInt());
@@ -308,37 +312,28 @@ int TAppDrawObjectText::Load(const TBlockFilePtr& block) {
 // Creators
 
 TAppDrawObjectPtr CreateAppDrawObject_Rect(int width, int height) {
-    auto d = std::make_shared<TAppDrawObjectRect>();
-    d->width = width;
-    d->height = height;
-    return d;
+    return MakeSized<TAppDrawObjectRect>(width, height);
 }
 
 TAppDrawObjectPtr CreateAppDrawObject_Image(const TImageAssetPtr& image, int width, int height) {
-    auto d = std::make_shared<TAppDrawObjectImage>();
+    auto d = MakeSized<TAppDrawObjectImage>(width, height);
     d->image = image;
-    d->width = width;
-    d->height = height;
     return d;
 }
 
 TAppDrawObjectPtr CreateAppDrawObject_Text(const std::string& text, int textLine, const TTextClassPtr& cls, int width,
                                            int height) {
-    auto d = std::make_shared<TAppDrawObjectText>();
+    auto d = MakeSized<TAppDrawObjectText>(width, height);
     d->Text = text;
     d->TextLine = textLine;
     d->Class = cls;
-    d->width = width;
-    d->height = height;
     d->Init();
     return d;
 }
 
 TAppDrawObjectPtr CreateAppDrawObject_AVO(const TAVOAssetPtr& avo, int width, int height) {
-    auto d = std::make_shared<TAppDrawObjectAVO>();
+    auto d = MakeSized<TAppDrawObjectAVO>(width, height);
     d->avo = avo;
-    d->width = width;
-    d->height = height;
     return d;
 }
 

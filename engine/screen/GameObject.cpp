@@ -46,6 +46,15 @@ int SetInState(TAppState* state, std::shared_ptr<Part> TAppState::*part, Value P
     return 0;
 }
 
+// A block listName under block holding one block itemName for each item of list (nulls passed
+// over), which the item's Save fills.
+template <class List>
+void SaveEachInBlock(const TBlockFilePtr& block, const char* listName, const char* itemName, const List& list) {
+    const TBlockFilePtr b = CreateBlockFile(listName, block);
+    for (auto& item : list)
+        if (item) item->Save(CreateBlockFile(itemName, b));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -565,19 +574,11 @@ float TGameObject::GetA() {
 }
 
 TGameObjectPtr TGameObject::FindObject(const std::string& objName) {
-    for (auto& sub : GameSubs(SubObjects)) {
-        if (sub->name == objName) return sub;
-        if (auto found = sub->FindObject(objName)) return found;
-    }
-    return nullptr;
+    return FindFirstWith(GameSubs(SubObjects), &TGameObject::name, objName, &TGameObject::FindObject);
 }
 
 TGameObjectPtr TGameObject::FindObjectInd(int objId) {
-    for (auto& sub : GameSubs(SubObjects)) {
-        if (sub->id == objId) return sub;
-        if (auto found = sub->FindObjectInd(objId)) return found;
-    }
-    return nullptr;
+    return FindFirstWith(GameSubs(SubObjects), &TGameObject::id, objId, &TGameObject::FindObjectInd);
 }
 
 TGameObject* TGameObject::GetRootParent() {
@@ -682,16 +683,12 @@ int TGameObject::_SaveFlags(const TBlockFilePtr& block) {
 }
 
 int TGameObject::_SaveStates(const TBlockFilePtr& block) {
-    TBlockFilePtr b = CreateBlockFile("States", block);
-    for (auto& s : States)
-        if (s) s->Save(CreateBlockFile("State", b));
+    SaveEachInBlock(block, "States", "State", States);
     return 0;
 }
 
 int TGameObject::_SaveComponents(const TBlockFilePtr& block) {
-    TBlockFilePtr b = CreateBlockFile("Components", block);
-    for (auto& c : Components)
-        if (c) c->Save(CreateBlockFile("Component", b));
+    SaveEachInBlock(block, "Components", "Component", Components);
     return 0;
 }
 

@@ -251,6 +251,18 @@ void ResetGameObjectTypes();
 // A new object of that type with its defaults; null for a type without a class.
 TGameObjectPtr CreateNewGameObjectByType(int type);
 
+// The first of objects (nulls passed over), depth first in order, whose field equals key: each
+// object is tested, then searched below through its own find (a member function taking key).
+template <class Field, class Key, class Find>
+TGameObjectPtr FindFirstWith(const TGameObjectList& objects, Field field, const Key& key, Find find) {
+    for (auto& obj : objects) {
+        if (!obj) continue;
+        if (std::invoke(field, *obj) == key) return obj;
+        if (auto found = std::invoke(find, *obj, key)) return found;
+    }
+    return nullptr;
+}
+
 // ---- Game-object blocks, files and folders ----
 
 // The object a "GameObject" block describes (by "Basic::Type"), with Prefix = prefix, loaded;

@@ -63,10 +63,7 @@ int TSoundObject::Sound_Hide(float speed) {
 
 int TSoundObject::SetDataToAsset() {
     if (!Snd) return 0;
-    Snd->isLooped = isLooped;
-    Snd->isMusic = isMusic;
-    Snd->isLoadedOnDemand = isLoadedOnDemand;
-    Snd->TimeInterwal = TimeInterwal;
+    CopySoundFlags(*Snd, *this);
     Snd->SetData();
     return 0;
 }

@@ -51,6 +51,14 @@ void SetStateAlpha(TGameObject* obj, float alpha) {
     if (obj != nullptr && obj->CurrState && obj->CurrState->rgb) obj->CurrState->rgb->a = alpha;
 }
 
+// The width of the text's widest laid-out line.
+float WidestLine(const TAppDrawObjectText& text) {
+    float widest = 0.0f;
+    for (const auto& line : text.Lines)
+        if (line) widest = std::max(widest, line->GetFullWidth());
+    return widest;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -231,10 +239,8 @@ int TUIText::FitToWidth(float maxWidth) {
     const float w = static_cast<float>(Width), h = static_cast<float>(Height);
     const float baseX = state->dim->x - w * (1.0f - was) * 0.5f;
     const float baseY = state->dim->y - h * (1.0f - was) * 0.5f;
-    float widest = 0.0f;
-    if (auto text = std::dynamic_pointer_cast<TAppDrawObjectText>(DrawObject))
-        for (const auto& line : text->Lines)
-            if (line) widest = std::max(widest, line->GetFullWidth());
+    const auto text = std::dynamic_pointer_cast<TAppDrawObjectText>(DrawObject);
+    const float widest = text ? WidestLine(*text) : 0.0f;
     const float k = (maxWidth > 0.0f && widest > maxWidth) ? maxWidth / widest : 1.0f;
     // The text is drawn scaled about the box's corner: the box moves so that its middle stays.
     state->tfr->sx = k;
@@ -254,10 +260,7 @@ int TUIText::FitToBox() {
         SetDrawObject(CreateAppDrawObject_Text(Text, TextLine, Class, static_cast<int>(boxW), static_cast<int>(boxH)));
         auto text = std::dynamic_pointer_cast<TAppDrawObjectText>(DrawObject);
         if (!text || k <= 0.3f) break;
-        float widest = 0.0f;
-        for (const auto& line : text->Lines)
-            if (line) widest = std::max(widest, line->GetFullWidth());
-        if (text->TxtHeight <= boxH && widest <= boxW) break;
+        if (text->TxtHeight <= boxH && WidestLine(*text) <= boxW) break;
     }
     // Drawn scaled about the box's corner: the larger box scaled down is the widget's own.
     state->tfr->sx = k;
