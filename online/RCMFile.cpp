@@ -11,43 +11,19 @@ namespace {
 // Characters that would break the structure inside a quoted text value.
 bool NeedsEscape(char c) { return c == '\\' || c == '"' || c == '{' || c == '}' || c == '=' || c == '\n' || c == '\r'; }
 
-std::string EscapeText(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(s.size());
-    for (char c : s) {
-        if (NeedsEscape(c)) {
-            const unsigned char u = static_cast<unsigned char>(c);
-            out += '\\';
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+std::string EscapeText(const std::string& s) { return EscapeBytes(s, '\\', NeedsEscape); }
 
 // A name as written: escaped like a text value, and also the blanks and control characters at
 // either end, which reading trims away. (A name holding a double quote, written as it was,
 // turned every brace after it into quoted text, and the game's own file then failed its brace
 // check at the next start.)
 std::string EscapeName(const std::string& name) {
-    static const char* hex = "0123456789ABCDEF";
     const std::string escaped = EscapeText(name);
     auto trimmed = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
     size_t begin = 0, end = escaped.size();
     while (begin < end && trimmed(escaped[begin])) ++begin;
     while (end > begin && trimmed(escaped[end - 1])) --end;
-    auto hexOf = [](const std::string& s) {
-        std::string out;
-        for (unsigned char u : s) {
-            out += '\\';
-            out += hex[u >> 4];
-            out += hex[u & 15];
-        }
-        return out;
-    };
+    auto hexOf = [](const std::string& s) { return EscapeBytes(s, '\\', [](char) { return true; }); };
     return hexOf(escaped.substr(0, begin)) + escaped.substr(begin, end - begin) + hexOf(escaped.substr(end));
 }
 

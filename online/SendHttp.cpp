@@ -15,15 +15,7 @@ const std::string kCrLf = "\r\n";
 // A field or file name inside the quotes of its part header: CR, LF and the double quote
 // percent-encoded, so the name cannot end the quotes or the header line.
 std::string QuoteSafeName(const std::string& name) {
-    std::string out;
-    out.reserve(name.size());
-    for (char c : name) {
-        if (c == '\r') out += "%0D";
-        else if (c == '\n') out += "%0A";
-        else if (c == '"') out += "%22";
-        else out += c;
-    }
-    return out;
+    return EscapeBytes(name, '%', [](char c) { return c == '\r' || c == '\n' || c == '"'; });
 }
 
 // A host name that can stand in the request line: letters, digits, dots, hyphens, underscores.

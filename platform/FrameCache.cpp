@@ -115,13 +115,8 @@ void CutQuad(const FrameWindow& w, const BatchVertex* q, const PixelRect& clip, 
 // Said once a run: a copy that failed is not tried again until the GL context is made anew.
 void SayCopyFailed(const std::string& why) {
     static bool said = false;
-    if (said) return;
-    said = true;
-    std::printf(
-        "WARNING ( Code: FrameCache ) The window could not be copied for the frame cache (%s): every frame "
-        "is drawn in full\n",
-        why.c_str());
-    std::fflush(stdout);
+    SayOnce(said, "FrameCache",
+            "The window could not be copied for the frame cache (" + why + "): every frame is drawn in full");
 }
 
 }  // namespace

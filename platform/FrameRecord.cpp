@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/GLTexture.h"
@@ -45,6 +46,13 @@ PixelRect PixelsOf(const FrameRecord& rec, const ShapeAt& s) {
 
 void ApplyGLScissor(const Scissor& s) {
     if (s.Set()) glScissor(s.x, s.y, s.w, s.h);
+}
+
+void SayOnce(bool& said, const char* code, const std::string& text) {
+    if (said) return;
+    said = true;
+    std::printf("WARNING ( Code: %s ) %s\n", code, text.c_str());
+    std::fflush(stdout);
 }
 
 void DoClears(const std::vector<PendingClear>& clears, const PixelRect* within) {

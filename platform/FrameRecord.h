@@ -3,6 +3,7 @@
 // a record's shapes can go to GL in the fewest calls. Not for callers outside platform/.
 #pragma once
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "platform/Damage.h"
@@ -28,6 +29,11 @@ struct PendingClear {
 // Does the clears in order, each within its own rectangle (and within `within`, when given).
 // The GL scissor is left as the last clear set it.
 void DoClears(const std::vector<PendingClear>& clears, const PixelRect* within = nullptr);
+
+// The warning line "WARNING ( Code: <code> ) <text>" on standard output, said only the first time
+// for `said` (a way of keeping frames that failed, so that frames are drawn whole, is said once
+// a run).
+void SayOnce(bool& said, const char* code, const std::string& text);
 
 // A texture of the window's pixels (rows bottom up, as GL copies and draws them) drawn over the
 // rectangle of the window, texel for pixel, unmixed. The GL scissor is left on the rectangle.

@@ -146,12 +146,7 @@ void ApplyView() {
     DrawRecord();
     GLFlushBatch();
     gFrames.Resize(CurrentWindow());
-    glViewport(0, 0, gPixW, gPixH);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, gVirtualW, gVirtualH, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    SetGLView(gPixW, gPixH, gVirtualW, gVirtualH);
     ApplyScissor();
 }
 

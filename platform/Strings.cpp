@@ -160,6 +160,23 @@ std::string Replace(std::string_view s, std::string_view from, std::string_view 
     return r;
 }
 
+std::string EscapeBytes(std::string_view s, char mark, bool (*pick)(char c)) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        if (pick(c)) {
+            const auto u = static_cast<unsigned char>(c);
+            out += mark;
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 bool EndsWith(std::string_view s, std::string_view x) {
     return s.size() >= x.size() && s.substr(s.size() - x.size()) == x;

@@ -36,6 +36,9 @@ std::string Replace(std::string_view s, std::string_view from, std::string_view 
 bool StartsWith(std::string_view s, std::string_view prefix);
 bool EndsWith(std::string_view s, std::string_view suffix);
 bool StartsWithNoCase(std::string_view s, std::string_view prefix);
+// The text with each byte that `pick` chooses written as `mark` and two upper-case hex digits
+// ("%0D" with mark '%', "\7B" with mark '\'), every other byte as it is.
+std::string EscapeBytes(std::string_view s, char mark, bool (*pick)(char c));
 
 // UTF-8 <-> code points. Invalid bytes decode as U+FFFD.
 std::u32string Utf8ToUtf32(std::string_view s);

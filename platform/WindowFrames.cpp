@@ -5,7 +5,6 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <type_traits>
 
@@ -176,13 +175,8 @@ bool PreserveEglBackBuffer(const EglCalls& e) {
 // Said once a run.
 void SayKeptFailed(const char* why) {
     static bool said = false;
-    if (said) return;
-    said = true;
-    std::printf(
-        "WARNING ( Code: WindowFrames ) The frame could not be kept in a texture (%s): every frame is drawn "
-        "whole\n",
-        why);
-    std::fflush(stdout);
+    SayOnce(said, "WindowFrames",
+            std::string("The frame could not be kept in a texture (") + why + "): every frame is drawn whole");
 }
 
 }  // namespace

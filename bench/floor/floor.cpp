@@ -90,12 +90,7 @@ int main(int argc, char** argv) {
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool noDisplay = driver && std::strcmp(driver, "offscreen") == 0;
 
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0.0, kWidth, kHeight, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    SetGLView(kWidth, kHeight, kWidth, kHeight);
     glDisable(GL_DEPTH_TEST);
     glClearColor(0.2f, 0.3f, 0.4f, 1.0f);
 

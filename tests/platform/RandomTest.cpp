@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -36,6 +37,22 @@ std::pair<bool, bool> DrawsInside(Draw draw, T lo, T hi, bool hiDrawn) {
         sawHi |= v == hi;
     }
     return {sawLo, sawHi};
+}
+
+// Each case drawn as DrawsInside does, from draw(a, b); whole numbers reach hi, and a range of
+// fewer than 100 of them gives both its ends.
+template <typename T, size_t N, typename Draw>
+void ExpectDrawsInside(const DrawRange<T> (&cases)[N], Draw draw) {
+    constexpr bool whole = std::is_integral_v<T>;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.a) + ".." + std::to_string(c.b));
+        const auto [sawLo, sawHi] = DrawsInside([&] { return draw(c.a, c.b); }, c.lo, c.hi, whole);
+        if constexpr (whole) {
+            if (static_cast<int64_t>(c.hi) - c.lo < 100) {
+                EXPECT_TRUE(sawLo && sawHi);
+            }
+        }
+    }
 }
 
 // The standard library's minstd_rand is the same minimal-standard generator, so it serves as
@@ -73,13 +90,7 @@ TEST_F(RandomTest, RandStaysInsideInclusiveBoundsInEitherOrder) {
         {0, 1, 0, 1},    // Rand(0)
         {INT32_MIN, INT32_MAX, INT32_MIN, INT32_MAX},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.a) + ".." + std::to_string(c.b));
-        const auto [sawLo, sawHi] = DrawsInside([&c] { return Rand(c.a, c.b); }, c.lo, c.hi, true);
-        if (static_cast<int64_t>(c.hi) - c.lo < 100) {
-            EXPECT_TRUE(sawLo && sawHi);
-        }
-    }
+    ExpectDrawsInside(cases, [](int a, int b) { return Rand(a, b); });
     const auto [one, ten] = DrawsInside([] { return Rand(10); }, 1, 10, true);
     EXPECT_TRUE(one && ten);
 }
@@ -91,10 +102,7 @@ TEST_F(RandomTest, RndStaysInsideHalfOpenRangeInEitherOrder) {
         {5.0, -5.0, -5.0, 5.0},
         {2.5, 2.5, 2.5, 2.5},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.a) + ".." + std::to_string(c.b));
-        DrawsInside([&c] { return Rnd(c.a, c.b); }, c.lo, c.hi, false);
-    }
+    ExpectDrawsInside(cases, [](double a, double b) { return Rnd(a, b); });
     double r = Rnd();
     EXPECT_GE(r, 0.0);
     EXPECT_LT(r, 1.0);

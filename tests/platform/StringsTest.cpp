@@ -49,6 +49,13 @@ TEST(Strings, TrimCaseAndUtf8) {
     EXPECT_EQ(Replace("a-b-c", "-", "::"), "a::b::c");
 }
 
+TEST(Strings, EscapedBytesAreTheMarkAndTwoUpperCaseHexDigits) {
+    auto structural = [](char c) { return c == '"' || c == '\n' || c == '%'; };
+    EXPECT_EQ(EscapeBytes("a \"b\"\n%", '%', structural), "a %22b%22%0A%25");
+    EXPECT_EQ(EscapeBytes("\xff\x01z", '\\', [](char) { return true; }), "\\FF\\01\\7A");
+    EXPECT_EQ(EscapeBytes("", '%', structural), "");
+}
+
 TEST(Strings, AConsoleExcerptIsEscapedAndBounded) {
     const struct {
         std::string text;
