@@ -13,9 +13,9 @@ TGiveAwardPtr GiveAward;
 
 int TGiveAward::OnStart() {
     MainPanel = FindObject("Panel");
-    AwardImage = std::dynamic_pointer_cast<TUIImage>(FindObject("Award"));
-    Title = std::dynamic_pointer_cast<TUIText>(FindObject("Title"));
-    Opis = std::dynamic_pointer_cast<TUIText>(FindObject("Opis"));
+    AwardImage = As<TUIImage>(FindObject("Award"));
+    Title = As<TUIText>(FindObject("Title"));
+    Opis = As<TUIText>(FindObject("Opis"));
     return 0;
 }
 
