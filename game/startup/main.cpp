@@ -372,10 +372,12 @@ void PrintUsage(int32_t frame) {
 }
 
 // Where the memory is, on one line of kB (see InstallHarness).
-void PrintMemoryParts() {
+std::string MemoryPartsLine() {
     const TProcessMemory process = ReadProcessMemory();
     const TTextureMemory textures = TextureMemory();
-    std::printf(
+    char line[320];
+    std::snprintf(
+        line, sizeof line,
         "memory-parts rss %lld renderer-code %lld textures %lld pictures %lld fonts %lld sounds %lld heap %lld "
         "anonymous %lld\n",
         static_cast<long long>(process.residentKb), static_cast<long long>(process.rendererCodeKb),
@@ -384,6 +386,7 @@ void PrintMemoryParts() {
         static_cast<long long>((FontFileMemory() + textures.glyphPixels) / 1024),
         static_cast<long long>(AudioMemory() / 1024), static_cast<long long>(process.heapInUseKb),
         static_cast<long long>(process.anonymousKb));
+    return line;
 }
 
 // The harness's hooks into the frame driver: replayed input, start-up timings, the end a number
@@ -439,7 +442,9 @@ void PrintMemoryParts() {
 //                                      the main thread's time a frame (less the pace's wait)
 //                                      over the frame loop: the median and the longest
 //   "memory-parts rss <kB> renderer-code <kB> textures <kB> pictures <kB> fonts <kB> sounds <kB>
-//    heap <kB> anonymous <kB>"          where the memory is as the run ends: resident in all; the
+//    heap <kB> anonymous <kB>"          where the memory is at the last frame shown, before it is
+//                                      read back (or as the run ends, when it ends on a quit
+//                                      instead): resident in all; the
 //                                      renderer's code (its libraries); the textures' texels (4
 //                                      bytes each, pictures and glyphs); the decoded pictures held
 //                                      in memory; the font files and glyph atlases; the decoded
@@ -524,6 +529,10 @@ void InstallHarness(const HarnessOptions& options) {
     // How much of the frame grabbed last its commonest colour covers (--timings), where that frame
     // is not kept for a screenshot.
     auto grabbedShare = std::make_shared<double>(1.0);
+    // The memory-parts line, read at the last frame under the frame limit before anything reads
+    // that frame back (the read-back's own buffers would count); a run ended otherwise reads it at
+    // its end.
+    auto memoryParts = std::make_shared<std::string>();
     const bool grab = !options.screenshot.empty();
     const std::vector<int> shotFrames = options.shotFrames;
     const std::string screenshot = options.screenshot;
@@ -540,6 +549,7 @@ void InstallHarness(const HarnessOptions& options) {
         *shown = frame;
         if (timings) *shownMs = MonotonicMs();
         const bool last = Control::FrameLimit >= 0 && frame + 1 >= Control::FrameLimit;
+        if (timings && last && memoryParts->empty()) *memoryParts = MemoryPartsLine();
         if (!grab) {
             // --timings alone: the last frame is read back only to tell how much of it is one
             // colour (after its figures: the frame's "frames" line came at its start).
@@ -568,7 +578,7 @@ void InstallHarness(const HarnessOptions& options) {
     };
     {
         std::string path = options.screenshot;
-        harness->atEnd = [lastFrame, grabbed, grabbedShare, shown, shownMs, path, timings, switches] {
+        harness->atEnd = [lastFrame, grabbed, grabbedShare, shown, shownMs, memoryParts, path, timings, switches] {
             if (timings) {
                 switches->Ends(*shown + 1);
                 const DrawStats stats = LastFrameDrawStats();
@@ -585,7 +595,7 @@ void InstallHarness(const HarnessOptions& options) {
                 rusage usage{};
                 getrusage(RUSAGE_SELF, &usage);
                 std::printf("memory run-peak-kb %ld\n", usage.ru_maxrss);
-                PrintMemoryParts();
+                std::fputs(memoryParts->empty() ? MemoryPartsLine().c_str() : memoryParts->c_str(), stdout);
                 std::fflush(stdout);
             }
             if (path.empty() && !timings) return;
