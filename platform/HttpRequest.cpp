@@ -1,6 +1,7 @@
 #include "platform/HttpRequest.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <map>
@@ -10,8 +11,74 @@
 #include "platform/Files.h"
 #include "platform/Input.h"
 #include "platform/Strings.h"
+#include "platform/System.h"
 
 namespace {
+
+// libcurl is opened at the first request, not with the program: it and the libraries it brings
+// (TLS, Kerberos, LDAP, SSH; about 4 MB resident) serve only the online parts, which most runs
+// never use. The calls the client makes, each named as libcurl names it without "curl_": a call
+// added here is a member of CurlCalls and looked up when the library is opened.
+#define QUILTORA_CURL_CALLS(X) \
+    X(global_init)             \
+    X(easy_init)               \
+    X(easy_cleanup)            \
+    X(easy_setopt)             \
+    X(easy_getinfo)            \
+    X(easy_strerror)           \
+    X(free)                    \
+    X(url)                     \
+    X(url_cleanup)             \
+    X(url_get)                 \
+    X(url_set)                 \
+    X(multi_init)              \
+    X(multi_cleanup)           \
+    X(multi_add_handle)        \
+    X(multi_remove_handle)     \
+    X(multi_perform)           \
+    X(multi_info_read)         \
+    X(multi_poll)
+
+struct CurlCalls {
+// (The argument is a name: a member's, and pasted into libcurl's.)
+#define QUILTORA_CURL_MEMBER(name) decltype(&curl_##name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
+    QUILTORA_CURL_CALLS(QUILTORA_CURL_MEMBER)
+#undef QUILTORA_CURL_MEMBER
+};
+
+// The library's calls with its global set-up done, or null when it cannot be opened, lacks a
+// call or cannot be set up; `why` says why. Once for the process, from the first caller
+// (libcurl's global set-up is not itself safe to run on two threads at once: the static's
+// initialisation is).
+const CurlCalls* Curl(std::string* why = nullptr) {
+    static std::string failure;
+    static const CurlCalls* calls = []() -> const CurlCalls* {
+        static CurlCalls c;
+        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* error = dlerror();
+            failure = error ? error : "libcurl.so.4 could not be opened";
+            return nullptr;
+        }
+        bool found = true;
+#define QUILTORA_CURL_FIND(name)                     \
+    FindSymbol(library, c.name, "curl_" #name);      \
+    if (!c.name) {                                   \
+        failure = "libcurl.so.4 has no curl_" #name; \
+        found = false;                               \
+    }
+        QUILTORA_CURL_CALLS(QUILTORA_CURL_FIND)
+#undef QUILTORA_CURL_FIND
+        if (!found) return nullptr;
+        if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            failure = "libcurl's global set-up failed";
+            return nullptr;
+        }
+        return &c;
+    }();
+    if (!calls && why) *why = failure;
+    return calls;
+}
 
 struct Request {
     int id = 0;
@@ -73,16 +140,16 @@ void CloseFile(Request& r, bool keep) {
 
 void FreeEasy(Request& r) {
     if (!r.easy) return;
-    if (State().handle) curl_multi_remove_handle(State().handle, r.easy);
-    curl_easy_cleanup(r.easy);
+    if (State().handle) Curl()->multi_remove_handle(State().handle, r.easy);
+    Curl()->easy_cleanup(r.easy);
     r.easy = nullptr;
 }
 
-bool GlobalInit() {
-    // Once for the process, from the first caller (libcurl's global set-up is not itself safe to
-    // run on two threads at once).
-    static const bool done = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    return done;
+// Why a request could not start: the HTTP client's own failure, with libcurl's reason when it
+// could not be opened.
+std::string CannotStart() {
+    std::string why;
+    return Curl(&why) ? "the HTTP client could not start" : "the HTTP client could not start: " + why;
 }
 
 bool EnsureMulti() {
@@ -90,21 +157,23 @@ bool EnsureMulti() {
     // The hook first: even a request that cannot start is delivered by the next poll.
     if (m.hookId == 0) m.hookId = AddPollHook(&PollHttpRequests);
     if (m.handle) return true;
-    if (!GlobalInit()) return false;
-    m.handle = curl_multi_init();
+    if (!Curl()) return false;
+    m.handle = Curl()->multi_init();
     return m.handle != nullptr;
 }
 
+// The host of an address as libcurl reads it ("" when it reads none, or cannot be opened).
 std::string HostOf(const std::string& url) {
     std::string host;
-    CURLU* u = curl_url();
+    const CurlCalls* curl = Curl();
+    CURLU* u = curl ? curl->url() : nullptr;
     if (!u) return host;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+    if (curl->url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
         char* part = nullptr;
-        if (curl_url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) host = part;
-        curl_free(part);
+        if (curl->url_get(u, CURLUPART_HOST, &part, 0) == CURLUE_OK && part) host = part;
+        curl->free(part);
     }
-    curl_url_cleanup(u);
+    curl->url_cleanup(u);
     return host;
 }
 
@@ -129,34 +198,35 @@ bool StartTransfer(Request& r, const std::string& url, const THttpOptions& optio
             return false;
         }
     }
-    r.easy = curl_easy_init();
+    const CurlCalls& curl = *Curl();  // open: both callers start a transfer only once it is
+    r.easy = curl.easy_init();
     if (!r.easy) {
         CloseFile(r, false);
         why = "the HTTP client could not start";
         return false;
     }
     CURL* e = r.easy;
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
     // A transfer given up or cancelled while its name is being looked up does not wait for the
     // lookup: libcurl's resolver thread is left to end on its own (it frees what it holds), so
     // quitting never waits on a slow name server.
-    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
+    curl.easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+    curl.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutMs));
     // Idle time-out: fewer than one byte a second for the whole period fails the transfer.
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>((options.idleTimeoutMs + 999) / 1000));
-    if (options.totalTimeoutMs > 0) curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeoutMs));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &r);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r.errorBuffer);
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &r);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Quiltora");
+    curl.easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl.easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>((options.idleTimeoutMs + 999) / 1000));
+    if (options.totalTimeoutMs > 0) curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeoutMs));
+    curl.easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl.easy_setopt(e, CURLOPT_WRITEDATA, &r);
+    curl.easy_setopt(e, CURLOPT_ERRORBUFFER, r.errorBuffer);
+    curl.easy_setopt(e, CURLOPT_PRIVATE, &r);
+    curl.easy_setopt(e, CURLOPT_USERAGENT, "Quiltora");
     return true;
 }
 
@@ -164,16 +234,16 @@ bool StartTransfer(Request& r, const std::string& url, const THttpOptions& optio
 // body's file closed (kept only when the transfer succeeded and the file was written whole).
 void EndTransfer(Request& r, CURLcode code) {
     long status = 0;
-    curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl()->easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &status);
     r.result.status = static_cast<int>(status);
     r.result.ok = code == CURLE_OK;
     if (!r.result.ok) {
         if (r.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
             r.result.error = "the reply is larger than " + IntToString(r.maxBytes) + " bytes";
         else if (r.writeFailed) r.result.error = "cannot write " + r.filePath;
-        else r.result.error = r.errorBuffer[0] ? std::string(r.errorBuffer) : curl_easy_strerror(code);
+        else r.result.error = r.errorBuffer[0] ? std::string(r.errorBuffer) : Curl()->easy_strerror(code);
     }
-    curl_easy_cleanup(r.easy);
+    Curl()->easy_cleanup(r.easy);
     r.easy = nullptr;
     CloseFile(r, r.result.ok);
     if (r.result.ok && r.writeFailed) {
@@ -215,11 +285,11 @@ int HttpGet(const std::string& url, const THttpOptions& options, THttpCallback d
     auto r = std::make_unique<Request>();
     r->id = m.nextId++;
     r->done = std::move(done);
-    if (!EnsureMulti()) return FailLater(std::move(r), "the HTTP client could not start");
+    if (!EnsureMulti()) return FailLater(std::move(r), CannotStart());
     std::string why;
     if (!StartTransfer(*r, url, options, why)) return FailLater(std::move(r), why);
-    if (curl_multi_add_handle(m.handle, r->easy) != CURLM_OK) {
-        curl_easy_cleanup(r->easy);
+    if (Curl()->multi_add_handle(m.handle, r->easy) != CURLM_OK) {
+        Curl()->easy_cleanup(r->easy);
         r->easy = nullptr;
         CloseFile(*r, false);
         return FailLater(std::move(r), "the HTTP client could not start");
@@ -234,25 +304,25 @@ THttpResult HttpGetBlocking(const std::string& url, const THttpOptions& options,
     Request r;
     std::string why;
     CURLM* multi = nullptr;
-    if (!GlobalInit() || !(multi = curl_multi_init())) {
-        r.result.error = "the HTTP client could not start";
+    if (!Curl() || !(multi = Curl()->multi_init())) {
+        r.result.error = CannotStart();
         return r.result;
     }
     if (!StartTransfer(r, url, options, why)) {
-        curl_multi_cleanup(multi);
+        Curl()->multi_cleanup(multi);
         r.result.error = why;
         return r.result;
     }
     bool given_up = false;
     CURLcode code = CURLE_OK;
-    if (curl_multi_add_handle(multi, r.easy) != CURLM_OK) {
+    if (Curl()->multi_add_handle(multi, r.easy) != CURLM_OK) {
         code = CURLE_FAILED_INIT;
     } else {
         for (;;) {
             int active = 0;
-            curl_multi_perform(multi, &active);
+            Curl()->multi_perform(multi, &active);
             int left = 0;
-            CURLMsg* msg = curl_multi_info_read(multi, &left);
+            CURLMsg* msg = Curl()->multi_info_read(multi, &left);
             if (msg && msg->msg == CURLMSG_DONE) {
                 code = msg->data.result;
                 break;
@@ -262,20 +332,20 @@ THttpResult HttpGetBlocking(const std::string& url, const THttpOptions& options,
                 break;
             }
             // Short waits, so a caller that gives up is heard at once.
-            curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+            Curl()->multi_poll(multi, nullptr, 0, 50, nullptr);
         }
-        curl_multi_remove_handle(multi, r.easy);
+        Curl()->multi_remove_handle(multi, r.easy);
     }
     if (given_up) {
-        curl_easy_cleanup(r.easy);
+        Curl()->easy_cleanup(r.easy);
         r.easy = nullptr;
         CloseFile(r, false);
-        curl_multi_cleanup(multi);
+        Curl()->multi_cleanup(multi);
         r.result.error = "the transfer was given up";
         return r.result;
     }
     EndTransfer(r, code);
-    curl_multi_cleanup(multi);
+    Curl()->multi_cleanup(multi);
     return r.result;
 }
 
@@ -306,18 +376,18 @@ void PollHttpRequests() {
     m.failed.clear();
     if (m.handle && !m.running.empty()) {
         int active = 0;
-        curl_multi_perform(m.handle, &active);
+        Curl()->multi_perform(m.handle, &active);
         int left = 0;
-        while (CURLMsg* msg = curl_multi_info_read(m.handle, &left)) {
+        while (CURLMsg* msg = Curl()->multi_info_read(m.handle, &left)) {
             if (msg->msg != CURLMSG_DONE) continue;
             Request* raw = nullptr;
-            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+            Curl()->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
             if (!raw) continue;
             auto it = m.running.find(raw->id);
             if (it == m.running.end()) continue;
             std::unique_ptr<Request> r = std::move(it->second);
             m.running.erase(it);
-            curl_multi_remove_handle(m.handle, r->easy);
+            Curl()->multi_remove_handle(m.handle, r->easy);
             EndTransfer(*r, msg->data.result);
             finished.push_back(std::move(r));
         }

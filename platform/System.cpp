@@ -1,6 +1,7 @@
 #include "platform/System.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -273,3 +274,5 @@ TProcessMemory ReadProcessMemory() {
 #endif
     return memory;
 }
+
+void* FindSymbol(void* library, const char* name) { return dlsym(library, name); }

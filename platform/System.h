@@ -67,6 +67,14 @@ std::string WrapDialogText(const std::string& text, size_t columns);
 // the next frame faulted them in again (at 1 MB that was most of the main menu's CPU, at 4 MB
 // still a trim every frame or two). ReleasePicturesUnusedSince trims the heap at switches.
 void SetAllocatorThresholds();
+
+// A function of a library opened at run time (dlopen's handle, or RTLD_DEFAULT): its address as
+// dlsym gives it, null when the library has no such symbol.
+void* FindSymbol(void* library, const char* name);
+template <typename F>
+void FindSymbol(void* library, F& function, const char* name) {
+    function = reinterpret_cast<F>(FindSymbol(library, name));
+}
 // While one lives, a large block comes from the heap and a block freed stays in it (the renderer's
 // storage for a texture then takes the pages of a block of the heap freed just before it).
 class TLargeBlocksInHeap {

@@ -11,6 +11,7 @@
 #include "platform/FrameRecord.h"
 #include "platform/GLTexture.h"
 #include "platform/QuadBatch.h"
+#include "platform/System.h"
 
 namespace {
 
@@ -68,11 +69,6 @@ struct FboCalls {
     bool Loaded() const { return gen && remove && bind && texture2D && status; }
 };
 
-template <typename F>
-void Find(void* library, F& f, const char* name) {
-    f = reinterpret_cast<F>(dlsym(library, name));
-}
-
 bool HasExtension(const char* list, const char* name) {
     if (!list) return false;
     const std::string all = std::string(" ") + list + " ";
@@ -84,15 +80,15 @@ const EglCalls& Egl() {
         EglCalls c;
         void* egl = dlopen("libEGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
         if (!egl) return c;
-        Find(egl, c.getCurrentContext, "eglGetCurrentContext");
-        Find(egl, c.getCurrentDisplay, "eglGetCurrentDisplay");
-        Find(egl, c.getCurrentSurface, "eglGetCurrentSurface");
-        Find(egl, c.queryString, "eglQueryString");
-        Find(egl, c.querySurface, "eglQuerySurface");
-        Find(egl, c.surfaceAttrib, "eglSurfaceAttrib");
-        Find(egl, c.chooseConfig, "eglChooseConfig");
-        Find(egl, c.getConfigAttrib, "eglGetConfigAttrib");
-        Find(egl, c.getProcAddress, "eglGetProcAddress");
+        FindSymbol(egl, c.getCurrentContext, "eglGetCurrentContext");
+        FindSymbol(egl, c.getCurrentDisplay, "eglGetCurrentDisplay");
+        FindSymbol(egl, c.getCurrentSurface, "eglGetCurrentSurface");
+        FindSymbol(egl, c.queryString, "eglQueryString");
+        FindSymbol(egl, c.querySurface, "eglQuerySurface");
+        FindSymbol(egl, c.surfaceAttrib, "eglSurfaceAttrib");
+        FindSymbol(egl, c.chooseConfig, "eglChooseConfig");
+        FindSymbol(egl, c.getConfigAttrib, "eglGetConfigAttrib");
+        FindSymbol(egl, c.getProcAddress, "eglGetProcAddress");
         return c;
     }();
     return calls;
@@ -101,13 +97,13 @@ const EglCalls& Egl() {
 const GlxCalls& Glx() {
     static const GlxCalls calls = [] {
         GlxCalls c;
-        Find(RTLD_DEFAULT, c.getCurrentContext, "glXGetCurrentContext");
-        Find(RTLD_DEFAULT, c.getCurrentDisplay, "glXGetCurrentDisplay");
-        Find(RTLD_DEFAULT, c.getCurrentDrawable, "glXGetCurrentDrawable");
-        Find(RTLD_DEFAULT, c.queryContext, "glXQueryContext");
-        Find(RTLD_DEFAULT, c.queryExtensionsString, "glXQueryExtensionsString");
-        Find(RTLD_DEFAULT, c.queryDrawable, "glXQueryDrawable");
-        Find(RTLD_DEFAULT, c.copySubBuffer, "glXCopySubBufferMESA");
+        FindSymbol(RTLD_DEFAULT, c.getCurrentContext, "glXGetCurrentContext");
+        FindSymbol(RTLD_DEFAULT, c.getCurrentDisplay, "glXGetCurrentDisplay");
+        FindSymbol(RTLD_DEFAULT, c.getCurrentDrawable, "glXGetCurrentDrawable");
+        FindSymbol(RTLD_DEFAULT, c.queryContext, "glXQueryContext");
+        FindSymbol(RTLD_DEFAULT, c.queryExtensionsString, "glXQueryExtensionsString");
+        FindSymbol(RTLD_DEFAULT, c.queryDrawable, "glXQueryDrawable");
+        FindSymbol(RTLD_DEFAULT, c.copySubBuffer, "glXCopySubBufferMESA");
         return c;
     }();
     return calls;

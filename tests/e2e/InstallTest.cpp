@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <cctype>
 #include <map>
@@ -225,15 +226,17 @@ TEST(InstallTest, TheDebianPackageInstallsStartsAndRemovesCleanly) {
     // The control fields; no maintainer scripts, so dpkg alone puts the files in and takes them out.
     Command info = Shell(dir, "dpkg-deb -f " + Quote(deb) + " Package Section");
     EXPECT_EQ(info.output, "Package: quiltora\nSection: games\n");
-    // The packages of the libraries the game links, and the GL and EGL loaders that SDL opens
-    // while it runs.
+    // The packages of the libraries the game links, the GL and EGL loaders that SDL opens while it
+    // runs, and libcurl, which the HTTP client opens.
     info = Shell(dir, "dpkg-deb -f " + Quote(deb) + " Depends");
     std::set<std::string> depends;
     std::istringstream fields(info.output);
     for (std::string field; std::getline(fields >> std::ws, field, ',');)
         depends.insert(field.substr(0, field.find_first_of(" \n")));
     std::vector<std::string> packages = LinkedPackages(dir, testsupport::GameExe());
-    packages.insert(packages.end(), {"libgl1", "libegl1"});
+    // libcurl, and all it brings, is opened at the first request, never loaded with the game.
+    EXPECT_EQ(std::count(packages.begin(), packages.end(), "libcurl4"), 0);
+    packages.insert(packages.end(), {"libgl1", "libegl1", "libcurl4"});
     for (const std::string& p : packages) EXPECT_EQ(depends.count(p), 1u) << p << " not in " << info.output;
     info = Shell(dir, "dpkg-deb --ctrl-tarfile " + Quote(deb) + " | tar -t | sort");
     EXPECT_EQ(info.output, "./control\n./md5sums\n");
