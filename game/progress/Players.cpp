@@ -684,18 +684,19 @@ bool TPlayers::_readListed(const TBlockFilePtr& index, std::vector<std::string>&
         // name at the next save. A name whose Id another player has (or takes) would put this
         // player's progress over that player's: the list's name, which names this file, is
         // kept then.
+        // (A list without this player's name keeps the name its files' Id is made of instead.)
         const std::string named = PlayerIdOf(profile->name);
+        const std::string kept = PlayerName(listedName).empty() ? NameOfId(filesId) : listedName;
         if (named != profile->FileName && named != filesId) {
             if (named.size() > kMaxIdLength || named.empty()) {
-                Warning(file + " names its player with a name too long to name a file; the name '" + listedName +
+                Warning(file + " names its player with a name too long to name a file; the name '" + kept + "' is kept",
+                        Here());
+                profile->SetName(kept);
+            } else if (takenIds.count(named) != 0) {
+                Warning(file + " names its player '" + profile->name + "', another player's name; the name '" + kept +
                             "' is kept",
                         Here());
-                profile->SetName(listedName);
-            } else if (takenIds.count(named) != 0) {
-                Warning(file + " names its player '" + profile->name + "', another player's name; the name '" +
-                            listedName + "' is kept",
-                        Here());
-                profile->SetName(listedName);
+                profile->SetName(kept);
             } else {
                 takenIds.insert(named);
             }

@@ -564,24 +564,33 @@ TEST_F(ProfileFilesTest, NamesWithTheFilesOwnSyntaxReadBackAsTheyWere) {
 
 TEST_F(ProfileFilesTest, AProgressFileNamingAnotherPlayerNeverTakesThatPlayersFile) {
     // Found by fuzzing the players' files: Ann's progress file claims the name "Bo"; read as Bo,
-    // Ann's progress went to Bo's file at the next save, and one of the two was lost.
-    WriteIndex("65-110-110", {{"65-110-110", "Ann"}, {"66-111", "Bo"}});
-    testsupport::WriteFileBytes(ProfilesFile("65-110-110.AppProfile"), "Data{\n\tName = \"Bo\"\n\tScore = 950\n}\n");
-    testsupport::WriteFileBytes(ProfilesFile("66-111.AppProfile"), "Data{\n\tName = \"Bo\"\n\tScore = 10\n}\n");
-    std::string out;
-    auto manager = ReadPlayersQuiet(&out);
-    EXPECT_NE(out.find("names its player 'Bo', another player's name"), std::string::npos) << out;
-    ASSERT_EQ(manager->ProfilesList.size(), 2u);
-    EXPECT_EQ(manager->ProfilesList[0]->name, "Ann");
-    manager->SaveAtEnd();
+    // Ann's progress went to Bo's file at the next save, and one of the two was lost. Where the
+    // list gives Ann no name, her files' Id names her (read with the list's empty name, she had
+    // none, and her save went nowhere).
+    const auto before = Snapshot();
+    for (const std::string listed : {"Ann", ""}) {
+        SCOPED_TRACE("listed as '" + listed + "'");
+        Restore(before);
+        ResetProfileGlobals();
+        WriteIndex("65-110-110", {{"65-110-110", listed}, {"66-111", "Bo"}});
+        testsupport::WriteFileBytes(ProfilesFile("65-110-110.AppProfile"),
+                                    "Data{\n\tName = \"Bo\"\n\tScore = 950\n}\n");
+        testsupport::WriteFileBytes(ProfilesFile("66-111.AppProfile"), "Data{\n\tName = \"Bo\"\n\tScore = 10\n}\n");
+        std::string out;
+        auto manager = ReadPlayersQuiet(&out);
+        EXPECT_NE(out.find("names its player 'Bo', another player's name"), std::string::npos) << out;
+        ASSERT_EQ(manager->ProfilesList.size(), 2u);
+        EXPECT_EQ(manager->ProfilesList[0]->name, "Ann");
+        manager->SaveAtEnd();
 
-    ResetProfileGlobals();
-    auto again = ReadPlayers();
-    ASSERT_EQ(again->ProfilesList.size(), 2u);
-    EXPECT_EQ(again->ProfilesList[0]->name, "Ann");
-    EXPECT_EQ(again->ProfilesList[0]->Score, 950);
-    EXPECT_EQ(again->ProfilesList[1]->name, "Bo");
-    EXPECT_EQ(again->ProfilesList[1]->Score, 10);
+        ResetProfileGlobals();
+        auto again = ReadPlayers();
+        ASSERT_EQ(again->ProfilesList.size(), 2u);
+        EXPECT_EQ(again->ProfilesList[0]->name, "Ann");
+        EXPECT_EQ(again->ProfilesList[0]->Score, 950);
+        EXPECT_EQ(again->ProfilesList[1]->name, "Bo");
+        EXPECT_EQ(again->ProfilesList[1]->Score, 10);
+    }
 }
 
 TEST_F(ProfileFilesTest, AKillDuringASaveNeverLosesAPlayer) {
