@@ -202,7 +202,7 @@ bool StartTransfer(Request& r, const std::string& url, const THttpOptions& optio
     r.easy = curl.easy_init();
     if (!r.easy) {
         CloseFile(r, false);
-        why = "the HTTP client could not start";
+        why = CannotStart();
         return false;
     }
     CURL* e = r.easy;
@@ -292,7 +292,7 @@ int HttpGet(const std::string& url, const THttpOptions& options, THttpCallback d
         Curl()->easy_cleanup(r->easy);
         r->easy = nullptr;
         CloseFile(*r, false);
-        return FailLater(std::move(r), "the HTTP client could not start");
+        return FailLater(std::move(r), CannotStart());
     }
     const int id = r->id;
     m.running[id] = std::move(r);

@@ -676,17 +676,16 @@ bool TPlayers::_readListed(const TBlockFilePtr& index, std::vector<std::string>&
             profile->RenamedFromId = GetBFString(block, "RenamedFrom");
         const std::string file = ProfilePath(filesId);
         profile->Load(file);
-        if (profile->name.empty()) profile->SetName(listedName);
-        // Named neither in the list nor in its progress file: the Id its files have is made of its
-        // name, which would otherwise be lost at the next save, and the player with it.
-        if (profile->name.empty()) profile->SetName(NameOfId(filesId));
+        // The name the list gives, or where it gives none, the name the Id of the player's files is
+        // made of: without it the player's name would be lost at the next save, and the player
+        // with it.
+        const std::string kept = PlayerName(listedName).empty() ? NameOfId(filesId) : listedName;
+        // A progress file that names no player: the kept name.
+        if (profile->name.empty()) profile->SetName(kept);
         // The progress file names its player, and a new name moves the player to the Id of that
         // name at the next save. A name whose Id another player has (or takes) would put this
-        // player's progress over that player's: the list's name, which names this file, is
-        // kept then.
-        // (A list without this player's name keeps the name its files' Id is made of instead.)
+        // player's progress over that player's: the kept name, which names this file, stays then.
         const std::string named = PlayerIdOf(profile->name);
-        const std::string kept = PlayerName(listedName).empty() ? NameOfId(filesId) : listedName;
         if (named != profile->FileName && named != filesId) {
             if (named.size() > kMaxIdLength || named.empty()) {
                 Warning(file + " names its player with a name too long to name a file; the name '" + kept + "' is kept",
