@@ -392,7 +392,7 @@ int TNewsLetter::mainloop() {
     prepare();
     for (;;) {
         if (!ownLoopFrame(&TNewsLetter::update)) break;
-        if (CheatsOn && KeyDown(KEY_LALT) && KeyHit(76)) Reload();
+        if (CheatsOn && KeyDown(KEY_LALT) && KeyHit(KEY_L)) Reload();
         if (alpha == 0.0f && dAlpha == 0.0f) break;
     }
     FlushKeys();

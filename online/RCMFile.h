@@ -28,12 +28,8 @@
 #include <string>
 #include <vector>
 
-class TRCMEntry;
 class TRCMGroup;
-class TRCMFile;
-using TRCMEntryPtr = std::shared_ptr<TRCMEntry>;
 using TRCMGroupPtr = std::shared_ptr<TRCMGroup>;
-using TRCMFilePtr = std::shared_ptr<TRCMFile>;
 
 class TRCMEntry {
 public:
@@ -49,6 +45,8 @@ public:
     virtual int setValue(const std::string& value, int index);
     virtual std::vector<std::string> createArray(int count);
 };
+
+using TRCMEntryPtr = std::shared_ptr<TRCMEntry>;
 
 class TRCMGroup {
 public:
@@ -121,6 +119,8 @@ private:
     bool WritablePath(const std::vector<std::string>& names, const std::string& path);
     TRCMGroupPtr readRange(const std::string& text, size_t begin, size_t end, const std::string& name);
 };
+
+using TRCMFilePtr = std::shared_ptr<TRCMFile>;
 
 TRCMFilePtr CreateRCMFile();
 // A new key file with Load(path) called on it.

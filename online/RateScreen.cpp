@@ -14,12 +14,10 @@ TRateScreenPtr RateScreen;
 std::string RateURL;
 
 namespace {
-constexpr int kMessageId = 500;
-constexpr int kRateNowId = 1;
-constexpr int kBackId = 2;
-constexpr int kThanksLine = 1;
-constexpr int kNotOpenedLine = 2;
-constexpr int kMessageLine = 3;
+// The ids of the screen file's objects this screen answers or fills.
+enum ObjectId : int { kRateNowId = 1, kBackId = 2, kMessageId = 500 };
+// The lines of the screen's text file it shows.
+enum TextLine : int { kThanksLine = 1, kNotOpenedLine = 2, kMessageLine = 3 };
 
 void NoCallback() {}
 

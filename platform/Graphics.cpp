@@ -29,18 +29,49 @@ void DrawAllPending();
 // Does the clears put off, in order, each within its own rectangle.
 void DoPendingClears();
 
+// A colour of three channels, each kept within 0..255, and its channels as fractions of one.
+struct Rgb {
+    int r, g, b;
+    void Set(int red, int green, int blue) {
+        r = std::clamp(red, 0, 255);
+        g = std::clamp(green, 0, 255);
+        b = std::clamp(blue, 0, 255);
+    }
+    void Get(int& red, int& green, int& blue) const {
+        red = r;
+        green = g;
+        blue = b;
+    }
+    float R() const { return static_cast<float>(r) / 255.0f; }
+    float G() const { return static_cast<float>(g) / 255.0f; }
+    float B() const { return static_cast<float>(b) / 255.0f; }
+};
+
+// A point of the draw state, set and read as its two coordinates.
+struct Xy {
+    float x, y;
+    void Set(float newX, float newY) {
+        x = newX;
+        y = newY;
+    }
+    void Get(float& outX, float& outY) const {
+        outX = x;
+        outY = y;
+    }
+};
+
 struct DrawState {
-    int r = 255, g = 255, b = 255;
+    Rgb color{255, 255, 255};
     float alpha = 1.0f;
     float scaleX = 1.0f, scaleY = 1.0f;
     float rotation = 0.0f;
     // The 2x2 matrix of scale and rotation: X = lx * ix + ly * iy, Y = lx * jx + ly * jy.
     float ix = 1.0f, iy = 0.0f, jx = 0.0f, jy = 1.0f;
     int blend = ALPHABLEND;
-    float originX = 0.0f, originY = 0.0f;
-    float handleX = 0.0f, handleY = 0.0f;
+    Xy origin{0.0f, 0.0f};
+    Xy handle{0.0f, 0.0f};
     int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
-    int clsR = 0, clsG = 0, clsB = 0;
+    Rgb cls{0, 0, 0};
     float lineWidth = 1.0f;
 };
 
@@ -169,13 +200,7 @@ void DrawAllPending() {
 // A clear put off, of the current scissor rectangle in the clear colour. Clears put off before
 // that lie inside it are dropped: it paints over them.
 void PutOffClear() {
-    PendingClear c{gScissor.x,
-                   gScissor.y,
-                   gScissor.w,
-                   gScissor.h,
-                   static_cast<float>(gState.clsR) / 255.0f,
-                   static_cast<float>(gState.clsG) / 255.0f,
-                   static_cast<float>(gState.clsB) / 255.0f};
+    PendingClear c{gScissor.x, gScissor.y, gScissor.w, gScissor.h, gState.cls.R(), gState.cls.G(), gState.cls.B()};
     if (!gScissor.Set()) c = {0, 0, gPixW, gPixH, c.r, c.g, c.b};
     if (c.x <= 0 && c.y <= 0 && c.x + c.w >= gPixW && c.y + c.h >= gPixH) gCache.ClearedWhole();
     std::erase_if(gPendingClears, [&](const PendingClear& p) {
@@ -207,8 +232,8 @@ void CoverPendingClears(const BatchVertex* q, int blend) {
 
 // A point relative to the draw point, through scale and rotation, placed at (x, y) + origin.
 inline void Transform(float lx, float ly, float x, float y, float& outX, float& outY) {
-    outX = x + gState.originX + lx * gState.ix + ly * gState.iy;
-    outY = y + gState.originY + lx * gState.jx + ly * gState.jy;
+    outX = x + gState.origin.x + lx * gState.ix + ly * gState.iy;
+    outY = y + gState.origin.y + lx * gState.jx + ly * gState.jy;
 }
 
 void InitContextState() {
@@ -394,14 +419,7 @@ bool PlainStyle(ShapeKind kind, float width, RunStyle& style) {
 
 // A corner of a plain shape at (x, y) in the draw colour.
 BatchVertex PlainCorner(float x, float y) {
-    return {x,
-            y,
-            0.0f,
-            0.0f,
-            static_cast<float>(gState.r) / 255.0f,
-            static_cast<float>(gState.g) / 255.0f,
-            static_cast<float>(gState.b) / 255.0f,
-            gState.alpha};
+    return {x, y, 0.0f, 0.0f, gState.color.R(), gState.color.G(), gState.color.B(), gState.alpha};
 }
 
 // A filled fan of triangles about its first point (ovals, polygons), as triangles of the batch.
@@ -515,9 +533,8 @@ void GLDrawQuad(TGLTexture* texture, float x0, float y0, float x1, float y1, flo
         id = texture->Prepare();
         if (id == 0) return;
     }
-    float r = static_cast<float>(gState.r) / 255.0f, g = static_cast<float>(gState.g) / 255.0f,
-          b = static_cast<float>(gState.b) / 255.0f;
-    const bool white = gState.r == 255 && gState.g == 255 && gState.b == 255 && alpha >= 1.0f;
+    float r = gState.color.R(), g = gState.color.G(), b = gState.color.B();
+    const bool white = gState.color.r == 255 && gState.color.g == 255 && gState.color.b == 255 && alpha >= 1.0f;
     // A texture of one colour gives that colour wherever it is sampled: the quad is a plain one
     // in the texture's colour times the draw colour. (Not under the mask: its test at half alpha
     // would turn the smallest difference of alpha into a pixel drawn or not.)
@@ -845,17 +862,9 @@ void HideMouse() {
 
 // ---- Draw state ----
 
-void SetColor(int r, int g, int b) {
-    gState.r = std::clamp(r, 0, 255);
-    gState.g = std::clamp(g, 0, 255);
-    gState.b = std::clamp(b, 0, 255);
-}
+void SetColor(int r, int g, int b) { gState.color.Set(r, g, b); }
 
-void GetColor(int& r, int& g, int& b) {
-    r = gState.r;
-    g = gState.g;
-    b = gState.b;
-}
+void GetColor(int& r, int& g, int& b) { gState.color.Get(r, g, b); }
 
 void SetAlpha(float alpha) {
     if (std::isnan(alpha)) alpha = 0.0f;
@@ -888,25 +897,13 @@ void SetBlend(int blend) {
 
 int GetBlend() { return gState.blend; }
 
-void SetOrigin(float x, float y) {
-    gState.originX = x;
-    gState.originY = y;
-}
+void SetOrigin(float x, float y) { gState.origin.Set(x, y); }
 
-void GetOrigin(float& x, float& y) {
-    x = gState.originX;
-    y = gState.originY;
-}
+void GetOrigin(float& x, float& y) { gState.origin.Get(x, y); }
 
-void SetHandle(float x, float y) {
-    gState.handleX = x;
-    gState.handleY = y;
-}
+void SetHandle(float x, float y) { gState.handle.Set(x, y); }
 
-void GetHandle(float& x, float& y) {
-    x = gState.handleX;
-    y = gState.handleY;
-}
+void GetHandle(float& x, float& y) { gState.handle.Get(x, y); }
 
 void SetViewport(int x, int y, int width, int height) {
     gState.viewX = x;
@@ -923,17 +920,9 @@ void GetViewport(int& x, int& y, int& width, int& height) {
     height = gState.viewH;
 }
 
-void SetClsColor(int r, int g, int b) {
-    gState.clsR = std::clamp(r, 0, 255);
-    gState.clsG = std::clamp(g, 0, 255);
-    gState.clsB = std::clamp(b, 0, 255);
-}
+void SetClsColor(int r, int g, int b) { gState.cls.Set(r, g, b); }
 
-void GetClsColor(int& r, int& g, int& b) {
-    r = gState.clsR;
-    g = gState.clsG;
-    b = gState.clsB;
-}
+void GetClsColor(int& r, int& g, int& b) { gState.cls.Get(r, g, b); }
 
 void SetLineWidth(float width) { gState.lineWidth = width > 0.0f ? width : 1.0f; }
 
@@ -951,8 +940,7 @@ void Cls() {
     GLFlushBatch();
     if (GLDirectDrawing()) {
         DoPendingClears();
-        glClearColor(static_cast<float>(gState.clsR) / 255.0f, static_cast<float>(gState.clsG) / 255.0f,
-                     static_cast<float>(gState.clsB) / 255.0f, 1.0f);
+        glClearColor(gState.cls.R(), gState.cls.G(), gState.cls.B(), 1.0f);
         glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
@@ -996,7 +984,7 @@ void MoveVirtualMouse(float x, float y) {
 void Plot(float x, float y) {
     RunStyle style;
     if (!PlainStyle(ShapeKind::Point, 1.0f, style)) return;
-    const BatchVertex point = PlainCorner(x + gState.originX + HalfPixelX(), y + gState.originY + HalfPixelY());
+    const BatchVertex point = PlainCorner(x + gState.origin.x + HalfPixelX(), y + gState.origin.y + HalfPixelY());
     SubmitShape(style, &point);
 }
 
@@ -1004,8 +992,8 @@ void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
     RunStyle style;
     if (!PlainStyle(ShapeKind::Line, gState.lineWidth, style)) return;
     float ax, ay, bx, by;
-    Transform(-gState.handleX, -gState.handleY, x1, y1, ax, ay);
-    Transform(x2 - x1 - gState.handleX, y2 - y1 - gState.handleY, x1, y1, bx, by);
+    Transform(-gState.handle.x, -gState.handle.y, x1, y1, ax, ay);
+    Transform(x2 - x1 - gState.handle.x, y2 - y1 - gState.handle.y, x1, y1, bx, by);
     const float hx = HalfPixelX(), hy = HalfPixelY();
     const BatchVertex line[2] = {PlainCorner(ax + hx, ay + hy), PlainCorner(bx + hx, by + hy)};
     SubmitShape(style, line);
@@ -1016,14 +1004,14 @@ void DrawLine(float x1, float y1, float x2, float y2, bool drawLastPixel) {
 }
 
 void DrawRect(float x, float y, float width, float height) {
-    GLDrawQuad(nullptr, -gState.handleX, -gState.handleY, width - gState.handleX, height - gState.handleY, 0, 0, 0, 0,
-               x, y);
+    GLDrawQuad(nullptr, -gState.handle.x, -gState.handle.y, width - gState.handle.x, height - gState.handle.y, 0, 0, 0,
+               0, x, y);
 }
 
 void DrawOval(float x, float y, float width, float height) {
     if (!gContext) return;
     float rx = width * 0.5f, ry = height * 0.5f;
-    float cx = rx - gState.handleX, cy = ry - gState.handleY;
+    float cx = rx - gState.handle.x, cy = ry - gState.handle.y;
     float pixelsPerUnit = gVirtualW > 0.0f ? static_cast<float>(gPixW) / gVirtualW : 1.0f;
     float radius = (std::fabs(rx * gState.scaleX) + std::fabs(ry * gState.scaleY)) * 0.5f * pixelsPerUnit;
     int segments = std::clamp(TruncToInt(radius * 2.0f), 12, 360);
@@ -1044,7 +1032,7 @@ void DrawPoly(const std::vector<float>& xy) {
     std::vector<BatchVertex> fan;
     for (size_t i = 0; i + 1 < xy.size(); i += 2) {
         float px, py;
-        Transform(xy[i] - gState.handleX, xy[i + 1] - gState.handleY, 0.0f, 0.0f, px, py);
+        Transform(xy[i] - gState.handle.x, xy[i + 1] - gState.handle.y, 0.0f, 0.0f, px, py);
         fan.push_back(PlainCorner(px, py));
     }
     SubmitFan(fan);

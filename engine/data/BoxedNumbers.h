@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-class TFloatObj;
 class TIntObj;
 
 class TFloatObj {

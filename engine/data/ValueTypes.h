@@ -16,15 +16,6 @@
 #include <string>
 #include <vector>
 
-class TRGB;
-class TDim;
-class TTFR;
-class TPer;
-
-// Arrays of shared values (a null slot is an empty one).
-using TRGBArray = std::vector<std::shared_ptr<TRGB>>;
-using TDimArray = std::vector<std::shared_ptr<TDim>>;
-
 class TRGB {
 public:
     int32_t r = 0;  // channels, meant as 0..255; nothing clamps them
@@ -39,6 +30,9 @@ public:
     std::string ToString() const;
     void FromString(const std::string& text);
 };
+
+// An array of shared colours (a null slot is an empty one).
+using TRGBArray = std::vector<std::shared_ptr<TRGB>>;
 
 class TDim {
 public:
@@ -61,6 +55,9 @@ public:
     std::string ToString() const;
     void FromString(const std::string& text);
 };
+
+// An array of shared rectangles or keyframes (a null slot is an empty one).
+using TDimArray = std::vector<std::shared_ptr<TDim>>;
 
 class TTFR {
 public:

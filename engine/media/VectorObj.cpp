@@ -281,10 +281,10 @@ TAppVector* TAppVectorObj::GetOverVector() {
         return found;
     };
     TAppVector* result = findOver();
-    if (KeyHit(68)) {
+    if (KeyHit(KEY_D)) {
         // Developer inspection: every pivot with its coordinates until space is hit (or the
         // window is asked to close, so that a closed window never leaves the loop spinning).
-        while (!KeyHit(32) && !AppTerminate()) {
+        while (!KeyHit(KEY_SPACE) && !AppTerminate()) {
             Cls();
             SetScale(1, 1);
             SetRotation(0);

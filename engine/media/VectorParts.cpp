@@ -137,9 +137,6 @@ TAppVectorRectPtr CreateVectorRect(const std::array<int32_t, 4>& polyX, const st
 int32_t TAppVector::CenterR = 255;
 int32_t TAppVector::CenterG = 0;
 int32_t TAppVector::CenterB = 255;
-int32_t TAppVector::LineR = 0;
-int32_t TAppVector::LineG = 0;
-int32_t TAppVector::LineB = 255;
 int32_t TAppVector::TemporaryIndex = 0;
 
 TAppVector::TAppVector() : CurrState(std::make_shared<TAppVectorState>()) {}

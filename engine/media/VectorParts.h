@@ -26,12 +26,8 @@
 
 class TAppVector;
 class TAppVectorObj;
-class TAVOImage;
-class TAppVectorRect;
 using TAppVectorPtr = std::shared_ptr<TAppVector>;
 using TAppVectorObjPtr = std::shared_ptr<TAppVectorObj>;
-using TAVOImagePtr = std::shared_ptr<TAVOImage>;
-using TAppVectorRectPtr = std::shared_ptr<TAppVectorRect>;
 
 // One graphic of an object's table, shared by every part and pose that names its index.
 class TAVOImage {
@@ -50,6 +46,8 @@ public:
     virtual int SetHandle(int x, int y);
 };
 
+using TAVOImagePtr = std::shared_ptr<TAVOImage>;
+
 // The four screen corners of a part's graphic: top-left, top-right, bottom-right, bottom-left
 // (as seen before rotation).
 class TAppVectorRect {
@@ -63,6 +61,8 @@ public:
     // The outline in green at half alpha (leaves scale 1, rotation 0, blend 3 behind).
     virtual int Draw();
 };
+
+using TAppVectorRectPtr = std::shared_ptr<TAppVectorRect>;
 
 class TAppVector {
 public:
@@ -94,8 +94,9 @@ public:
     TAppVectorStatePtr PopState;   // the working pose saved by PushCurrState
 
     static int32_t CenterR, CenterG, CenterB;  // debug pivot marker (255, 0, 255)
-    static int32_t LineR, LineG, LineB;        // debug line to each child (0, 0, 255)
-    static int32_t TemporaryIndex;             // the position counted by GetAnim
+    // The debug line to each child.
+    static constexpr int32_t LineR = 0, LineG = 0, LineB = 255;
+    static int32_t TemporaryIndex;  // the position counted by GetAnim
 
     // ---- Block files ----
     virtual int _SaveBaseData(const TBlockFilePtr& block);

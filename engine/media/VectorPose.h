@@ -29,11 +29,7 @@
 #include "engine/data/ValueTypes.h"
 
 class TAppVector;
-class TAppVectorState;
-class TAVectorAnimStep;
 class TAppVectorAnim;
-using TAppVectorStatePtr = std::shared_ptr<TAppVectorState>;
-using TAVectorAnimStepPtr = std::shared_ptr<TAVectorAnimStep>;
 using TAppVectorAnimPtr = std::shared_ptr<TAppVectorAnim>;
 
 // One pose of one part.
@@ -67,6 +63,8 @@ public:
     virtual std::string ToString() const;
 };
 
+using TAppVectorStatePtr = std::shared_ptr<TAppVectorState>;
+
 // A new pose with these fields (note: scale before rotation); the rest at their defaults.
 TAppVectorStatePtr CreateVectorState(float dist, float angle, float scaleX, float scaleY, float rotation, float alpha,
                                      int32_t n);
@@ -88,6 +86,8 @@ public:
     // "(STATE: <pose>, Per = p n = i)"
     virtual std::string ToString() const;
 };
+
+using TAVectorAnimStepPtr = std::shared_ptr<TAVectorAnimStep>;
 
 TAVectorAnimStepPtr CreateAnimStep(const TAppVectorStatePtr& state, int32_t n, float per);
 

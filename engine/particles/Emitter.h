@@ -39,12 +39,7 @@
 #include "engine/media/Img.h"
 
 class TAppEmitterPreSet;
-class TAppBasicEmitterPreSet;
-class TAppEmitter;
-class TAppBasicEmitter;
 using TAppEmitterPreSetPtr = std::shared_ptr<TAppEmitterPreSet>;
-using TAppBasicEmitterPreSetPtr = std::shared_ptr<TAppBasicEmitterPreSet>;
-using TAppBasicEmitterPtr = std::shared_ptr<TAppBasicEmitter>;
 
 class TAppEmitterPreSet {
 public:
@@ -176,6 +171,8 @@ public:
     virtual int LoadBasicData(const TBlockFilePtr& ep);
 };
 
+using TAppBasicEmitterPreSetPtr = std::shared_ptr<TAppBasicEmitterPreSet>;
+
 class TAppBasicEmitter : public TAppEmitter {
 public:
     // The named presets read from the presets file at start-up, in file order.
@@ -202,6 +199,8 @@ public:
     // A preset of Presets by name (ignoring case); null when none.
     static TAppBasicEmitterPreSetPtr GetPreset(const std::string& presetName);
 };
+
+using TAppBasicEmitterPtr = std::shared_ptr<TAppBasicEmitter>;
 
 TAppBasicEmitterPreSetPtr CreateBasicEmitterPreSet();
 TAppBasicEmitterPreSetPtr LoadAppBasicEmitterPreset(const TBlockFilePtr& block);

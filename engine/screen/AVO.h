@@ -20,9 +20,6 @@
 #include "engine/basics/Timers.h"
 #include "engine/media/VectorObj.h"
 
-class TAVO;
-using TAVOPtr = std::shared_ptr<TAVO>;
-
 class TAVO : public TGameObject {
 public:
     TAVOAssetPtr AVOAsset;
@@ -73,6 +70,8 @@ protected:
     // The same, reporting when there is none.
     TAppVectorObjPtr _AvoOrReport();
 };
+
+using TAVOPtr = std::shared_ptr<TAVO>;
 
 // A new object at (x, y) showing the package at path (read at once), or the given object;
 // added under parent when one is given.

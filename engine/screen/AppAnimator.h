@@ -47,10 +47,8 @@
 
 class TGameObject;
 class TAppObjAnim;
-class TAppObjAnimator;
 
 using TAppObjAnimPtr = std::shared_ptr<TAppObjAnim>;
-using TAppObjAnimatorPtr = std::shared_ptr<TAppObjAnimator>;
 
 class TAppObjAnim : public std::enable_shared_from_this<TAppObjAnim> {
 public:
@@ -215,6 +213,8 @@ private:
     // The owner's name upper-cased, for error lines ("" without an owner).
     std::string _ObjectName() const;
 };
+
+using TAppObjAnimatorPtr = std::shared_ptr<TAppObjAnimator>;
 
 // A new animation with that name driving obj; it builds no sub-animations.
 TAppObjAnimPtr CreateAppObjAnim(const std::string& name, TGameObject* obj);

@@ -19,22 +19,21 @@
 #include "engine/data/BlockFile.h"
 #include "platform/Maths.h"
 
-class TAppAbstract;
-class TAppObj;
 class TAppBasicObj;
 class TAppState;
 class TAppScreen;
 class TGameObject;
 
-// The loading context handed unchanged through a file's loaders (a subclass may keep whatever
-// it needs in it; the engine's own loaders pass it on and ignore it).
-using TLoadList = std::vector<std::shared_ptr<TAppAbstract>>;
 using TAppBasicObjList = std::vector<std::shared_ptr<TAppBasicObj>>;
 
 class TAppAbstract : public std::enable_shared_from_this<TAppAbstract> {
 public:
     virtual ~TAppAbstract() = default;
 };
+
+// The loading context handed unchanged through a file's loaders (a subclass may keep whatever
+// it needs in it; the engine's own loaders pass it on and ignore it).
+using TLoadList = std::vector<std::shared_ptr<TAppAbstract>>;
 
 // The shared pointer that owns obj, typed as T; null for null or for an object that no shared
 // pointer owns.

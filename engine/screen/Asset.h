@@ -67,9 +67,6 @@ void DrawAssetPlaceholder(const std::string& label, float x, float y);
 // ---------------------------------------------------------------------------------------------
 // Images
 
-class TImageAsset;
-using TImageAssetPtr = std::shared_ptr<TImageAsset>;
-
 class TImageAsset : public TAsset {
 public:
     TImgPtr img;  // null while not loaded
@@ -105,6 +102,8 @@ public:
     static int DrawEmpty(int x, int y);
 };
 
+using TImageAssetPtr = std::shared_ptr<TImageAsset>;
+
 // The drawing entry point for image assets. per above 1 counts as 1. A null asset draws
 // "NULL IMAGE" at the truncated point. Mode -1 draws the whole image at the float point; modes 0
 // to 3 draw, at the truncated point, the fraction per of the image measured from its left, top,
@@ -124,9 +123,6 @@ TImageAssetPtr CreateEmptyImageAsset(const std::string& url, int hx = 0, int hy 
 
 // ---------------------------------------------------------------------------------------------
 // Sounds
-
-class TSoundAsset;
-using TSoundAssetPtr = std::shared_ptr<TSoundAsset>;
 
 // A sound's flags and repeat interval, from one holder of them to the next (a sound object's to
 // its asset, an asset's to its sound).
@@ -172,6 +168,8 @@ private:
     TAppSound* _SoundFor(const char* verb);
 };
 
+using TSoundAssetPtr = std::shared_ptr<TSoundAsset>;
+
 // A new asset around snd, url = the sound's url; nothing is copied into the sound.
 TSoundAssetPtr CreateSoundAsset(const TAppSoundPtr& snd, int isLooped, int isMusic, int isLoadedOnDemand);
 // The current screen's sound asset of that url unchanged, else a new empty one with these flags.
@@ -179,9 +177,6 @@ TSoundAssetPtr CreateEmptySoundAsset(const std::string& url, int isLooped, int i
 
 // ---------------------------------------------------------------------------------------------
 // Vector animations
-
-class TAVOAsset;
-using TAVOAssetPtr = std::shared_ptr<TAVOAsset>;
 
 class TAVOAsset : public TAsset {
 public:
@@ -198,6 +193,8 @@ public:
     // The object drawn at (x, y); "Not Loaded" without one.
     virtual int Draw(float x, float y);
 };
+
+using TAVOAssetPtr = std::shared_ptr<TAVOAsset>;
 
 // A new asset holding avo, with that url ("" when the caller has none).
 TAVOAssetPtr CreateAVOAsset(const TAppVectorObjPtr& avo, const std::string& url);

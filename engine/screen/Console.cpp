@@ -15,7 +15,6 @@ int CheatsOn = 0;
 
 int32_t TLiniaLiter::lw = 0;
 
-int32_t Console::SingleCriticalTime = 3000;
 int32_t Console::CriticalTime = 0;
 int32_t Console::Visible = 0;
 std::string Console::Wpis;

@@ -89,7 +89,7 @@ public:
 
 class Console {
 public:
-    static int32_t SingleCriticalTime;  // 3000 ms
+    static constexpr int32_t SingleCriticalTime = 3000;
     // 0 while no critical line is timed; else the application-clock time at which the oldest
     // one goes.
     static int32_t CriticalTime;

@@ -26,12 +26,6 @@
 
 namespace {
 
-constexpr int kKeyLeftCommand = 91;
-constexpr int kKeyLeftControl = 162;
-constexpr int kKeyF = 70;
-constexpr int kKeyQ = 81;
-constexpr int kKeyE = 69;
-
 // The missing pause screen was said (once a run).
 bool pauseMissingTold = false;
 
@@ -264,9 +258,9 @@ int Control::UpdateSystem() {
         AppEnd();
         if (isEnded) return 0;
     }
-    if (KeyDown(kKeyLeftCommand)) {
-        if (KeyHit(kKeyF)) GraphicsSwitchFullScreen();
-        if (KeyHit(kKeyQ)) AppEnd();
+    if (KeyDown(KEY_LSYS)) {
+        if (KeyHit(KEY_F)) GraphicsSwitchFullScreen();
+        if (KeyHit(KEY_Q)) AppEnd();
     }
     return 0;
 }
@@ -382,7 +376,7 @@ int Control::MainLoop() {
             HarnessBeforeFlip();
             Flip(-1);
             AspectCls();
-            if (KeyDown(kKeyLeftControl) && KeyHit(kKeyE))
+            if (KeyDown(KEY_LCONTROL) && KeyHit(KEY_E))
                 Console::AddCritical(CreateCriticalLine("Editor unavailable without Debug Mode Build!", 0));
         } catch (const std::exception& e) {
             // A fault inside one frame is reported; the game goes on with the next frame.

@@ -22,8 +22,6 @@
 #include "engine/media/AppSound.h"
 
 class TSoundAsset;
-class TSoundObject;
-using TSoundObjectPtr = std::shared_ptr<TSoundObject>;
 
 class TSoundObject : public TGameObject {
 public:
@@ -56,6 +54,8 @@ public:
     virtual int SetDataToAsset();
     virtual int SetSnd(const std::shared_ptr<TSoundAsset>& asset);
 };
+
+using TSoundObjectPtr = std::shared_ptr<TSoundObject>;
 
 // What a sound object can be made from: nothing, a file path (decoded at once) or a sound.
 using TSoundSource = std::variant<std::monostate, std::string, TAppSoundPtr>;

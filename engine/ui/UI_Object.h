@@ -37,17 +37,6 @@
 
 class TImageAsset;
 class TTextAsset;
-class TUIImage;
-class TUIText;
-class TUIButton;
-class TUIButton_Light;
-class TUIOverBox;
-
-using TUIImagePtr = std::shared_ptr<TUIImage>;
-using TUITextPtr = std::shared_ptr<TUIText>;
-using TUIButtonPtr = std::shared_ptr<TUIButton>;
-using TUIButton_LightPtr = std::shared_ptr<TUIButton_Light>;
-using TUIOverBoxPtr = std::shared_ptr<TUIOverBox>;
 
 class TUIObject : public TGameObject {
 public:
@@ -102,6 +91,8 @@ public:
     virtual int SetImg(const std::shared_ptr<TImageAsset>& asset);
 };
 
+using TUIImagePtr = std::shared_ptr<TUIImage>;
+
 class TUIText : public TUIObject {
 public:
     TTextClassPtr Class;                    // the text style
@@ -139,6 +130,8 @@ public:
     virtual int GetClassHAlign();
     virtual int GetClassVAlign();
 };
+
+using TUITextPtr = std::shared_ptr<TUIText>;
 
 class TUIButton : public TUIObject {
 public:
@@ -178,6 +171,8 @@ public:
     virtual int UpdateChangesView();
 };
 
+using TUIButtonPtr = std::shared_ptr<TUIButton>;
+
 class TUIButton_Light : public TUIButton {
 public:
     TGameObjectPtr Copy() override;
@@ -192,6 +187,8 @@ public:
     virtual int DrawButtonSubObjects();
 };
 
+using TUIButton_LightPtr = std::shared_ptr<TUIButton_Light>;
+
 class TUIOverBox : public TUIObject {
 public:
     // A new box of this size; nothing else is copied.
@@ -200,6 +197,8 @@ public:
     int SaveMyData(const TBlockFilePtr& block) override;
     int LoadMyData(const TBlockFilePtr& block, TLoadList* list) override;
 };
+
+using TUIOverBoxPtr = std::shared_ptr<TUIOverBox>;
 
 // ---- Creation ----
 

@@ -244,7 +244,7 @@ void TEffectsViewer::Advance(int now) {
 }
 
 int TEffectsViewer::OnUpdate() {
-    if (KeyHit(27)) {
+    if (KeyHit(KEY_ESCAPE)) {
         Hide();
         return 0;
     }

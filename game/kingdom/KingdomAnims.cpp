@@ -6,9 +6,6 @@
 #include "platform/Graphics.h"
 #include "platform/Random.h"
 
-float TRabbit::MoveSpeed = 2.0f;
-int TRabbit::Border = 180;
-
 namespace {
 
 // The scene's width: the rabbit turns back this far in from its right edge.

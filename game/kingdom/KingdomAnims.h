@@ -73,8 +73,8 @@ public:
 
 class TRabbit : public TAnimal {
 public:
-    static float MoveSpeed;  // pixels a frame at 60 frames a second
-    static int Border;       // how far in from the scene's edge it stops
+    static constexpr float MoveSpeed = 2.0f;  // pixels a frame at 60 frames a second
+    static constexpr int Border = 180;        // how far in from the scene's edge it stops
 
     int AtLeft = 0;    // the side it comes from and goes back to
     int state = 0;     // 0 coming in, 1 pausing, 2 going out, 3 waiting off-screen

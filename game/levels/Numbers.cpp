@@ -10,12 +10,6 @@
 #include "game/levels/Tile.h"
 #include "platform/Maths.h"
 
-float TPNumber::AlphaSpeed = 0.05f;
-float TPNumber::ScaleSpeed = 0.05f;
-float TPNumber::CrossSpeed = 0.05f;
-float TPNumber::OverSpeed = 0.05f;
-float TPNumber::CrossAlphaPercent = 0.6f;
-float TPNumber::CrossAlphaPercentForDarkNumbers = 0.4f;
 float TPNumber::ShineA = 0.0f;
 float TPNumber::dShineA = 0.0f;
 

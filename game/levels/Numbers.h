@@ -18,13 +18,13 @@ constexpr int MaxClueValue = 20;
 class TPNumber {
 public:
     // Steps per update at 60 frames per second, multiplied by the frame factor.
-    static float AlphaSpeed;
-    static float ScaleSpeed;
-    static float CrossSpeed;
-    static float OverSpeed;
+    static constexpr float AlphaSpeed = 0.05f;
+    static constexpr float ScaleSpeed = 0.05f;
+    static constexpr float CrossSpeed = 0.05f;
+    static constexpr float OverSpeed = 0.05f;
     // Fraction of the number's alpha a full cross takes away (coloured text / white text).
-    static float CrossAlphaPercent;
-    static float CrossAlphaPercentForDarkNumbers;
+    static constexpr float CrossAlphaPercent = 0.6f;
+    static constexpr float CrossAlphaPercentForDarkNumbers = 0.4f;
     // The shine every number shares: its phase and target (0 or 1).
     static float ShineA;
     static float dShineA;

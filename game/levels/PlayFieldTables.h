@@ -8,8 +8,6 @@
 
 #include "engine/screen/AppScreen.h"
 
-class TRGB;
-
 // Per size index: the tile side in virtual pixels, half of it, the drawing scale of the tile
 // images (side / 128), and the drawing scale of the clue-number images.
 extern std::vector<float> GridSize;

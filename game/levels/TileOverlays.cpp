@@ -5,9 +5,6 @@
 #include "game/levels/BoardView.h"
 #include "game/levels/Tile.h"
 
-float TTileAdd::AlphaSpeed = 0.05f;
-float TTileAdd::ScaleSpeed = 0.05f;
-
 int TTileAdd::ReleaseHintAdd() {
     ReleaseHint = 1;
     return 0;

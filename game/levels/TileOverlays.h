@@ -13,8 +13,8 @@ class TImageAsset;
 class TTileAdd {
 public:
     // Steps per frame at 60 frames per second, multiplied by the frame factor.
-    static float AlphaSpeed;
-    static float ScaleSpeed;
+    static constexpr float AlphaSpeed = 0.05f;
+    static constexpr float ScaleSpeed = 0.05f;
 
     int LastX = 0;  // where the overlay was last drawn: the start of a hint charge
     int LastY = 0;

@@ -7,7 +7,6 @@
 #include "platform/Graphics.h"
 
 std::array<TImagePtr, THammerEffect::Frames> THammerEffect::img;
-int THammerEffect::Interwal = 25;
 
 int SetupHammerEffect() {
     for (int n = 1; n <= THammerEffect::Frames; ++n)

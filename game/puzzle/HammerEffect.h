@@ -14,7 +14,7 @@ public:
     // The frame pictures, entry n - 1 holding "effects/hammer/hammer-<n>.png", handles centred.
     static std::array<TImagePtr, Frames> img;
     // Milliseconds between two frames.
-    static int Interwal;
+    static constexpr int Interwal = 25;
 
     int Frame = 0;      // the frame drawn, 0..41
     int FrameTime = 0;  // application ms after which the next frame is due

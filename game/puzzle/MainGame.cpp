@@ -300,7 +300,7 @@ int TMainGame::Update() {
     UpdateEditor();
     _updateNewsLetter();
     Tutorial::Update();
-    if (CheatsOn && KeyHit(49)) GamePanel::Stars_TurnOff(2);
+    if (CheatsOn && KeyHit(KEY_1)) GamePanel::Stars_TurnOff(2);
     return 0;
 }
 

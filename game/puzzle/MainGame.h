@@ -25,14 +25,11 @@
 #include "game/puzzle/GameNavigator.h"
 #include "platform/Font.h"
 
-class TLevel;
-class TPACLevel;
 class TFAPLevel;
 class TFTile;
 class TPTile;
 class TTile;
 class TPNumber;
-class TRGB;
 class TAppSound;
 class TEngParticlePackage;
 
@@ -64,10 +61,10 @@ int isColorTooDark(const TRGB& rgb);
 // line and the board's drawing.
 class MainGame_PACLogic : public MainGameSettings {
 public:
-    static int MinCol;             // the darkness threshold of isColorTooDark
-    static TImgPtr Waste;          // the icon at the pointer over the waste corner
-    static TImgPtr DimPanel;       // the back of the size label
-    static TImageFontPtr DimFont;  // the size label's font
+    static constexpr int MinCol = 75;  // the darkness threshold of isColorTooDark
+    static TImgPtr Waste;              // the icon at the pointer over the waste corner
+    static TImgPtr DimPanel;           // the back of the size label
+    static TImageFontPtr DimFont;      // the size label's font
 
     std::shared_ptr<TPACLevel> CurrPacLevel;  // the level in play, or null
     int CurrColorIndex = 0;                   // the colour layer being played

@@ -16,7 +16,6 @@
 #include "game/levels/Tile.h"
 #include "platform/Input.h"
 
-int MainGame_PACLogic::MinCol = 75;
 TImgPtr MainGame_PACLogic::Waste;
 TImgPtr MainGame_PACLogic::DimPanel;
 TImageFontPtr MainGame_PACLogic::DimFont;

@@ -32,7 +32,6 @@
 class TEngParticlePackage;
 class TLevel;
 class TPACLevel;
-class TPer;
 class TAward;
 class TUIText;
 class TUIButton;

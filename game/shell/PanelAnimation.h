@@ -5,8 +5,6 @@
 
 #include "engine/screen/AppScreen.h"
 
-class TGameObject;
-
 constexpr int PanelShowAnimation = 1;
 constexpr int PanelHideAnimation = 2;
 constexpr int PanelAnimationMs = 500;
