@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 
+#include "engine/data/DimTestSupport.h"
 #include "engine/data/Interpolation.h"
 #include "engine/data/ValueTypes.h"
 #include "engine/basics/AppTime.h"
@@ -302,10 +303,7 @@ TEST(BasicsColours, InvertAndMove) {
     std::vector<std::shared_ptr<TDim>> dims{CreateDim(1, 2, 3, 4, 0.5f, 5, 6, 7, 8), nullptr, CreateDim(-1, -2, 0, 0)};
     auto& moved = MoveDimArray(dims, 171, -2);
     EXPECT_EQ(&moved, &dims);
-    EXPECT_EQ(dims[0]->x, 172);
-    EXPECT_EQ(dims[0]->y, 0);
-    EXPECT_EQ(dims[0]->w, 3);
-    EXPECT_EQ(dims[0]->h, 4);
+    EXPECT_EQ(dimtest::XywhOf(*dims[0]), (dimtest::Xywh{172, 0, 3, 4}));
     EXPECT_EQ(dims[0]->x1, 5);
     EXPECT_EQ(dims[0]->y2, 8);
     EXPECT_EQ(dims[2]->x, 170);

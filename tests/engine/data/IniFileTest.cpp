@@ -1,5 +1,6 @@
 #include "engine/data/IniFile.h"
 
+#include "support/EachGives.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -29,10 +30,8 @@ TEST(IniFile, Tokenizing) {
 }
 
 TEST(IniFile, ReadingSectionsAndPairs) {
-    struct Case {
-        const char* text;
-        const char* sections;
-    } cases[] = {
+    // Each text and the sections it reads as.
+    const testsupport::InOutCases<const char*, const char*> cases = {
         {"[A]\nx=1\n", "A{X=1}"},
         {"[Screen]\r\nWidth = 800\r\nLang = en\r\n", "Screen{WIDTH=800,LANG=EN}"},
         {"[A]\nk = hello world\n", "A{K=HELLO}"},
@@ -46,7 +45,7 @@ TEST(IniFile, ReadingSectionsAndPairs) {
         {"", ""},
         {"no header = 1", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(Dump(ParseIniText(c.text)), c.sections) << c.text;
+    testsupport::ExpectEachGives([](const char* text) { return Dump(ParseIniText(text)); }, cases);
 }
 
 // What an ini text becomes is bounded in words, whatever its lines: beyond, it is refused whole.

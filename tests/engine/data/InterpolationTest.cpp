@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
+#include "engine/data/DimTestSupport.h"
 #include "engine/data/Gradient.h"
+
+using dimtest::Xywh;
+using dimtest::XywhOf;
 
 namespace {
 TRGB Rgb(int r, int g, int b, float a, float position = 1.0f) {
@@ -66,10 +71,8 @@ TEST(Interpolation, DimBlendsTouchOnlyTheirFields) {
     out.isBezier = 2;
     out.x1 = 9;
     LerpDim(out, *a, *b, 0.5f);
-    EXPECT_EQ(out.x, 5);
-    EXPECT_EQ(out.y, 20);
-    EXPECT_EQ(out.w, 20);
-    EXPECT_EQ(out.h, 40);
+    EXPECT_EQ(XywhOf(out), (Xywh{5, 20, 20, 40}));
+    // What the blend does not write is left as it was.
     EXPECT_EQ(out.position, 0.7f);
     EXPECT_EQ(out.isBezier, 2);
     EXPECT_EQ(out.x1, 9);
@@ -102,9 +105,8 @@ TEST(Interpolation, LerpTFRFollowsTheStartKeyframesSquash) {
     out.Position = 0.4f;
     out.isSplaszczenie = 5;
     LerpTFR(out, *from, *to, 0.25f);
-    EXPECT_EQ(out.Rotation, 90);
-    EXPECT_EQ(out.sx, 1.5f);
-    EXPECT_EQ(out.sy, 3.0f);
+    EXPECT_EQ((std::array<float, 3>{out.Rotation, out.sx, out.sy}), (std::array<float, 3>{90, 1.5f, 3.0f}));
+    // What the blend does not write is left as it was.
     EXPECT_EQ(out.Position, 0.4f);
     EXPECT_EQ(out.isSplaszczenie, 5);
 

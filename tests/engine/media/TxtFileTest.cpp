@@ -4,6 +4,7 @@
 
 #include "engine/system/Paths.h"
 #include "platform/Files.h"
+#include "support/FreshPathsTest.h"
 #include "support/TestSupport.h"
 
 using testsupport::ReadFileBytes;
@@ -11,10 +12,8 @@ using testsupport::TempDir;
 using testsupport::WriteFileBytes;
 
 namespace {
-class TxtFile : public ::testing::Test {
+class TxtFile : public testsupport::FreshPathsTest {
 protected:
-    void SetUp() override { ResetAppPaths(); }
-    void TearDown() override { ResetAppPaths(); }
     TempDir dir;
 };
 }  // namespace

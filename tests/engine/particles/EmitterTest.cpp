@@ -16,12 +16,14 @@
 #include "platform/Graphics.h"
 #include "platform/Image.h"
 #include "platform/Random.h"
+#include "support/Fields.h"
 #include "support/Pixels.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using emittertest::ParticleFixture;
+using testsupport::Fields;
 using testsupport::TempDir;
 using testsupport::WriteFileBytes;
 
@@ -250,13 +252,25 @@ TEST_F(EmitterTest, LineShapeGivesTheDirectionAndAFullPoolStillDraws) {
 
 TEST_F(EmitterTest, PresetBlockKeepsEveryField) {
     const std::string url = WritePng("Particles/Dot.png", 8, 6);
-    TAppBasicEmitterPreSet p;
+    using Preset = TAppBasicEmitterPreSet;
+    // Each field the block keeps, with the value it is given below: the standards by hand, the
+    // angles, speeds and gravity by SetBehaviourData, the accelerations by hand.
+    const Fields<Preset, int32_t> standards{{{"MaxParticles", &Preset::MaxParticles, 300},
+                                             {"CountPerSecond", &Preset::CountPerSecond, 25},
+                                             {"MinLifeTime", &Preset::MinLifeTime, 700},
+                                             {"MaxLifeTime", &Preset::MaxLifeTime, 1300},
+                                             {"Blend", &Preset::Blend, 4}}};
+    const Fields<Preset, int32_t> angles{{{"StartAngle", &Preset::StartAngle, 250},
+                                          {"Angle", &Preset::Angle, 40},
+                                          {"GravityAngle", &Preset::GravityAngle, 91}}};
+    const Fields<Preset, float> motion{{{"MinForce", &Preset::MinForce, 0.5f},
+                                        {"MaxForce", &Preset::MaxForce, 1.5f},
+                                        {"MinAcc", &Preset::MinAcc, -0.25f},
+                                        {"MaxAcc", &Preset::MaxAcc, 0.75f},
+                                        {"GravityForce", &Preset::GravityForce, 12.5f}}};
+    Preset p;
     p.name = "Fountain";
-    p.MaxParticles = 300;
-    p.CountPerSecond = 25;
-    p.MinLifeTime = 700;
-    p.MaxLifeTime = 1300;
-    p.Blend = 4;
+    standards.SetOn(p);
     p.isStarted = 0;
     p.Shape = CreateAESElipse(10, 20, 5, 6, 30, 90);
     p.Colorizer = LoadColorizerFromString("GRADIENT)255,0,0,1,0#0,0,255,0,1");
@@ -273,11 +287,7 @@ TEST_F(EmitterTest, PresetBlockKeepsEveryField) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetType(), "BASIC_EMITTER");
     EXPECT_EQ(back->name, "Fountain");
-    EXPECT_EQ(back->MaxParticles, 300);
-    EXPECT_EQ(back->CountPerSecond, 25);
-    EXPECT_EQ(back->MinLifeTime, 700);
-    EXPECT_EQ(back->MaxLifeTime, 1300);
-    EXPECT_EQ(back->Blend, 4);
+    standards.ExpectOn(*back);
     EXPECT_EQ(back->isStarted, 1) << "\"Started\" is written, never read";
     EXPECT_EQ(back->Shape->ToString(), p.Shape->ToString());
     EXPECT_EQ(back->Colorizer->ToString(), p.Colorizer->ToString());
@@ -285,14 +295,8 @@ TEST_F(EmitterTest, PresetBlockKeepsEveryField) {
     ASSERT_EQ(back->Images.size(), 1u);
     EXPECT_EQ(back->Images[0]->Url, url);
     EXPECT_EQ(back->Images[0]->GetHandleX(), 4) << "centred";
-    EXPECT_EQ(back->MinForce, 0.5f);
-    EXPECT_EQ(back->MaxForce, 1.5f);
-    EXPECT_EQ(back->MinAcc, -0.25f);
-    EXPECT_EQ(back->MaxAcc, 0.75f);
-    EXPECT_EQ(back->StartAngle, 250);
-    EXPECT_EQ(back->Angle, 40);
-    EXPECT_EQ(back->GravityForce, 12.5f);
-    EXPECT_EQ(back->GravityAngle, 91);
+    motion.ExpectOn(*back);
+    angles.ExpectOn(*back);
     EXPECT_TRUE(Errors().empty());
 
     // The same images block read again adds its images once more.

@@ -86,21 +86,17 @@ TEST_F(ParticlesTest, TakenParticleIsResetAndStarted) {
     auto img = CreateImgFromImage(CreateImage(2, 2));
     auto q = CreateAppParticle(&pool, img, 7, 8, 40, 900, 3, 1.5f, -2.0f, 0.25f, 33.0f, 0.5f);
     ASSERT_EQ(q, p);
+    // Nothing of its last use is left: not started, not ended, a plain white look.
     EXPECT_EQ(q->Started, 0);
     EXPECT_EQ(q->WasEnded, 0);
     EXPECT_EQ(q->r, 255);
-    EXPECT_EQ(q->Alpha, 1.0f);
-    EXPECT_EQ(q->ScaleX, 1.0f);
-    EXPECT_EQ(q->Rotation, 0.0f);
+    EXPECT_EQ((std::vector<float>{q->Alpha, q->ScaleX, q->Rotation}), (std::vector<float>{1, 1, 0}));
     EXPECT_EQ(q->Gradient, nullptr);
+    // It holds what it was made with: the image, place, start velocity, acceleration, gravity angle
+    // and force, and its wait (from now) and life.
     EXPECT_EQ(q->Img, img);
-    EXPECT_EQ(q->x, 7.0f);
-    EXPECT_EQ(q->y, 8.0f);
-    EXPECT_EQ(q->StartVX, 1.5f);
-    EXPECT_EQ(q->StartVY, -2.0f);
-    EXPECT_EQ(q->Acc, 0.25f);
-    EXPECT_EQ(q->GravityAngle, 33.0f);
-    EXPECT_EQ(q->GravityForce, 0.5f);
+    EXPECT_EQ((std::vector<float>{q->x, q->y, q->StartVX, q->StartVY, q->Acc, q->GravityAngle, q->GravityForce}),
+              (std::vector<float>{7, 8, 1.5f, -2, 0.25f, 33, 0.5f}));
     EXPECT_EQ(q->WaitTime, 540);
     EXPECT_EQ(q->LifeTime, 900);
 }

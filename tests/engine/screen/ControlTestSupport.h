@@ -36,22 +36,26 @@ inline int IndexOf(const std::string& entry) {
     return it == gLog.end() ? -1 : static_cast<int>(it - gLog.begin());
 }
 
-class TRecScreen : public TAppScreen {
+// The hooks that screens and pop-ups both log.
+template <class Base>
+class TRec : public Base {
+public:
+    int OnUnlock() override { return Log(this->name + ".unlock"), 0; }
+    int OnUpdate() override { return Log(this->name + ".update"), 0; }
+};
+
+class TRecScreen : public TRec<TAppScreen> {
 public:
     int OnPrepare() override { return Log(name + ".prepare"), 0; }
     int OnLeave() override { return Log(name + ".leave"), 0; }
-    int OnUnlock() override { return Log(name + ".unlock"), 0; }
-    int OnUpdate() override { return Log(name + ".update"), 0; }
     int OnDraw() override { return Log(name + ".draw"), 0; }
     std::string SaveToFile(const std::string& url) override { return Log(name + ".save(" + url + ")"), FileUrl; }
 };
 
-class TRecPopUp : public TAppPopUp {
+class TRecPopUp : public TRec<TAppPopUp> {
 public:
     int OnShow() override { return Log(name + ".show"), 0; }
     int OnHide() override { return Log(name + ".hide"), 0; }
-    int OnUnlock() override { return Log(name + ".unlock"), 0; }
-    int OnUpdate() override { return Log(name + ".update"), 0; }
 };
 
 class TRecSaver : public TAppObj {

@@ -2,6 +2,7 @@
 // states and setters, files and folders.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -259,34 +260,32 @@ TEST_F(GameObjectTest, AddingAnyComponentRestartsTheDefaultAnimation) {
 TEST_F(GameObjectTest, CascadeOrders) {
     struct Case {
         const char* what;
-        void (*run)(Probe& root);
+        int (Probe::*run)();  // on the root
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"Start: children before the parent",
-         [](Probe& r) { r.Start(); },
-         {"A1.OnStart", "A.OnStart", "B.OnStart", "R.OnStart"}},
+        {"Start: children before the parent", &Probe::Start, {"A1.OnStart", "A.OnStart", "B.OnStart", "R.OnStart"}},
         {"EnableAll: one more OnEnable per level",
-         [](Probe& r) { r.EnableAll(); },
+         &Probe::EnableAll,
          {"R.OnEnable", "A.OnEnable", "A1.OnEnable", "B.OnEnable", "A.OnEnable", "A1.OnEnable", "A1.OnEnable",
           "B.OnEnable"}},
         {"Disable: each node before its children",
-         [](Probe& r) { r.Disable(); },
+         &Probe::Disable,
          {"R.OnDisable", "A.OnDisable", "A1.OnDisable", "B.OnDisable"}},
         {"EnterScreen: root and direct children only",
-         [](Probe& r) { r.EnterScreen(); },
+         &Probe::EnterScreen,
          {"A.OnEnterScreen", "B.OnEnterScreen", "R.OnEnterScreen"}},
         {"LeaveScreen: the whole tree, children first",
-         [](Probe& r) { r.LeaveScreen(); },
+         &Probe::LeaveScreen,
          {"A1.OnLeaveScreen", "A.OnLeaveScreen", "B.OnLeaveScreen", "R.OnLeaveScreen"}},
         {"LoadAsset: children first",
-         [](Probe& r) { r.LoadAsset(); },
+         &Probe::LoadAsset,
          {"A1.OnLoadAsset", "A.OnLoadAsset", "B.OnLoadAsset", "R.OnLoadAsset"}},
         {"FreeAsset: parent first",
-         [](Probe& r) { r.FreeAsset(); },
+         &Probe::FreeAsset,
          {"R.OnFreeAsset", "A.OnFreeAsset", "A1.OnFreeAsset", "B.OnFreeAsset"}},
         {"Free: OnFree, sub-objects' Free, then the assets",
-         [](Probe& r) { r.Free(); },
+         &Probe::Free,
          {"R.OnFree", "A.OnFree", "A1.OnFree", "A1.OnFreeAsset", "A.OnFreeAsset", "A1.OnFreeAsset", "B.OnFree",
           "B.OnFreeAsset", "R.OnFreeAsset", "A.OnFreeAsset", "A1.OnFreeAsset", "B.OnFreeAsset"}},
     };
@@ -297,7 +296,7 @@ TEST_F(GameObjectTest, CascadeOrders) {
         a->AddSubObject(a1);
         root->AddSubObject(b);
         gLog.clear();
-        c.run(*root);
+        std::invoke(c.run, *root);
         EXPECT_EQ(gLog, c.expected);
     }
 }

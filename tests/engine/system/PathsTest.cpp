@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "platform/Files.h"
+#include "support/EachGives.h"
+#include "support/FreshPathsTest.h"
 #include "support/TestSupport.h"
 
 using testsupport::ScopedEnv;
@@ -14,21 +16,14 @@ using testsupport::WriteFileBytes;
 
 namespace {
 
-class Paths : public ::testing::Test {
-protected:
-    void SetUp() override { ResetAppPaths(); }
-    void TearDown() override { ResetAppPaths(); }
-};
+using Paths = testsupport::FreshPathsTest;
 
 }  // namespace
 
 TEST_F(Paths, ConvertAppPathExpandsBothPlaceholderForms) {
     bDir = "/d/";
     LocalizeDir = "/d/Local/de/";
-    struct Case {
-        const char* in;
-        const char* out;
-    } cases[] = {
+    const testsupport::InOutCases<const char*, const char*> cases = {
         {"#BDIR#img/a.png", "/d/img/a.png"},
         {"[BDIR]img/a.png", "/d/img/a.png"},
         {"#LOCAL#credits.txt", "/d/Local/de/credits.txt"},
@@ -41,7 +36,7 @@ TEST_F(Paths, ConvertAppPathExpandsBothPlaceholderForms) {
         {"plain/path.png", "plain/path.png"},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ConvertAppPath(c.in), c.out) << c.in;
+    testsupport::ExpectEachGives(ConvertAppPath, cases);
 }
 
 TEST_F(Paths, SavedUrlsTurnBackIntoPlaceholders) {

@@ -142,44 +142,23 @@ TEST_F(AspectTest, LogicalViewportsAreCutToTheLogicalScreen) {
 }
 
 TEST_F(AspectTest, LogicalRectanglesLandWhereTheLetterboxPutsThem) {
-    struct Probe {
+    // The screen, the letterbox mode, the pixels the two corner squares light and the pixels just
+    // outside them that stay dark.
+    struct Point {
         int x, y;
-        bool lit;
     };
     const struct {
         Screen screen;
         int mode;
-        std::vector<Probe> probes;
+        std::vector<Point> lit, dark;
     } cases[] = {
-        {{1366, 768, false},
-         2,
-         {{171, 0, true},
-          {186, 15, true},
-          {170, 5, false},
-          {187, 5, false},
-          {1179, 752, true},
-          {1194, 767, true},
-          {1195, 760, false}}},
+        {{1366, 768, false}, 2, {{171, 0}, {186, 15}, {1179, 752}, {1194, 767}}, {{170, 5}, {187, 5}, {1195, 760}}},
         {{1920, 1080, true},
          2,
-         {{241, 1, true},
-          {260, 21, true},
-          {238, 5, false},
-          {264, 5, false},
-          {1659, 1060, true},
-          {1678, 1078, true},
-          {1682, 1070, false},
-          {1655, 1070, false}}},
-        {{1920, 1080, true},
-         0,
-         {{0, 0, true},
-          {29, 21, true},
-          {32, 5, false},
-          {5, 24, false},
-          {1891, 1059, true},
-          {1919, 1079, true},
-          {1887, 1070, false}}},
-        {{1024, 768, false}, 3, {{0, 0, true}, {15, 15, true}, {16, 5, false}, {1008, 752, true}, {1007, 760, false}}},
+         {{241, 1}, {260, 21}, {1659, 1060}, {1678, 1078}},
+         {{238, 5}, {264, 5}, {1682, 1070}, {1655, 1070}}},
+        {{1920, 1080, true}, 0, {{0, 0}, {29, 21}, {1891, 1059}, {1919, 1079}}, {{32, 5}, {5, 24}, {1887, 1070}}},
+        {{1024, 768, false}, 3, {{0, 0}, {15, 15}, {1008, 752}}, {{16, 5}, {1007, 760}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.screen.w << "x" << c.screen.h << " mode " << c.mode);
@@ -192,8 +171,8 @@ TEST_F(AspectTest, LogicalRectanglesLandWhereTheLetterboxPutsThem) {
         DrawRect(1008, 752, 16, 16);
         auto frame = GrabPixmap(0, 0, c.screen.w, c.screen.h);
         ASSERT_TRUE(frame);
-        for (const auto& p : c.probes)
-            EXPECT_EQ(frame->ReadPixel(p.x, p.y) & 0xFFFFFF, p.lit ? 0xFFFFFF : 0) << p.x << "," << p.y;
+        for (const auto& p : c.lit) EXPECT_EQ(frame->ReadPixel(p.x, p.y) & 0xFFFFFF, 0xFFFFFF) << p.x << "," << p.y;
+        for (const auto& p : c.dark) EXPECT_EQ(frame->ReadPixel(p.x, p.y) & 0xFFFFFF, 0) << p.x << "," << p.y;
     }
 }
 

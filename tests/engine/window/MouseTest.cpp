@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 
 #include "engine/window/Letterbox.h"
@@ -22,13 +23,16 @@ protected:
     }
 };
 
+// A button's flags after an update: pressed, held, and whether its holding started.
+using Flags = std::array<int, 3>;
+Flags LeftFlags() { return {Mouse::LeftPressed, Mouse::LeftHolded, Mouse::StartedLeftHolded()}; }
+Flags RightFlags() { return {Mouse::RightPressed, Mouse::RightHolded, Mouse::StartedRightHolded()}; }
+
 TEST_F(MouseTest, ClickWithinOneFrameIsPressedOnceAndNotHeld) {
     InjectMouseButton(1, true);
     InjectMouseButton(1, false);
     Mouse::Update();
-    EXPECT_EQ(Mouse::LeftPressed, 1);
-    EXPECT_EQ(Mouse::LeftHolded, 0);
-    EXPECT_EQ(Mouse::StartedLeftHolded(), 0);
+    EXPECT_EQ(LeftFlags(), (Flags{1, 0, 0}));
     Mouse::Update();
     EXPECT_EQ(Mouse::LeftPressed, 0);
 }
@@ -37,13 +41,9 @@ TEST_F(MouseTest, HoldIsSeenEveryFrameAndItsStartOnce) {
     // Right button: pressed and held for two updates, released before the third.
     InjectMouseButton(2, true);
     Mouse::Update();
-    EXPECT_EQ(Mouse::RightPressed, 1);
-    EXPECT_EQ(Mouse::RightHolded, 1);
-    EXPECT_EQ(Mouse::StartedRightHolded(), 1);
+    EXPECT_EQ(RightFlags(), (Flags{1, 1, 1}));
     Mouse::Update();
-    EXPECT_EQ(Mouse::RightPressed, 0);
-    EXPECT_EQ(Mouse::RightHolded, 1);
-    EXPECT_EQ(Mouse::StartedRightHolded(), 0);
+    EXPECT_EQ(RightFlags(), (Flags{0, 1, 0}));
     InjectMouseButton(2, false);
     Mouse::Update();
     EXPECT_EQ(Mouse::RightHolded, 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <utility>
 
 #include "EffectsTestSupport.h"
 
@@ -31,8 +32,8 @@ TEST_F(LibraryRecipesTest, SpotsGlowInPlaceOrRiseFadingInAndBack) {
         CreateAmulethParticle(100, 100, pack);
         auto pair = Light();
         ASSERT_EQ(pair.size(), 2u);
-        EXPECT_EQ(pair[0]->x1, pair[1]->x1);
-        EXPECT_EQ(pair[0]->y1, pair[1]->y1);
+        // Both glow at one spot.
+        EXPECT_EQ(std::pair(pair[0]->x1, pair[0]->y1), std::pair(pair[1]->x1, pair[1]->y1));
         EXPECT_GE(pair[0]->x1, 98.0f);
         EXPECT_LE(pair[0]->x1, 104.0f);
         EXPECT_GE(pair[0]->y1, 98.0f);

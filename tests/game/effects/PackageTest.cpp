@@ -2,6 +2,8 @@
 // and sub-particles taking over slots when their parent dies.
 #include "game/effects/EngParticle.h"
 
+#include <utility>
+
 #include "EffectsTestSupport.h"
 
 namespace {
@@ -102,10 +104,9 @@ TEST_F(PackageTest, MoveInTimeShiftsEveryParticleInUse) {
     auto a = MakeLine(pack, EngAlphaBlend, 0, 1000);
     auto b = MakeLine(pack, EngLightBlend, 200, 500);
     pack->MoveInTime(0.5f);
-    EXPECT_EQ(a->startTime, 500);
-    EXPECT_EQ(a->endTime, 1500);
-    EXPECT_EQ(b->startTime, 450);
-    EXPECT_EQ(b->endTime, 950);
+    // Each one's start and end.
+    EXPECT_EQ(std::pair(a->startTime, a->endTime), std::pair(500, 1500));
+    EXPECT_EQ(std::pair(b->startTime, b->endTime), std::pair(450, 950));
 }
 
 TEST_F(PackageTest, FreeEmptiesThePoolsAndLeavesTheList) {

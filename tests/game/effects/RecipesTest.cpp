@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "EffectsTestSupport.h"
 
@@ -144,12 +146,10 @@ TEST_F(RecipesTest, AHintTrailArcsUpAndDrawsTheHintPicture) {
     auto pair = Light();
     ASSERT_EQ(pair.size(), 2u);
     for (const auto& p : pair) {
-        EXPECT_EQ(p->x1, 100.0f);
-        EXPECT_EQ(p->x2, 200.0f);
-        EXPECT_EQ(p->mx1, 133.0f);
+        // Across from the start through the two control points to the end, a third each.
+        EXPECT_EQ((std::vector<float>{p->x1, p->mx1, p->mx2, p->x2}), (std::vector<float>{100, 133, 166, 200}));
         EXPECT_GE(p->my1, 176.0f);
         EXPECT_LE(p->my1, 184.0f);
-        EXPECT_EQ(p->mx2, 166.0f);
         EXPECT_EQ(p->my2, 200.0f);
         EXPECT_EQ(p->isUsingBothPoints, 0);
         EXPECT_EQ(p->startTime, 10);
@@ -180,13 +180,10 @@ TEST_F(RecipesTest, ALevelSwitchTrailRunsStraightInItsOwnColour) {
     CreateLevelSwitchParticle(0, 0, 300, 90, 255, 0, 255, 32, 1000, 0, pack);
     auto pair = Light();
     ASSERT_EQ(pair.size(), 2u);
-    EXPECT_EQ(pair[1]->mx1, 99.0f);
-    EXPECT_EQ(pair[1]->my1, 29.0f);
-    EXPECT_EQ(pair[1]->mx2, 198.0f);
-    EXPECT_EQ(pair[1]->my2, 59.0f);
-    EXPECT_EQ(pair[1]->r2, 255.0f);
-    EXPECT_EQ(pair[1]->g2, 0.0f);
-    EXPECT_EQ(pair[1]->b2, 255.0f);
+    const auto& p = pair[1];
+    // The control points a third and two thirds of the way (whole pixels), and the colour at the end.
+    EXPECT_EQ((std::vector<float>{p->mx1, p->my1, p->mx2, p->my2}), (std::vector<float>{99, 29, 198, 59}));
+    EXPECT_EQ((std::vector<float>{p->r2, p->g2, p->b2}), (std::vector<float>{255, 0, 255}));
 }
 
 TEST_F(RecipesTest, AMagicAuraSparkTurnsOnTheSpotFromMagentaToCyan) {
@@ -234,8 +231,7 @@ TEST_F(RecipesTest, BuildDustDriftsOutAndFadesInAndBack) {
     pack->Clear();
     CreateBuildDust(10.9f, 20.2f, 0.5f, 1, 1, 1000, pack);
     auto still = Alpha()[0];
-    EXPECT_EQ(still->x2, 10.0f);
-    EXPECT_EQ(still->y2, 20.0f);
+    EXPECT_EQ(std::pair(still->x2, still->y2), std::pair(10.0f, 20.0f));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "online/NewsletterSender.h"
 #include "platform/Clock.h"
 #include "platform/Strings.h"
+#include "support/EachGives.h"
 #include "support/LoopbackServer.h"
 
 namespace {
@@ -201,10 +202,7 @@ TEST_F(NewsletterSenderTest, ServerAddressesReadHostAndPort) {
 
 // The reserved name "invalid" never resolves: a server there, or none, is no server at all.
 TEST(NewsletterServer, OnlyAnAddressOutsideTheReservedNameIsARealServer) {
-    const struct {
-        const char* address;
-        bool real;
-    } cases[] = {
+    const testsupport::InOutCases<const char*, bool> cases = {
         {"newsletter.quiltora.invalid", false},
         {"NEWSLETTER.QUILTORA.INVALID:8080", false},
         {"invalid", false},
@@ -217,7 +215,7 @@ TEST(NewsletterServer, OnlyAnAddressOutsideTheReservedNameIsARealServer) {
         {"invalid.example.org", true},
         {"newsinvalid", true},
     };
-    for (const auto& c : cases) EXPECT_EQ(NewsletterServerIsReal(c.address), c.real) << c.address;
+    testsupport::ExpectEachGives(NewsletterServerIsReal, cases);
     EXPECT_FALSE(NewsletterServerIsReal(NewsletterDefaultServer));
 }
 

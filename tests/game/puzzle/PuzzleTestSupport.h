@@ -19,6 +19,7 @@
 #include "game/levels/Tile.h"
 #include "game/puzzle/FlyHints.h"
 #include "platform/Clock.h"
+#include "support/Fields.h"
 
 namespace puzzletest {
 
@@ -58,21 +59,7 @@ public:
 // Whole-number fields of a record and the values a test gives them: set on the record written,
 // then expected, each by its name, on the record read back.
 template <class T>
-struct IntFields {
-    struct Field {
-        const char* name;
-        int T::*member;
-        int value;
-    };
-    std::vector<Field> fields;
-
-    void SetOn(T& record) const {
-        for (const Field& f : fields) record.*f.member = f.value;
-    }
-    void ExpectOn(const T& record) const {
-        for (const Field& f : fields) EXPECT_EQ(record.*f.member, f.value) << f.name;
-    }
-};
+using IntFields = testsupport::Fields<T, int>;
 
 // Tables with three sizes (pitch 20, 30, 40), a three-colour palette, delta 1, a clock that
 // only moves when told, every hook at its default, and the tiles played on `board` (a game
