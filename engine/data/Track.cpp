@@ -8,6 +8,7 @@
 #include "engine/data/BoxedNumbers.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
+#include "engine/system/Setter.h"
 
 std::shared_ptr<TDim> TTrack::OpDIM1;
 std::shared_ptr<TDim> TTrack::OpDIM2;
@@ -19,10 +20,7 @@ void ResetTrackScratch() {
     TTrack::Per = 0.0f;
 }
 
-int TTrack::Free() {
-    dim = TDimArray();
-    return 0;
-}
+int TTrack::Free() { return SetField(dim, TDimArray()); }
 
 std::shared_ptr<TTrack> TTrack::Copy() const { return NewWith<TTrack>(&TTrack::dim, CopyEach(dim, true)); }
 

@@ -7,6 +7,7 @@
 #include "engine/basics/Basics.h"
 #include "engine/data/BoxedNumbers.h"
 #include "platform/Graphics.h"
+#include "engine/system/Setter.h"
 
 std::shared_ptr<TTFR> TTransform::CounterTFR = std::make_shared<TTFR>();
 std::shared_ptr<TTFR> TTransform::OpTFR1;
@@ -20,10 +21,7 @@ void ResetTransformScratch() {
     TTransform::Per = 0.0f;
 }
 
-int TTransform::Free() {
-    tfr = TTFRArray();
-    return 0;
-}
+int TTransform::Free() { return SetField(tfr, TTFRArray()); }
 
 std::shared_ptr<TTransform> TTransform::Copy() const {
     return NewWith<TTransform>(&TTransform::tfr, CopyEach(tfr, true));

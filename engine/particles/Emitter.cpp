@@ -15,6 +15,7 @@
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "platform/Strings.h"
+#include "engine/system/Setter.h"
 
 namespace {
 
@@ -153,10 +154,7 @@ int TAppEmitterPreSet::DeleteImage(const TImgPtr& img) {
 
 int TAppEmitterPreSet::DeleteImageInd(int index) { return BuildImageArrayFromList(WithoutIndex(Images, index)); }
 
-int TAppEmitterPreSet::BuildImageArrayFromList(const std::vector<TImgPtr>& list) {
-    Images = list;
-    return 0;
-}
+int TAppEmitterPreSet::BuildImageArrayFromList(const std::vector<TImgPtr>& list) { return SetField(Images, list); }
 
 TImgPtr TAppEmitterPreSet::GetRandomImage() { return Images.empty() ? nullptr : PickAny(Images); }
 

@@ -10,6 +10,7 @@
 #include "platform/Graphics.h"
 #include "platform/Random.h"
 #include "platform/Strings.h"
+#include "engine/system/Setter.h"
 
 namespace {
 
@@ -44,10 +45,7 @@ void ResetEmitterShapeScratch() {
 int TAppEmitterShape::GetRandomX() { return 0; }
 int TAppEmitterShape::GetRandomY() { return 0; }
 
-int TAppEmitterShape::SetValues(std::vector<float> values) {
-    Value = std::move(values);
-    return 0;
-}
+int TAppEmitterShape::SetValues(std::vector<float> values) { return SetField(Value, std::move(values)); }
 
 int TAppEmitterShape::Draw(float x, float y) {
     OutlineState();

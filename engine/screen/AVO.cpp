@@ -5,6 +5,7 @@
 #include "engine/system/Paths.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
+#include "engine/system/Setter.h"
 
 TAppVectorObjPtr TAVO::_LoadedAvo() const { return AVOAsset ? AVOAsset->Avo : nullptr; }
 
@@ -23,10 +24,7 @@ int TAVO::ResetAnimationTimer(int32_t time) {
     return 0;
 }
 
-int TAVO::SetAnimPer(float per) {
-    CurrAnimPer = per;
-    return 0;
-}
+int TAVO::SetAnimPer(float per) { return SetField(CurrAnimPer, per); }
 
 int TAVO::SetAnimAndFrame(const std::string& animName, float per) {
     TAppVectorObjPtr avo = _AvoOrReport();
@@ -74,10 +72,7 @@ int TAVO::StopAnim() {
     return 0;
 }
 
-int TAVO::PauseAnim() {
-    isPaused = 1;
-    return 0;
-}
+int TAVO::PauseAnim() { return SetField(isPaused, 1); }
 
 int TAVO::ContinueAnim() {
     if (CurrAnimInd != -1) isPaused = 0;

@@ -11,6 +11,7 @@
 #include "engine/basics/AppTime.h"
 #include "engine/system/Error.h"
 #include "platform/Strings.h"
+#include "engine/system/Setter.h"
 
 namespace {
 
@@ -323,17 +324,11 @@ int TAppObjAnimator::Update() {
     return 0;
 }
 
-int TAppObjAnimator::SetAnimPer(float p) {
-    CurrAnimPer = p;
-    return 0;
-}
+int TAppObjAnimator::SetAnimPer(float p) { return SetField(CurrAnimPer, p); }
 
 float TAppObjAnimator::GetAnimPer() { return CurrAnimPer; }
 
-int TAppObjAnimator::SetCurrAnim(const TAppObjAnimPtr& anim) {
-    CurrAnim = anim;
-    return 0;
-}
+int TAppObjAnimator::SetCurrAnim(const TAppObjAnimPtr& anim) { return SetField(CurrAnim, anim); }
 
 int TAppObjAnimator::SetCurrAnimInd(int index) {
     CurrAnim = (index >= 0 && static_cast<size_t>(index) < Anims.size()) ? Anims[static_cast<size_t>(index)] : nullptr;
@@ -423,15 +418,9 @@ int TAppObjAnimator::Animation_Stop() {
     return 0;
 }
 
-int TAppObjAnimator::Animation_Pause() {
-    isPaused = 1;
-    return 0;
-}
+int TAppObjAnimator::Animation_Pause() { return SetField(isPaused, 1); }
 
-int TAppObjAnimator::Animation_Continue() {
-    isPaused = 0;
-    return 0;
-}
+int TAppObjAnimator::Animation_Continue() { return SetField(isPaused, 0); }
 
 int TAppObjAnimator::Animation_Finished() { return CurrAnimPer == 1.0f ? 1 : 0; }
 

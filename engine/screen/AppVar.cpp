@@ -5,6 +5,7 @@
 #include "engine/basics/Basics.h"
 #include "engine/basics/AppTime.h"
 #include "platform/Strings.h"
+#include "engine/system/Setter.h"
 
 int TAppVar::update() {
     MoveTowardTarget(p, dp, speedInc, speedDec);
@@ -57,15 +58,9 @@ int TAppVar::SetBoth(float v) {
     return 0;
 }
 
-int TAppVar::SetValue(float v) {
-    p = v;
-    return 0;
-}
+int TAppVar::SetValue(float v) { return SetField(p, v); }
 
-int TAppVar::SetDValue(float v) {
-    dp = v;
-    return 0;
-}
+int TAppVar::SetDValue(float v) { return SetField(dp, v); }
 
 int TAppVar::SwitchD() {
     dp = (dp == 0.0f) ? 1.0f : 0.0f;
@@ -79,15 +74,9 @@ int TAppVar::SwitchMinusD() {
     return 0;
 }
 
-int TAppVar::SetIncSpeed(float v) {
-    speedInc = v;
-    return 0;
-}
+int TAppVar::SetIncSpeed(float v) { return SetField(speedInc, v); }
 
-int TAppVar::SetDecSpeed(float v) {
-    speedDec = v;
-    return 0;
-}
+int TAppVar::SetDecSpeed(float v) { return SetField(speedDec, v); }
 
 int TAppVar::SetBothSpeed(float inc, float dec) {
     speedInc = inc;

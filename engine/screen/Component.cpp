@@ -12,6 +12,7 @@
 #include "engine/screen/Triggers.h"
 #include "engine/data/BoxedNumbers.h"
 #include "platform/Strings.h"
+#include "engine/system/Setter.h"
 
 std::vector<std::string> COMPONENTS_NAMES = {"Animator", "Collider", "Data Block", "Drawer", "Triggers"};
 
@@ -25,15 +26,9 @@ std::string GetComponentName(int kind) {
 // ---------------------------------------------------------------------------------------------
 // TAppObjComponent
 
-int TAppObjComponent::Free() {
-    Obj = nullptr;
-    return 0;
-}
+int TAppObjComponent::Free() { return SetField(Obj, nullptr); }
 
-int TAppObjComponent::SetObject(TGameObject* obj) {
-    Obj = obj;
-    return 0;
-}
+int TAppObjComponent::SetObject(TGameObject* obj) { return SetField(Obj, obj); }
 
 int TAppObjComponent::SaveBase(const TBlockFilePtr& block) {
     if (!block) return 0;

@@ -11,6 +11,7 @@
 #include "platform/Font.h"
 #include "platform/Graphics.h"
 #include "platform/Maths.h"
+#include "engine/system/Setter.h"
 
 namespace {
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
@@ -75,10 +76,7 @@ int TAppDrawObjectRect::Load(const TBlockFilePtr& block) {
 // ---------------------------------------------------------------------------------------------
 // Image
 
-int TAppDrawObjectImage::Free() {
-    image = nullptr;
-    return 0;
-}
+int TAppDrawObjectImage::Free() { return SetField(image, nullptr); }
 
 int TAppDrawObjectImage::Draw(float x, float y) {
     if (image) DrawImageAsset(image, x, y, DrawingMode, ModePercent);
@@ -130,10 +128,7 @@ int TAppDrawObjectImage::Export(const std::string& path) {
 // ---------------------------------------------------------------------------------------------
 // Vector animation
 
-int TAppDrawObjectAVO::Free() {
-    avo = nullptr;
-    return 0;
-}
+int TAppDrawObjectAVO::Free() { return SetField(avo, nullptr); }
 
 int TAppDrawObjectAVO::Draw(float x, float y) {
     if (avo) DrawAvoAsset(avo, x, y);

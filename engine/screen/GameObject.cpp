@@ -20,6 +20,7 @@
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "platform/Strings.h"
+#include "engine/system/Setter.h"
 
 namespace {
 
@@ -533,8 +534,7 @@ int TGameObject::SetRGB(int r, int g, int b) {
 }
 
 int TGameObject::SetDrawObject(const std::shared_ptr<TAppDrawObject>& drawObject) {
-    DrawObject = drawObject;
-    return 0;
+    return SetField(DrawObject, drawObject);
 }
 
 int TGameObject::SetCurrStateInd(int index) {

@@ -10,6 +10,7 @@
 #include "engine/system/Error.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
+#include "engine/system/Setter.h"
 
 std::string bDir;
 std::string AppFolder = "GameData/";
@@ -122,30 +123,12 @@ int SetAppRootFolderName(const std::string& name) {
     AppDataRootFolderName = "/." + name;
     return 0;
 }
-int SetAppDataFolderName(const std::string& name) {
-    AppFolderName = name;
-    return 0;
-}
-int SetAppFolderName(const std::string& name) {
-    AppFolder = name;
-    return 0;
-}
-int SetAppLangDir(const std::string& dir) {
-    AppLangDir = dir;
-    return 0;
-}
-int SetAppResourcesFolder(const std::string& dir) {
-    AppResources = dir;
-    return 0;
-}
-int SetAppResourcesData(const std::string& dir) {
-    AppResourcesData = dir;
-    return 0;
-}
-int SetAppVersionUrl(const std::string& url) {
-    AppVersionFileUrl = url;
-    return 0;
-}
+int SetAppDataFolderName(const std::string& name) { return SetField(AppFolderName, name); }
+int SetAppFolderName(const std::string& name) { return SetField(AppFolder, name); }
+int SetAppLangDir(const std::string& dir) { return SetField(AppLangDir, dir); }
+int SetAppResourcesFolder(const std::string& dir) { return SetField(AppResources, dir); }
+int SetAppResourcesData(const std::string& dir) { return SetField(AppResourcesData, dir); }
+int SetAppVersionUrl(const std::string& url) { return SetField(AppVersionFileUrl, url); }
 
 std::string HomeDir() {
     if (const char* h = std::getenv("HOME"); h && *h) return h;

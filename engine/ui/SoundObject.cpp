@@ -12,6 +12,7 @@
 #include "engine/ui/OwnFile.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
+#include "engine/system/Setter.h"
 
 namespace {
 
@@ -25,10 +26,7 @@ int NoAsset(const std::string& what, const std::string& objName) {
 // ---------------------------------------------------------------------------------------------
 // Playing
 
-int TSoundObject::SetVolume(float v) {
-    Volume = v;
-    return 0;
-}
+int TSoundObject::SetVolume(float v) { return SetField(Volume, v); }
 
 int TSoundObject::Sound_Play(float vol, float target, float speed) {
     if (!Snd) return NoAsset("Can't play sound", name);
@@ -68,10 +66,7 @@ int TSoundObject::SetDataToAsset() {
     return 0;
 }
 
-int TSoundObject::SetSnd(const std::shared_ptr<TSoundAsset>& asset) {
-    Snd = asset;
-    return 0;
-}
+int TSoundObject::SetSnd(const std::shared_ptr<TSoundAsset>& asset) { return SetField(Snd, asset); }
 
 int TSoundObject::OnFree() {
     if (!Snd) return 0;

@@ -5,6 +5,7 @@
 #include "game/kingdom/Kingdom.h"
 #include "platform/Graphics.h"
 #include "platform/Random.h"
+#include "engine/system/Setter.h"
 
 namespace {
 
@@ -85,25 +86,16 @@ int TKingdomAnimObj::UpdateA() {
     return 0;
 }
 
-int TKingdomAnimObj::Hide() {
-    da = 0;
-    return 0;
-}
+int TKingdomAnimObj::Hide() { return SetField(da, 0); }
 
-int TKingdomAnimObj::Show() {
-    da = 1;
-    return 0;
-}
+int TKingdomAnimObj::Show() { return SetField(da, 1); }
 
 int TKingdomAnimObj::OnDraw() {
     if (CurrFrame) DrawImage(CurrFrame, DrawX, DrawY);
     return 0;
 }
 
-int TKingdomAnimObj::OnStart() {
-    isUpdatedWithDraw = 1;
-    return 0;
-}
+int TKingdomAnimObj::OnStart() { return SetField(isUpdatedWithDraw, 1); }
 
 int TKingdomAnimObj::UpdateObject() {
     UpdateBehaviour();
@@ -270,10 +262,7 @@ int TWalkingHuman::CheckIfHide() {
     return 0;
 }
 
-int TWalkingHuman::Hide() {
-    da = 0;
-    return 0;
-}
+int TWalkingHuman::Hide() { return SetField(da, 0); }
 
 int TWalkingHuman::Show() {
     da = static_cast<float>(HasPlace());

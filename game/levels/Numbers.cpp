@@ -9,6 +9,7 @@
 #include "game/levels/PlayFieldTables.h"
 #include "game/levels/Tile.h"
 #include "platform/Maths.h"
+#include "engine/system/Setter.h"
 
 float TPNumber::ShineA = 0.0f;
 float TPNumber::dShineA = 0.0f;
@@ -53,20 +54,11 @@ int TPNumber::Update() {
     return 0;
 }
 
-int TPNumber::HideNumber() {
-    dAlpha = 0.0f;
-    return 0;
-}
+int TPNumber::HideNumber() { return SetField(dAlpha, 0.0f); }
 
-int TPNumber::CrossNumber() {
-    dCross = 1.0f;
-    return 0;
-}
+int TPNumber::CrossNumber() { return SetField(dCross, 1.0f); }
 
-int TPNumber::ShowNumber() {
-    dAlpha = 1.0f;
-    return 0;
-}
+int TPNumber::ShowNumber() { return SetField(dAlpha, 1.0f); }
 
 int TPNumber::ResetNumber() {
     Alpha = dAlpha = Cross = dCross = Over = dOver = 0.0f;

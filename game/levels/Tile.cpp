@@ -5,14 +5,12 @@
 #include "game/levels/PlayFieldTables.h"
 #include "game/levels/BoardView.h"
 #include "platform/Strings.h"
+#include "engine/system/Setter.h"
 
 float TTile::CurrAlpha = 0.0f;
 float TTile::CurrScale = 0.0f;
 
-int TTile::Free() {
-    Level = nullptr;
-    return 0;
-}
+int TTile::Free() { return SetField(Level, nullptr); }
 
 int TTile::isOver() { return Mouse::InRect(ox, oy, oh, ow); }
 

@@ -9,6 +9,7 @@
 #include "game/levels/PlayFieldTables.h"
 #include "game/levels/Tile.h"
 #include "platform/Strings.h"
+#include "engine/system/Setter.h"
 
 // The layer the game ended on; 0 without a game screen.
 static int CurrentLayer() { return PlayingBoard() ? PlayingBoard()->BoardLayer() : 0; }
@@ -94,7 +95,4 @@ int TTileGameObject::Update() {
     return 0;
 }
 
-int TTileGameObject::OnFree() {
-    Level = nullptr;
-    return 0;
-}
+int TTileGameObject::OnFree() { return SetField(Level, nullptr); }

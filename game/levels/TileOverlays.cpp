@@ -4,11 +4,9 @@
 #include "engine/fading/EkranTools.h"
 #include "game/levels/BoardView.h"
 #include "game/levels/Tile.h"
+#include "engine/system/Setter.h"
 
-int TTileAdd::ReleaseHintAdd() {
-    ReleaseHint = 1;
-    return 0;
-}
+int TTileAdd::ReleaseHintAdd() { return SetField(ReleaseHint, 1); }
 
 int TTileAdd::SetDrawPlace(float x, float y, const TTile&) {
     LastX = static_cast<int>(x);

@@ -30,6 +30,7 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
+#include "engine/system/Setter.h"
 
 TMainGamePtr Game;
 
@@ -423,10 +424,7 @@ int TMainGame::SetData(const std::shared_ptr<TLevel>& level) {
     return 0;
 }
 
-int TMainGame::SetCurrState(int state) {
-    CurrState = state;
-    return 0;
-}
+int TMainGame::SetCurrState(int state) { return SetField(CurrState, state); }
 
 int TMainGame::SetCurrentColor(int index) {
     TFTile::CurrentColorIndex = index;

@@ -15,6 +15,7 @@
 #include "game/levels/PlayFieldTables.h"
 #include "game/levels/Tile.h"
 #include "platform/Input.h"
+#include "engine/system/Setter.h"
 
 TImgPtr MainGame_PACLogic::Waste;
 TImgPtr MainGame_PACLogic::DimPanel;
@@ -41,10 +42,7 @@ bool MainGame_PACLogic::BoardCorner(int& left, int& top) const {
     return true;
 }
 
-int MainGame_PACLogic::PAC_SetCurrTool(int tool) {
-    CurrTool = tool;
-    return 0;
-}
+int MainGame_PACLogic::PAC_SetCurrTool(int tool) { return SetField(CurrTool, tool); }
 
 int MainGame_PACLogic::PAC_UpdateLevel() {
     PAC_UpdateTiles();

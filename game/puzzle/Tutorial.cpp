@@ -9,6 +9,7 @@
 #include "engine/basics/Timers.h"
 #include "game/progress/Profile.h"
 #include "platform/Graphics.h"
+#include "engine/system/Setter.h"
 
 TImagePtr TTipArrow::Img;
 std::vector<TTutorialTipPtr> Tutorial::Tips;
@@ -99,10 +100,7 @@ int Tutorial::StartTip(const TTutorialTipPtr& tip) {
     return 0;
 }
 
-int Tutorial::Clear() {
-    CurrTip = nullptr;
-    return 0;
-}
+int Tutorial::Clear() { return SetField(CurrTip, nullptr); }
 
 void Tutorial::Reset() {
     Tips.clear();

@@ -16,6 +16,7 @@
 #include "platform/Input.h"
 #include "platform/Strings.h"
 #include "game/shell/ScreenMaker.h"
+#include "engine/system/Setter.h"
 
 TCreditsPtr Credits;
 
@@ -155,10 +156,7 @@ int TCredits::Interface() {
     return 0;
 }
 
-int TCredits::GoEnd() {
-    dAlpha = 0.0f;
-    return 0;
-}
+int TCredits::GoEnd() { return SetField(dAlpha, 0.0f); }
 
 // ---------------------------------------------------------------------------------------------
 // The modal roll

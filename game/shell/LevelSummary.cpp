@@ -28,6 +28,7 @@
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Strings.h"
+#include "engine/system/Setter.h"
 
 TLevelSummaryPtr LevelSummary;
 std::shared_ptr<TEngParticlePackage> TLevelSummary::Package;
@@ -129,10 +130,7 @@ int TLevelSummary::OnSetup() {
     return 0;
 }
 
-int TLevelSummary::SetData(const std::shared_ptr<TLevel>& level) {
-    CurrLevel = level;
-    return 0;
-}
+int TLevelSummary::SetData(const std::shared_ptr<TLevel>& level) { return SetField(CurrLevel, level); }
 
 int TLevelSummary::OnPrepare() {
     AwardsPending = false;

@@ -11,6 +11,7 @@
 #include "engine/ui/UI_Object.h"
 #include "platform/Graphics.h"
 #include "game/shell/ScreenMaker.h"
+#include "engine/system/Setter.h"
 
 int LoadingScreenSettings::TurnOnForEdition = 0;
 int LoadingScreenSettings::OwnLoadingSteps = 0;
@@ -195,10 +196,7 @@ int TLoadingScreen::OnLeave() {
     return 0;
 }
 
-int TLoadingScreen::SetStartScreen(const std::shared_ptr<TAppScreen>& screen) {
-    LastScreen = screen;
-    return 0;
-}
+int TLoadingScreen::SetStartScreen(const std::shared_ptr<TAppScreen>& screen) { return SetField(LastScreen, screen); }
 
 int TLoadingScreen::AddGlobalAsset(const std::shared_ptr<TAsset>& asset) {
     AllGlobalAssets.push_back(asset);
