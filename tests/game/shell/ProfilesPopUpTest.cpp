@@ -215,15 +215,21 @@ TEST_F(ProfilesPopUpTest, NewRenamePickDeleteAndOkWriteTheList) {
 
 TEST_F(ProfilesPopUpTest, SixSlotsSixPlayers) {
     // A list of eight (written by hand, or by an older game): the first six fill the slots; the
-    // others are left out with a warning and their files stay as they were.
+    // others are left out, told, and their files stay as they were.
     const std::vector<std::string> eight{"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8"};
     WritePlayers(eight);
     const std::string seventh = testsupport::ReadFileBytes(user.file("Profiles/65-55.AppProfile"));
     testing::internal::CaptureStdout();
     StartShell();
+    Frames(kAnimFrames);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("A7"), std::string::npos) << out;
     ASSERT_EQ(Names(), (std::vector<std::string>{"A1", "A2", "A3", "A4", "A5", "A6"}));
+    ASSERT_TRUE(Shown(InfoPopUp));
+    EXPECT_EQ(InfoPopUp->Text->Text,
+              "There is room for 6 players: A7 and A8 were left out (the saves stay in the folder).");
+    Click(InfoPopUp->Ok);
+    Frames(kAnimFrames);
     OpenPlayers();
     for (int k = 0; k < 6; ++k) EXPECT_EQ(SlotText(k), eight[k]);
     EXPECT_FALSE(Enabled(Profiles->ButtonNew));
