@@ -121,7 +121,13 @@ std::string PlayerName(const std::string& text) {
     return Utf32ToUtf8(std::u32string_view(name).substr(begin, end - begin));
 }
 
-void SetPlayerNameFonts(const std::vector<TImageFontPtr>& fonts) { gNameFonts = fonts; }
+void SetPlayerNameFonts(const std::vector<TImageFontPtr>& fonts) {
+    gNameFonts = fonts;
+    gDrawn.clear();
+    gDrawnIn.clear();
+}
+
+const std::vector<TImageFontPtr>& PlayerNameFonts() { return gNameFonts; }
 
 std::string PlayerNameKey(const std::string& name) {
     std::vector<Drawn> drawn;

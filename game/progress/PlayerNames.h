@@ -16,8 +16,10 @@ std::string PlayerName(const std::string& text);
 
 // The fonts names are drawn in, each at the size it is drawn in (the players pop-up's slots and
 // the name entry set them up): names are compared as these fonts draw them. With none set, the
-// default font.
+// default font. The characters drawn so far are forgotten.
 void SetPlayerNameFonts(const std::vector<TImageFontPtr>& fonts);
+// The fonts set.
+const std::vector<TImageFontPtr>& PlayerNameFonts();
 
 // The form in which names are compared, so that names that are drawn alike are one: PlayerName,
 // in capitals of any script, every space as a plain space, a letter followed by its accent as the

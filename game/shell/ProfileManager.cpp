@@ -40,11 +40,13 @@ int TProfileManager::OnSetup() {
     const auto add = [&fonts](const TImageFontPtr& font) {
         if (std::find(fonts.begin(), fonts.end(), font) == fonts.end()) fonts.push_back(font);
     };
-    // (A pop-up never loaded, as in tests, has no slots to look for.)
+    // (A pop-up never loaded, as in tests, has no slots to look for. The slots' texts are their
+    // objects: the pop-up has not started.)
     for (int k = 0; k < MaxProfilesPerPage && !Objects.empty(); ++k)
         if (const auto slot = FindAs<TUIButton>(*this, FirstSlotId + k))
-            for (const auto& text : slot->SubText)
-                if (text) add(text->GetClassFont() ? text->GetClassFont() : DefaultImageFont());
+            for (const auto& sub : slot->SubObjects)
+                if (const auto text = std::dynamic_pointer_cast<TUIText>(sub))
+                    add(text->GetClassFont() ? text->GetClassFont() : DefaultImageFont());
     if (EnterName) add(EnterName->EntryFont());
     std::erase(fonts, nullptr);
     SetPlayerNameFonts(fonts);

@@ -8,6 +8,7 @@
 
 #include "ShellTestSupport.h"
 #include "engine/data/BlockFile.h"
+#include "game/progress/PlayerNames.h"
 
 using namespace shelltest;
 
@@ -99,6 +100,12 @@ TEST_F(ProfilesPopUpTest, ANameTakenInAnyLetterCaseOrWithBlanksIsRefused) {
     OpenPlayers();
     Enter(Profiles->ButtonNew, "Ann");
     ASSERT_EQ(Names(), (std::vector<std::string>{"PLAYER", "ANN"}));
+    // Names are compared as they are drawn: in the font of the slots and that of the entry.
+    const std::vector<TImageFontPtr> fonts{Profiles->ProfileButton[0]->SubText[0]->GetClassFont(),
+                                           EnterName->Enter->GetClassFont()};
+    EXPECT_EQ(PlayerNameFonts(), fonts);
+    EXPECT_EQ(fonts[0]->Size(), 20);
+    EXPECT_EQ(fonts[1]->Size(), 24);
 
     // The list holds each player's name; an entry is compared trimmed and in capitals.
     const struct {
@@ -114,6 +121,9 @@ TEST_F(ProfilesPopUpTest, ANameTakenInAnyLetterCaseOrWithBlanksIsRefused) {
         {"ANN", "", "ANNA", false},
         {"ANN", "ann", "Ann", false},  // a player may keep the own name, in any case
         {"ANN", "ANN ", "ANN", false},
+        {"ANN", "", "\uA4EENN", true},            // the Lisu A, drawn as the Latin one
+        {"MIX", "", "\u216F\u2160\u2169", true},  // the Roman numerals
+        {"ANN", "", "ANN\uFFFC", true},           // the object replacement, drawn as nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
