@@ -804,7 +804,25 @@ void UnlockFile(int fd) {
     ::close(fd);
 }
 
-std::string DecodeText(const std::string& b) {
+namespace {
+std::string gHandEditedFolder;
+}  // namespace
+
+void SetHandEditedFolder(const std::string& folder) {
+    gHandEditedFolder = folder.empty() ? std::string() : RealPath(folder);
+}
+
+UnmarkedText UnmarkedTextOf(const std::string& path) {
+    return !gHandEditedFolder.empty() && PathIsInside(gHandEditedFolder, RealPath(path)) ? UnmarkedText::Utf8IfValid
+                                                                                         : UnmarkedText::Latin1;
+}
+
+bool isLatin1ReadAsUtf8(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) &&
+           IsUtf8(bytes);
+}
+
+std::string DecodeText(const std::string& b, UnmarkedText unmarked) {
     auto u8 = [&](size_t i) { return static_cast<unsigned char>(b[i]); };
     std::string out;
     if (b.size() >= 3 && u8(0) == 0xEF && u8(1) == 0xBB && u8(2) == 0xBF) return b.substr(3);
@@ -828,10 +846,12 @@ std::string DecodeText(const std::string& b) {
         }
         return Utf32ToUtf8(cps);
     }
-    // Latin-1: plain ASCII (by far the most common) passes through unchanged.
+    // Plain ASCII (by far the most common) passes through unchanged.
     size_t firstHigh = 0;
     while (firstHigh < b.size() && static_cast<unsigned char>(b[firstHigh]) < 0x80) ++firstHigh;
     if (firstHigh == b.size()) return b;
+    if (unmarked == UnmarkedText::Utf8IfValid && IsUtf8(std::string_view(b).substr(firstHigh))) return b;
+    // Latin-1.
     out.reserve(b.size() + b.size() / 8);
     out.append(b, 0, firstHigh);
     for (size_t i = firstHigh; i < b.size(); ++i) AppendUtf8(out, static_cast<unsigned char>(b[i]));
@@ -849,7 +869,10 @@ std::string EncodeText(const std::string& utf8) {
     if (latin1) {
         out.reserve(cps.size());
         for (char32_t c : cps) out += static_cast<char>(c);
-        return out;
+        // (Bytes that read as other characters' UTF-8 where a file may have been edited by hand:
+        // with a mark instead.)
+        if (!isLatin1ReadAsUtf8(out)) return out;
+        out.clear();
     }
     out = "\xFF\xFE";
     auto put = [&](char16_t u) {
@@ -874,7 +897,7 @@ std::string LoadText(const std::string& path, bool* ok) {
     std::string text;
     if (read) {
         try {
-            text = DecodeText(bytes);
+            text = DecodeText(bytes, UnmarkedTextOf(path));
         } catch (const std::bad_alloc&) {
             std::fprintf(stderr, "The text '%s' does not fit in memory; it is not read\n", path.c_str());
             read = false;

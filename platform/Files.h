@@ -162,16 +162,33 @@ int LockFileExclusive(const std::string& path, bool& busy);
 // Lets the lock go and closes the descriptor.
 void UnlockFile(int fd);
 
+// How a text without a byte-order mark is read: one byte a character (Latin-1), or as UTF-8
+// when its bytes are well-formed UTF-8 (what an editor writes today) and as Latin-1 only when
+// they are not.
+enum class UnmarkedText { Latin1, Utf8IfValid };
+// The folder whose files a player may have edited by hand (the per-user folder): LoadText and
+// the block file reader read the text files below it with UnmarkedText::Utf8IfValid, every other
+// file as Latin-1. "" (the start) names none.
+void SetHandEditedFolder(const std::string& folder);
+// How the file at path is read when it has no byte-order mark.
+UnmarkedText UnmarkedTextOf(const std::string& path);
+
 // Whole text, decoded to UTF-8: a byte-order mark selects UTF-8, UTF-16LE or UTF-16BE;
-// without one the file is read as Latin-1. Sets `ok` (when given) to whether it was read.
+// without one the file is read as UnmarkedTextOf(path) says. Sets `ok` (when given) to whether
+// it was read.
 std::string LoadText(const std::string& path, bool* ok = nullptr);
 // Writes Latin-1 when every character is below 256 (and the text does not begin with the
-// characters a byte-order mark would read as), else UTF-16LE with a byte-order mark.
+// characters a byte-order mark would read as, nor are its bytes other characters' UTF-8: both
+// would read back otherwise), else UTF-16LE with a byte-order mark.
 // Atomic. Returns false when the file cannot be written (for example a missing folder).
 bool SaveText(const std::string& text, const std::string& path);
 // The encodings used by LoadText/SaveText, for code that handles bytes itself.
-std::string DecodeText(const std::string& bytes);
+std::string DecodeText(const std::string& bytes, UnmarkedText unmarked = UnmarkedText::Latin1);
 std::string EncodeText(const std::string& utf8);
+// True when Latin-1 bytes (none of them a byte-order mark) read as UTF-8 would give other
+// characters: some byte is beyond ASCII and the whole is well-formed UTF-8 ("\xC3\xA9", the
+// Latin-1 "Ã©", reads as "é"). A writer of Latin-1 then writes with a mark.
+bool isLatin1ReadAsUtf8(std::string_view bytes);
 
 // Lines of a text, split at "\n", "\r\n" or "\r"; a final empty line is dropped.
 std::vector<std::string> SplitLines(const std::string& text);

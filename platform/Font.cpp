@@ -131,20 +131,34 @@ bool PlaceCell(TImageFont::Impl& impl, bool smooth, int cw, int ch, int& pageInd
     return true;
 }
 
+// The character rendered into the face's glyph slot as the font draws it; null for a control
+// character (which takes no room) and where FreeType fails (drawn as nothing).
+FT_GlyphSlot RenderGlyph(FT_Face face, int style, char32_t c) {
+    if (c < 32) return nullptr;
+    const bool smooth = (style & SMOOTHFONT) != 0;
+    const FT_UInt index = FT_Get_Char_Index(face, c);
+    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | (smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO)) != 0)
+        return nullptr;
+    if (style & BOLDFONT) FT_GlyphSlot_Embolden(face->glyph);
+    if (style & ITALICFONT) FT_GlyphSlot_Oblique(face->glyph);
+    if (FT_Render_Glyph(face->glyph, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return nullptr;
+    return face->glyph;
+}
+
+// The coverage of the rendered pixel (x, y), 0 to 255.
+int Coverage(const FT_Bitmap& bitmap, int x, int y) {
+    const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
+    if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) return (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
+    return row[x];
+}
+
 Glyph& GetGlyph(TImageFont::Impl& impl, int style, char32_t c) {
     auto found = impl.glyphs.find(c);
     if (found != impl.glyphs.end()) return found->second;
     Glyph& glyph = impl.glyphs[c];
-    if (c < 32) return glyph;  // control characters take no room
-    bool smooth = (style & SMOOTHFONT) != 0;
-    FT_Face face = impl.face;
-    FT_UInt index = FT_Get_Char_Index(face, c);
-    if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | (smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO)) != 0)
-        return glyph;
-    if (style & BOLDFONT) FT_GlyphSlot_Embolden(face->glyph);
-    if (style & ITALICFONT) FT_GlyphSlot_Oblique(face->glyph);
-    if (FT_Render_Glyph(face->glyph, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return glyph;
-    FT_GlyphSlot slot = face->glyph;
+    const bool smooth = (style & SMOOTHFONT) != 0;
+    FT_GlyphSlot slot = RenderGlyph(impl.face, style, c);
+    if (!slot) return glyph;
     glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
@@ -158,15 +172,10 @@ Glyph& GetGlyph(TImageFont::Impl& impl, int style, char32_t c) {
     // White pixels whose alpha is the coverage, inside a frame repeating the edge pixels.
     for (int y = 0; y < h + 2; ++y) {
         const int sy = std::clamp(y - 1, 0, h - 1);
-        const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(sy) * bitmap.pitch;
         for (int x = 0; x < w + 2; ++x) {
-            const int sx = std::clamp(x - 1, 0, w - 1);
-            int coverage;
-            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) coverage = (row[sx >> 3] & (0x80 >> (sx & 7))) ? 255 : 0;
-            else coverage = row[sx];
             uint8_t* d = pixmap.PixelPtr(cx + x, cy + y);
             d[0] = d[1] = d[2] = 255;
-            d[3] = static_cast<uint8_t>(coverage);
+            d[3] = static_cast<uint8_t>(Coverage(bitmap, std::clamp(x - 1, 0, w - 1), sy));
         }
     }
     page.texture->AddedRect(cx, cy, w + 2, h + 2);
@@ -252,6 +261,29 @@ TImageFontPtr LoadImageFont(const std::string& path, int size, int style) {
 }
 
 float TImageFont::CharAdvance(char32_t c) { return GetGlyph(*impl_, style_, c).advance; }
+
+bool TGlyphDrawing::isBlank() const {
+    return std::all_of(coverage.begin(), coverage.end(), [](char v) { return v == 0; });
+}
+
+TGlyphDrawing TImageFont::Drawing(char32_t c) {
+    TGlyphDrawing drawing;
+    FT_GlyphSlot slot = RenderGlyph(impl_->face, style_, c);
+    if (!slot) return drawing;
+    drawing.advance = static_cast<float>(slot->advance.x) / 64.0f;
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
+    // (A glyph without pixels is drawn nowhere: where it would lie does not tell it apart.)
+    if (w <= 0 || h <= 0) return drawing;
+    drawing.left = slot->bitmap_left;
+    drawing.top = slot->bitmap_top;
+    drawing.width = w;
+    drawing.height = h;
+    drawing.coverage.reserve(static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) drawing.coverage += static_cast<char>(Coverage(bitmap, x, y));
+    return drawing;
+}
 
 int TImageFont::Width(const std::string& text) {
     float width = 0.0f;

@@ -54,6 +54,18 @@ void ResetFonts();
 // few glyphs); 0 restores the default (4096, or less when the GL texture limit is lower).
 void SetFontAtlasLimit(int side);
 
+// How a font draws one character: the pen's advance, where its pixels lie from the pen and the
+// baseline, and the coverage of each (a byte a pixel, row by row). Two characters that draw
+// exactly alike have equal drawings.
+struct TGlyphDrawing {
+    float advance = 0.0f;
+    int left = 0, top = 0, width = 0, height = 0;
+    std::string coverage;
+    bool operator==(const TGlyphDrawing&) const = default;
+    // No pixel is drawn (a space, a character that shows nothing).
+    bool isBlank() const;
+};
+
 class TImageFont {
 public:
     ~TImageFont();
@@ -69,6 +81,9 @@ public:
     float CharAdvance(char32_t c);
     int Width(const std::string& text);
     void Draw(const std::string& text, float x, float y);
+    // How Draw draws the character (a character missing from the font as the missing-glyph box,
+    // a control character as nothing), rendered apart: nothing is added to the font's atlas.
+    TGlyphDrawing Drawing(char32_t c);
 
     struct Impl;
 

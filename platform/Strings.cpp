@@ -281,6 +281,19 @@ size_t Utf8CharLength(std::string_view s, size_t at, char32_t* cp) {
     return more + 1;
 }
 
+bool IsUtf8(std::string_view s) {
+    for (size_t at = 0; at < s.size();) {
+        if (static_cast<unsigned char>(s[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const size_t length = Utf8CharLength(s, at);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
 std::string ConsoleExcerpt(std::string_view text, size_t maxBytes) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;

@@ -50,6 +50,8 @@ size_t Utf8Length(std::string_view s);
 // given); 0 for a byte that begins none (a stray byte, a sequence cut short, an overlong form, a
 // surrogate, a value past U+10FFFF).
 size_t Utf8CharLength(std::string_view s, size_t at, char32_t* cp = nullptr);
+// True when the bytes are well-formed UTF-8 from end to end (plain ASCII is).
+bool IsUtf8(std::string_view s);
 
 // Text from outside (a server's reply, a downloaded file's names) made fit for a log line: at
 // most maxBytes of it, well-formed UTF-8 kept, a backslash doubled, and control characters and

@@ -1249,6 +1249,9 @@ std::string EncodeBlockFileText(std::string_view utf8) {
     std::string out;
     out.reserve(cps.size());
     for (char32_t c : cps) out += static_cast<char>(c);
+    // Latin-1 bytes that are other characters' UTF-8 ("Ã©" and "é"), which a reader of files
+    // edited by hand takes for UTF-8: written as UTF-8 with its mark instead.
+    if (isLatin1ReadAsUtf8(out)) return "\xEF\xBB\xBF" + std::string(utf8);
     return out;
 }
 
@@ -1291,7 +1294,7 @@ TBlockFilePtr LoadBlockFileChecked(const std::string& path, bool& whole) {
     }
     // Plain ASCII needs no decoding; a byte-order mark or Latin-1 bytes do.
     try {
-        if (!IsAscii(text)) text = DecodeText(text);
+        if (!IsAscii(text)) text = DecodeText(text, UnmarkedTextOf(path));
     } catch (const std::bad_alloc&) {
         Error("The block file " + path + " does not fit in memory; it is not read!", Here());
         return CreateBlockFile(path);

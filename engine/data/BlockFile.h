@@ -181,13 +181,15 @@ int AddBoolToBlock(const TBlockFilePtr& block, const std::string& name, int valu
 
 // The text SaveBlockFile writes: ToString2("") of every child of root, in order.
 std::string BlockFileToText(const TBlockFilePtr& root);
-// The bytes of a block-file text: Latin-1 when every character is below 256, else UTF-8 with a
-// byte-order mark (the reader detects both).
+// The bytes of a block-file text: Latin-1 when every character is below 256 (unless those bytes
+// would read as other characters' UTF-8, isLatin1ReadAsUtf8), else UTF-8 with a byte-order mark
+// (the reader detects both).
 std::string EncodeBlockFileText(std::string_view utf8);
 // Writes the children of root to the file named by root->name, atomically (temporary file, then
 // rename). Returns true when written; on failure reports an error line and returns false.
 bool SaveBlockFile(const TBlockFilePtr& root);
-// Reads and parses a file. The root is named by the path and holds the file's top-level nodes.
+// Reads and parses a file (a file without a byte-order mark as UnmarkedTextOf(path) says). The
+// root is named by the path and holds the file's top-level nodes.
 // A missing or unreadable file reports an error line and gives an empty root. Never null.
 TBlockFilePtr LoadBlockFile(const std::string& path);
 // The same reading, also telling whether the file was whole: it could be read, the reader met

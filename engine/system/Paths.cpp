@@ -160,6 +160,8 @@ std::string ChooseAppDataRootFolder() { return Replace(AppUserRoot() + AppDataRo
 bool AppInitDataFolder() {
     AppDataRootFolder = ChooseAppDataRootFolder();
     AppDataFolder = Replace(AppDataRootFolder + "/" + AppFolderName, "\\", "/");
+    // The player's own files may have been edited by hand, in an editor that writes UTF-8.
+    SetHandEditedFolder(AppDataRootFolder);
     // Each folder is made with its missing parents; a failure is reported once, and the folders
     // below a failed one are not attempted.
     return MakeFolder(AppDataRootFolder) && MakeFolder(AppDataFolder) && MakeFolder(AppDataFolder + "/Data") &&
@@ -284,6 +286,7 @@ void ResetAppPaths() {
     AppFolderName.clear();
     AppDataRootFolder.clear();
     AppDataFolder.clear();
+    SetHandEditedFolder("");
     AppVersionFileUrl.clear();
     gOptions = AppPathOptions{};
 }

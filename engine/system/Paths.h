@@ -72,7 +72,9 @@ std::string GetSpecialFolder();
 // Start-up step: the per-user folders, then the language.
 void AppInitFolders();
 // Builds AppDataRootFolder and AppDataFolder and creates them with "/Data" and "/Profiles"
-// (missing parents too). Returns false, after an error line, when a folder cannot be made.
+// (missing parents too). Returns false, after an error line, when a folder cannot be made. The
+// files below AppDataRootFolder are read as files a player may have edited by hand
+// (SetHandEditedFolder: without a byte-order mark, UTF-8 where they are well-formed UTF-8).
 bool AppInitDataFolder();
 // LangMod from "Localize.txt" (trimmed; "en" when missing or unusable), then LocalizeDir.
 void AppInitLangDir();

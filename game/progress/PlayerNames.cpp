@@ -1,6 +1,10 @@
 #include "game/progress/PlayerNames.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/Strings.h"
 
@@ -36,8 +40,8 @@ bool isSpace(char32_t code) {
            code == 0x205F || code == 0x3000;
 }
 
-// The capital letters with one accent, grouped by the accent: the letter as the letter followed
-// by its combining accent, the form a name is compared in.
+// The capital letters with one accent, grouped by the accent: a letter followed by its combining
+// accent is compared as the letter with the accent.
 struct Accented {
     char32_t accent;
     std::u32string_view letters, bases;
@@ -58,11 +62,52 @@ constexpr Accented kAccented[] = {
     {0x328, U"ĄĘĮŲ", U"AEIU"},
 };
 
-// Greek and Cyrillic capitals (and the signs of units) that the game's font draws exactly as a
-// Latin capital, and that capital.
-constexpr std::u32string_view kLookAlikes =
-    U"ΑΒΕΖΗΙΚΜΝΟΡΤΥΧϹͿАВЕКМНОРСТХЅІЈԚԜҮӀ\u212A\u212B";
-constexpr std::u32string_view kLatin = U"ABEZHIKMNOPTYXCJABEKMHOPCTXSIJQWYIKÅ";
+// How the name fonts draw one character: not at all (no pixels, no advance), blank (no pixels:
+// a space), or shown, told apart by a hash of its drawings in every name font.
+struct Drawn {
+    enum Kind { Nothing, Blank, Shown } kind = Shown;
+    uint64_t drawing = 0;
+    bool operator==(const Drawn&) const = default;
+};
+
+std::vector<TImageFontPtr> gNameFonts;
+// The drawings of the characters met so far, and the fonts they were drawn in.
+std::unordered_map<char32_t, Drawn> gDrawn;
+std::vector<TImageFontPtr> gDrawnIn;
+
+// FNV-1a, 64 bits.
+void Mix(uint64_t& hash, const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t k = 0; k < size; ++k) hash = (hash ^ bytes[k]) * 0x100000001B3ull;
+}
+
+Drawn DrawnAs(char32_t code) {
+    std::vector<TImageFontPtr> fonts = gNameFonts;
+    if (fonts.empty()) fonts.push_back(DefaultImageFont());
+    std::erase(fonts, nullptr);
+    if (fonts != gDrawnIn) {
+        gDrawn.clear();
+        gDrawnIn = fonts;
+    }
+    if (const auto found = gDrawn.find(code); found != gDrawn.end()) return found->second;
+    Drawn drawn;
+    uint64_t hash = 0xCBF29CE484222325ull;
+    bool blank = true, moves = false;
+    for (const auto& font : fonts) {
+        const TGlyphDrawing d = font->Drawing(code);
+        blank = blank && d.isBlank();
+        moves = moves || d.advance != 0.0f;
+        const int place[] = {d.left, d.top, d.width, d.height};
+        Mix(hash, &d.advance, sizeof d.advance);
+        Mix(hash, place, sizeof place);
+        Mix(hash, d.coverage.data(), d.coverage.size());
+    }
+    // (No font at all: each character is its own.)
+    if (fonts.empty()) Mix(hash, &code, sizeof code);
+    else if (blank) drawn.kind = moves ? Drawn::Blank : Drawn::Nothing;
+    drawn.drawing = drawn.kind == Drawn::Shown ? hash : 0;
+    return gDrawn[code] = drawn;
+}
 
 }  // namespace
 
@@ -76,28 +121,56 @@ std::string PlayerName(const std::string& text) {
     return Utf32ToUtf8(std::u32string_view(name).substr(begin, end - begin));
 }
 
+void SetPlayerNameFonts(const std::vector<TImageFontPtr>& fonts) {
+    gNameFonts = fonts;
+    gDrawn.clear();
+    gDrawnIn.clear();
+}
+
+const std::vector<TImageFontPtr>& PlayerNameFonts() { return gNameFonts; }
+
 std::string PlayerNameKey(const std::string& name) {
-    std::u32string key;
+    std::vector<Drawn> drawn;
     for (char32_t code : Utf8ToUtf32(UpperUnicode(PlayerName(name)))) {
-        if (isSpace(code)) code = ' ';
-        if (const size_t at = kLookAlikes.find(code); at != std::u32string_view::npos) code = kLatin[at];
-        bool split = false;
-        for (const Accented& a : kAccented)
-            if (const size_t at = a.letters.find(code); at != std::u32string_view::npos) {
-                key += a.bases[at];
-                key += a.accent;
-                split = true;
-                break;
-            }
-        if (!split) key += code;
+        if (isSpace(code)) {
+            drawn.push_back({Drawn::Blank});
+            continue;
+        }
+        // A letter followed by its accent: the letter with the accent, whatever script the
+        // letter is of (as long as it draws as the Latin one).
+        bool joined = false;
+        for (const Accented& a : kAccented) {
+            if (code != a.accent || drawn.empty()) continue;
+            for (size_t k = 0; k < a.bases.size() && !joined; ++k)
+                if (drawn.back() == DrawnAs(a.bases[k])) {
+                    drawn.back() = DrawnAs(a.letters[k]);
+                    joined = true;
+                }
+        }
+        if (joined) continue;
+        const Drawn d = DrawnAs(code);
+        if (d.kind != Drawn::Nothing) drawn.push_back(d);
     }
-    return Utf32ToUtf8(key);
+    // Blanks at either end show nothing.
+    auto first = std::find_if(drawn.begin(), drawn.end(), [](const Drawn& d) { return d.kind == Drawn::Shown; });
+    auto last = std::find_if(drawn.rbegin(), drawn.rend(), [](const Drawn& d) { return d.kind == Drawn::Shown; });
+    std::string key;
+    for (auto it = first; it != drawn.end() && it < last.base(); ++it) {
+        if (it->kind == Drawn::Blank) {
+            key += ' ';
+            continue;
+        }
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(it->drawing));
+        key += hex;
+    }
+    return key;
 }
 
 bool isPlayerNameCharacter(int code) {
     if (code <= 32 || isInvisible(static_cast<char32_t>(code)) || isSpace(static_cast<char32_t>(code))) return false;
-    if (code >= 0xD800 && code <= 0xDFFF) return false;
-    return code <= 0x10FFFF;
+    if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return false;
+    return DrawnAs(static_cast<char32_t>(code)).kind == Drawn::Shown;
 }
 
 bool isPlayerNameTaken(const std::string& name, const std::vector<std::string>& names, const std::string& own) {

@@ -4,22 +4,33 @@
 #include <string>
 #include <vector>
 
+#include "platform/Font.h"
+
 // A name as it is compared and saved: every character that draws nothing taken out (control
 // characters; Unicode's default-ignorable characters: zero-width spaces and joiners, marks of
 // writing direction, variation selectors, the Hangul fillers, tag characters and their kin;
 // and the blank-drawing braille pattern and line and paragraph separators), then trimmed of
 // spaces of any script at both ends. (A name that begins with a zero-width space is the same
-// name as without it.)
+// name as without it.) The name saved, and so its Id, never depends on a font.
 std::string PlayerName(const std::string& text);
 
-// The form in which names are compared, so that names that draw alike are one: PlayerName, in
-// capitals of any script, every space as a plain space, a letter with an accent as the letter
-// followed by its accent (whichever way it was written), and the Greek and Cyrillic capitals
-// drawn exactly as Latin ones ("А" of Cyrillic, "Α" of Greek) as those.
+// The fonts names are drawn in, each at the size it is drawn in (the players pop-up's slots and
+// the name entry set them up): names are compared as these fonts draw them. With none set, the
+// default font. The characters drawn so far are forgotten.
+void SetPlayerNameFonts(const std::vector<TImageFontPtr>& fonts);
+// The fonts set.
+const std::vector<TImageFontPtr>& PlayerNameFonts();
+
+// The form in which names are compared, so that names that are drawn alike are one: PlayerName,
+// in capitals of any script, every space as a plain space, a letter followed by its accent as the
+// letter with the accent, and then each character as the name fonts draw it (its pixels in each
+// font: "A" of Latin, "А" of Cyrillic, "ꓮ" of Lisu and "𝖠" of the mathematical sans-serif
+// letters draw alike). A character drawn blank is a space, one drawn as nothing at all is left
+// out. Each character is drawn once and kept.
 std::string PlayerNameKey(const std::string& name);
 
 // A character that may be typed into a name: not a character that draws nothing (PlayerName),
-// not a space, not a lone surrogate or beyond the code space.
+// not a space nor one the name fonts draw blank, not a lone surrogate or beyond the code space.
 bool isPlayerNameCharacter(int code);
 
 // Whether name (compared by PlayerNameKey) is another player's: one of names other than own, the

@@ -82,15 +82,6 @@ bool IsPlainId(const std::string& id) {
     return digit;
 }
 
-// The Id an earlier build gave a name: trimmed of characters of code 32 or less, nothing else
-// taken out.
-std::string EarlierId(const std::string& name) {
-    size_t begin = 0, end = name.size();
-    while (begin < end && static_cast<unsigned char>(name[begin]) <= 32) ++begin;
-    while (end > begin && static_cast<unsigned char>(name[end - 1]) <= 32) --end;
-    return PlayerIdOf(name.substr(begin, end - begin));
-}
-
 // The files of an Id in the players' folder: the Id, a ".", anything (another Id never continues
 // with a ".").
 std::vector<std::string> FilesOf(const std::string& id) {
@@ -111,8 +102,28 @@ bool HasProgress(const std::string& id) {
 // The name a progress file gives its player, in the form names are compared ("" when none reads).
 std::string NameInFile(const std::string& id) {
     TProfile peek;
-    ReadProgressBlock(peek, ReadCheckedFile(TPlayers::ProfilePath(id)).root, "Data");
+    ReadProgressBlock(peek, ReadProgressFile(TPlayers::ProfilePath(id)).root, "Data");
     return PlayerNameKey(peek.name);
+}
+
+// The name an Id was made of (its characters' UTF-16 codes, PlayerIdOf), or "" when the Id is
+// not one a name gives: whatever does not make the same Id again (a lone half of a pair, a code
+// no name holds) is refused by the check at the end.
+std::string NameOfId(const std::string& id) {
+    if (!IsPlainId(id)) return "";
+    std::u32string name;
+    for (size_t at = 0; at < id.size();) {
+        const size_t end = std::min(id.find('-', at), id.size());
+        if (end - at > 5) return "";  // no UTF-16 code has more digits
+        const auto unit = static_cast<char32_t>(std::stoul(id.substr(at, end - at)));
+        // A letter beyond the basic plane stands as its two halves.
+        if (unit >= 0xDC00 && unit < 0xE000 && !name.empty() && name.back() >= 0xD800 && name.back() < 0xDC00)
+            name.back() = 0x10000 + ((name.back() - 0xD800) << 10) + (unit - 0xDC00);
+        else name += unit;
+        at = end + 1;
+    }
+    const std::string text = PlayerName(Utf32ToUtf8(name));
+    return PlayerIdOf(text) == id ? text : "";
 }
 
 // Names in a player's words: "A", "A and B", "A, B and C".
@@ -126,6 +137,29 @@ std::string NamesInWords(const std::vector<std::string>& names) {
 std::string LeftOutInWords(const std::vector<std::string>& leftOut) {
     return " There is room for " + std::to_string(MaxPlayers) + " players: " + NamesInWords(leftOut) +
            (leftOut.size() == 1 ? " was" : " were") + " left out (the saves stay in the folder).";
+}
+
+// The players added back to a list that did not name them, in a player's words (a sentence with
+// a space before it; `list` names the list).
+std::string AddedBackInWords(const std::vector<std::string>& addedBack, const std::string& list) {
+    const char* const was = addedBack.size() == 1 ? " was" : " were";
+    return " " + NamesInWords(addedBack) + was + " not in " + list + " and" + was +
+           " added back from the saves in the folder.";
+}
+
+// How well a reading of a list of players fits its players' files: how many of its players'
+// names give the Id it gives them.
+int ListFit(const TBlockFilePtr& root) {
+    int fit = 0;
+    for (const auto& block : GetBlockFilesList(root, "Profile"))
+        if (NameGivesId(GetBFString(block, "Name"), GetBFString(block, "Id"))) ++fit;
+    return fit;
+}
+
+// "second" to "sixth": the place of a player among those whose names are drawn alike.
+std::string Ordinal(size_t n) {
+    static const char* const kWords[] = {"first", "second", "third", "fourth", "fifth", "sixth"};
+    return n >= 1 && n <= std::size(kWords) ? kWords[n - 1] : std::to_string(n) + "th";
 }
 
 }  // namespace
@@ -193,6 +227,14 @@ void TPlayers::TellSaveFailed(int error, bool progressSaved) {
                ". Everything saved before is kept, and the game tries again at each save.");
 }
 
+void TPlayers::TellBackupFailed(int error) {
+    if (isBackupFailureTold) return;
+    isBackupFailureTold = 1;
+    TellPlayer(
+        "Your progress was saved, but its backup copy could not be made: " + FailureReason(error, Control::isEnded) +
+        ". A save damaged before the next backup could not be restored.");
+}
+
 TBlockFilePtr TPlayers::_listRoot(int saveNumber, bool savedOnly) {
     auto root = CreateBlockFile(IndexPath());
     auto settings = CreateBlockFile("Settings", root);
@@ -240,9 +282,13 @@ int TPlayers::_writeList(bool keepPrevious, bool savedOnly) {
     }
     isIndexKept = 0;
     // (A damaged list, its copy aside, is no save before: the one there stays.)
-    if (!isIndexStale && keepPrevious) KeepPrevious(IndexPath(), IndexPath() + ".bak", kListSaveNumber);
+    const KeptCopy copy =
+        !isIndexStale && keepPrevious ? KeepPrevious(IndexPath(), IndexPath() + ".bak", kListSaveNumber) : KeptCopy{};
     const auto root = _listRoot(NextSaveNumber(ListSaveCount), savedOnly);
     if (!SaveBlockFile(root)) return formOnly ? 0 : LastWriteError();
+    // (The copy counts for a list that was written.)
+    if (copy.error != 0) listBackupError = copy.error;
+    isListBackupKept = isListBackupKept || copy.kept;
     ListSaveCount = NextSaveNumber(ListSaveCount);
     SavedListBytes = EncodeBlockFileText(BlockFileToText(root));
     ReadList = listText;
@@ -359,6 +405,8 @@ int TPlayers::SavePlayers() {
         profile->InitSave(ProfilesFolder());
     }
     int error = 0;
+    listBackupError = 0;
+    isListBackupKept = false;
     // Players whose files are under another Id than their name's (renamed, or read from an Id
     // that is not their name's): moved there by way of their parking Ids, so that at every moment
     // the list on the disk names every player's own files, and nobody's files are ever written
@@ -395,6 +443,16 @@ int TPlayers::SavePlayers() {
     // The parking Ids the list no longer names: copies.
     _clearParking();
     isSaveFailureTold = 0;
+    // A copy of the save before that could not be written (a full disk): the save is made, but a
+    // save damaged later could not be restored from it.
+    int backupError = listBackupError;
+    bool backupKept = isListBackupKept;
+    for (const auto& profile : ProfilesList) {
+        if (profile->LastBackupError != 0) backupError = profile->LastBackupError;
+        backupKept = backupKept || profile->isBackupKept;
+    }
+    if (backupError != 0) TellBackupFailed(backupError);
+    else if (backupKept) isBackupFailureTold = 0;
     return 1;
 }
 
@@ -430,12 +488,19 @@ std::vector<TProfilePtr> TPlayers::_playersInFolder(size_t room, std::vector<std
         if (!EndsWith(file, kProgressExt) || file.size() <= std::string(kProgressExt).size() || FileType(path) != 1)
             continue;
         const std::string id = StripExt(file);
+        // The files of a listed player, of a listed player's name before a rename that is not
+        // finished (they go where deleted players' go), and under a listed player's name's Id
+        // while the player's own are elsewhere (an earlier player's, set aside at the save).
         bool listed = false;
-        for (const auto& p : ProfilesList) listed = listed || p->FilesId == id;
+        for (const auto& p : ProfilesList)
+            listed = listed || p->FilesId == id || p->RenamedFromId == id || p->FileName == id;
         // (A renamed player's new save under its parking Id, once copied to the new name's, is a
-        // copy.)
-        if (listed || (IsParkingId(id) && HasProgress(id.substr(std::string(kParkingPrefix).size())))) continue;
-        const CheckedFile read = ReadCheckedFile(path);
+        // copy; beside a list read, parking files the list does not name are a rename cut short
+        // before the list named it, whose old name's files stand.)
+        if (listed ||
+            (IsParkingId(id) && (!ProfilesList.empty() || HasProgress(id.substr(std::string(kParkingPrefix).size())))))
+            continue;
+        const CheckedFile read = ReadProgressFile(path);
         TProfile peek;
         for (const char* block : {"Data", "Levels"}) ReadProgressBlock(peek, read.root, block);
         found.push_back({file, peek.name, peek.Game_CountPlayedLevels(), peek.Level, peek.Score, FileTime(path)});
@@ -471,16 +536,45 @@ std::vector<TProfilePtr> TPlayers::_playersInFolder(size_t room, std::vector<std
             Warning(f.file + " names its player with a name too long to name a file; left out", Here());
             continue;
         }
-        bool listed = false;
-        for (const auto& other : players) listed = listed || other->FileName == profile->FileName;
-        for (const auto& other : ProfilesList) listed = listed || other->FileName == profile->FileName;
-        if (listed) {
-            Warning(f.file + " names a player listed already; left out", Here());
-            continue;
+        // A name whose Id another player has (a copy of that player's file, a name an earlier
+        // build told apart by characters that draw nothing): the name the file's Id is made of
+        // where that is free; else the name stays, and is told apart from the other's (so that
+        // neither player's files are ever written over the other's).
+        const auto isTaken = [&](const std::string& id) {
+            bool taken = false;
+            for (const auto& other : players) taken = taken || other->FileName == id;
+            for (const auto& other : ProfilesList) taken = taken || other->FileName == id;
+            return taken;
+        };
+        if (isTaken(profile->FileName)) {
+            const std::string ofId = NameOfId(StripExt(f.file));
+            if (!ofId.empty() && !isTaken(PlayerIdOf(ofId))) profile->SetName(ofId);
         }
         players.push_back(profile);
     }
     return players;
+}
+
+std::vector<std::string> TPlayers::_tellApartNamesDrawnAlike() {
+    std::vector<std::string> told;
+    // (As the names were read: a name given below is counted by what it was.)
+    std::vector<std::string> keys;
+    for (const auto& p : ProfilesList) keys.push_back(PlayerNameKey(p->name));
+    for (size_t k = 0; k < ProfilesList.size(); ++k) {
+        const auto end = keys.begin() + static_cast<std::ptrdiff_t>(k);
+        const auto first = std::find(keys.begin(), end, keys[k]);
+        if (first == end || keys[k].empty()) continue;
+        const TProfilePtr& p = ProfilesList[k];
+        std::string name;
+        for (int n = 2; name.empty() || isNameTaken(name, p.get()); ++n) name = p->name + " " + std::to_string(n);
+        const std::string drawnAs = UpperUnicode(ProfilesList[static_cast<size_t>(first - keys.begin())]->name);
+        told.push_back("the " + Ordinal(static_cast<size_t>(std::count(keys.begin(), end, keys[k])) + 1) + " " +
+                       drawnAs + " is now " + UpperUnicode(name));
+        Warning("'" + p->name + "' is drawn exactly like an earlier player's name; the player is named '" + name + "'",
+                Here());
+        p->SetName(name);
+    }
+    return told;
 }
 
 int TPlayers::RebuildProfilesList(const std::vector<std::string>& order) {
@@ -586,26 +680,6 @@ std::vector<std::string> MergedOrder(const ListBlocks& list, const ListBlocks& b
         else order.insert(order.begin() + static_cast<std::ptrdiff_t>(at), id);
     }
     return order;
-}
-
-// The name an Id was made of (its characters' UTF-16 codes, PlayerIdOf), or "" when the Id is
-// not one a name gives: whatever does not make the same Id again (a lone half of a pair, a code
-// no name holds) is refused by the check at the end.
-std::string NameOfId(const std::string& id) {
-    if (!IsPlainId(id)) return "";
-    std::u32string name;
-    for (size_t at = 0; at < id.size();) {
-        const size_t end = std::min(id.find('-', at), id.size());
-        if (end - at > 5) return "";  // no UTF-16 code has more digits
-        const auto unit = static_cast<char32_t>(std::stoul(id.substr(at, end - at)));
-        // A letter beyond the basic plane stands as its two halves.
-        if (unit >= 0xDC00 && unit < 0xE000 && !name.empty() && name.back() >= 0xD800 && name.back() < 0xDC00)
-            name.back() = 0x10000 + ((name.back() - 0xD800) << 10) + (unit - 0xDC00);
-        else name += unit;
-        at = end + 1;
-    }
-    const std::string text = PlayerName(Utf32ToUtf8(name));
-    return PlayerIdOf(text) == id ? text : "";
 }
 
 }  // namespace
@@ -714,8 +788,8 @@ int TPlayers::ReadPlayers() {
     std::string currId;
     ProfilesList.clear();
     bool rebuilt = false;
-    const CheckedFile listed = ReadCheckedFile(indexPath);
-    const CheckedFile before = ReadCheckedFile(indexPath + ".bak");
+    const CheckedFile listed = ReadCheckedFile(indexPath, ListFit);
+    const CheckedFile before = ReadCheckedFile(indexPath + ".bak", ListFit);
     // A copy of the list that holds a newer save than the list itself is the newer list.
     const int listNumber = TrustedSaveNumber(listed, kListSaveNumber);
     const int copyNumber = TrustedSaveNumber(before, kListSaveNumber);
@@ -757,27 +831,31 @@ int TPlayers::ReadPlayers() {
             ReadList = ListText(index);
         }
         _readListed(index, carried);
-        // A newer copy taken never drops a player whose files are in the folder: such players
-        // are added back, after the others, as a rebuild adds them.
-        if (copyNewer && static_cast<int>(ProfilesList.size()) < MaxPlayers)
-            for (const auto& p : _playersInFolder(MaxPlayers - ProfilesList.size(), leftOut)) {
+        // No list read ever drops a player whose files are in the folder (a newer copy taken, a
+        // list put back by hand from before the player was made, a block repeated in the place
+        // of another's): such players are added back, after the others, as a rebuild adds them.
+        if (!ProfilesList.empty())
+            for (const auto& p :
+                 _playersInFolder(MaxPlayers - std::min<size_t>(ProfilesList.size(), MaxPlayers), leftOut)) {
                 ProfilesList.push_back(p);
                 addedBack.push_back(UpperUnicode(p->name));
             }
         if (ProfilesList.empty()) rebuilt = RebuildProfilesList() > 0;
     }
-    if (copyNewer) {
-        std::string text =
-            "The backup copy of the list of players was newer than the list itself: the newer list was taken.";
-        if (!addedBack.empty())
-            text += " " + NamesInWords(addedBack) + (addedBack.size() == 1 ? " was" : " were") + " not in it and " +
-                    (addedBack.size() == 1 ? "was" : "were") + " added back from the saves in the folder.";
-        if (!leftOut.empty()) text += LeftOutInWords(leftOut);
-        TellPlayer(text);
-    }
+    std::string dropped;
+    if (!addedBack.empty()) dropped += AddedBackInWords(addedBack, copyNewer ? "it" : "the list of players");
+    if (!leftOut.empty()) dropped += LeftOutInWords(leftOut);
+    if (copyNewer)
+        TellPlayer("The backup copy of the list of players was newer than the list itself: the newer list was taken." +
+                   dropped);
+    else if (!dropped.empty()) TellPlayer(dropped.substr(1));
     if (!carried.empty())
         TellPlayer("Characters that draw nothing are no longer part of names: the saves of " + NamesInWords(carried) +
                    " were kept and carried to the names as they are shown.");
+    const std::vector<std::string> apart = _tellApartNamesDrawnAlike();
+    if (!apart.empty())
+        TellPlayer("Some players' names looked exactly alike and were told apart by a number: " + NamesInWords(apart) +
+                   ".");
     if (ProfilesList.empty()) CreateStartProfile();
     SetCurrProfileById(currId);
     isProfilesRead = 1;
@@ -786,7 +864,7 @@ int TPlayers::ReadPlayers() {
     // naming other files than the player's): the
     // repair is written at once, before the first screen, so that a game ended before its next
     // save does not find the damage again.
-    bool repair = rebuilt || copyNewer || !carried.empty() || isListIdStale;
+    bool repair = rebuilt || copyNewer || !carried.empty() || isListIdStale || !addedBack.empty() || !apart.empty();
     for (const auto& profile : ProfilesList)
         repair =
             repair || profile->ReadState.empty() || IsParkingId(profile->FilesId) || !profile->RenamedFromId.empty();

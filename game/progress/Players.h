@@ -12,8 +12,8 @@
 // Every file is written whole to a temporary file and renamed over the old one, with checks of
 // its content, the index's previous version kept as "Profiles.dat.bak" (SaveFiles.h); the index
 // carries the number of its save ("Settings::SaveCount"), so that a ".bak" holding a newer list
-// is read as the newer one and never written over by the older (and a newer list taken never
-// drops a player whose files are in the folder: they are added back). A file that could not be
+// is read as the newer one and never written over by the older (and no list read ever drops a
+// player whose files are in the folder: they are added back). A file that could not be
 // read is never written over: it is set aside (copied with ".bad", SaveFiles.h) before its
 // repair takes its place or, when it cannot be copied, left alone.
 //
@@ -41,7 +41,8 @@
 // the old name, are not in that folder any more, so a rebuild never brings them back.
 //
 // A save that fails (a read-only folder, a full disk) is reported and told to the player once
-// (PlayerNotices.h) until a save works again; at exit it is told whatever was told before.
+// (PlayerNotices.h) until a save works again; at exit it is told whatever was told before. A save
+// made whose copy of the save before could not be written is told once too.
 #pragma once
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ public:
     int isIndexKept = 0;
     // Set once a failed save was told to the player; cleared by a save that works.
     int isSaveFailureTold = 0;
+    // Set once a save whose copy of the save before could not be kept was told to the player;
+    // cleared by a save that keeps its copies again.
+    int isBackupFailureTold = 0;
     // Set while the file of the list on the disk is a damaged one whose copy is set aside: the
     // next list written replaces it without keeping it as the save before.
     int isIndexStale = 0;
@@ -104,14 +108,24 @@ public:
     // again), and at exit (the saves of the save-at-end list) always, there saying whether the
     // players' progress was saved (only the list failed) or not.
     virtual void TellSaveFailed(int error, bool progressSaved = false);
+    // Tells the player that a save was made but its copy of the save before could not be kept
+    // (a full disk), so that a damaged save could not be restored: once, until a save keeps its
+    // copies again.
+    virtual void TellBackupFailed(int error);
     // Reads the index and every player (whose files are found as said above). A missing index
     // with no progress file beside it is a first run. A damaged index is set aside and reported;
     // a missing or damaged one (or one that lists nobody) is rebuilt from the progress files
-    // there are. Players beyond MaxPlayers, a second player under an Id already listed, and a
+    // there are. Every player whose progress file is in the folder and whom the list read does
+    // not name (a list put back by hand from before the player was made, a newer copy taken, a
+    // block repeated in the place of another's) is added back under the name the file holds, and
+    // told by name. Players beyond MaxPlayers, a second block of an Id already listed, and a
     // player whose name is too long to name a file (only an edited or damaged file has one; it
-    // could never be saved) are left out with a warning (their files stay as they are). Names of
-    // an earlier build that held characters that draw nothing are told, in one line, as carried
-    // to the names as shown. Whatever is not as the files hold it is written at once.
+    // could never be saved) are left out with a warning (their files stay as they are; players
+    // left out for want of room are told). Names of an earlier build that held characters that
+    // draw nothing are told, in one line, as carried to the names as shown; players whose names
+    // are drawn exactly like an earlier player's (PlayerNameKey: made by an earlier build, or
+    // added back) take the name with a number after it, told. Whatever is not as the files hold
+    // it is written at once.
     virtual int ReadPlayers();
     // The players from the progress files of the folder, as many as there can be (those with the
     // most progress when there are more: the others are told, and their files stay), in the
@@ -142,6 +156,10 @@ public:
 private:
     // Set while reading when the list names a player by other files than the player's.
     bool isListIdStale = false;
+    // Of the copies of the list's save before made by the save under way: the errno of one that
+    // could not be written (0: none failed), and whether one was kept.
+    int listBackupError = 0;
+    bool isListBackupKept = false;
     // Appends a player read from the index, keeping to MaxPlayers and to one player per Id and
     // per files. Returns false (after a warning) when it was left out.
     bool _addReadProfile(const TProfilePtr& profile, const std::string& filesId, const std::string& from);
@@ -149,8 +167,14 @@ private:
     // carried. False when none was read.
     bool _readListed(const TBlockFilePtr& index, std::vector<std::string>& carried);
     // The players of progress files in the folder that no listed player reads, up to room (those
-    // with the most progress; the names of the others in leftOut), each read.
+    // with the most progress; the names of the others in leftOut), each read. Beside players
+    // listed, the files under a listed player's name's Id or old name, and parking files, are no
+    // other player's (they are set aside or finished by the save).
     std::vector<TProfilePtr> _playersInFolder(size_t room, std::vector<std::string>& leftOut);
+    // Players whose names are drawn exactly like an earlier player's in the list take the first
+    // free name of their own name followed by a number (moved to its Id at the next save). Returns
+    // what changed, in a player's words ("the second ANN is now ANN 2").
+    std::vector<std::string> _tellApartNamesDrawnAlike();
     // The list as written: with saveNumber (not negative) its number and checks; savedOnly: only
     // the players whose files are on the disk (none added since the last save).
     TBlockFilePtr _listRoot(int saveNumber, bool savedOnly = false);

@@ -95,6 +95,24 @@ std::string PlayerIdOf(const std::string& name) {
     return id;
 }
 
+std::string EarlierId(const std::string& name) {
+    size_t begin = 0, end = name.size();
+    while (begin < end && static_cast<unsigned char>(name[begin]) <= 32) ++begin;
+    while (end > begin && static_cast<unsigned char>(name[end - 1]) <= 32) --end;
+    return PlayerIdOf(name.substr(begin, end - begin));
+}
+
+bool NameGivesId(const std::string& name, const std::string& id) {
+    return !id.empty() && (PlayerIdOf(PlayerName(name)) == id || EarlierId(name) == id);
+}
+
+CheckedFile ReadProgressFile(const std::string& path) {
+    const std::string file = StripDir(path);
+    const std::string id = file.substr(0, file.find('.'));
+    return ReadCheckedFile(
+        path, [&id](const TBlockFilePtr& root) { return NameGivesId(GetBFString(root, "Data::Name"), id) ? 1 : 0; });
+}
+
 int TBaseProfile::InitID() {
     name = PlayerName(name);
     FileName = PlayerIdOf(name);
@@ -382,7 +400,9 @@ void TProfile::KeepSaveBefore(const std::string& path, const std::string& saveNu
     // save before.)
     if (!isSaveWhole || !StaleFiles.empty()) return;
     const std::string last = FilesId.empty() ? path : ProfilePathOfId(path, FilesId);
-    KeepPrevious(last, path + kBackupExt, saveNumber);
+    const KeptCopy copy = KeepPrevious(last, path + kBackupExt, saveNumber);
+    if (copy.error != 0) LastBackupError = copy.error;
+    isBackupKept = isBackupKept || copy.kept;
 }
 
 bool TProfile::SetKeptFileAside(const std::string& path) {
@@ -399,6 +419,8 @@ bool TProfile::SetKeptFileAside(const std::string& path) {
 
 int TProfile::Save(const std::string& path) {
     LastSaveError = 0;
+    LastBackupError = 0;
+    isBackupKept = false;
     const std::string levelPath = StripExt(path) + ".PACLEVEL";
     if (!SetKeptFileAside(path) || !SetKeptFileAside(levelPath)) return 0;
     // What this save would write, to compare with what the disk holds (not built when nothing is
@@ -429,6 +451,8 @@ int TProfile::Save(const std::string& path) {
         // carry would throw that level away at the next start. The files on disk stay the last
         // whole save, and the next save tries again.
         SaveCount = counted;
+        LastBackupError = 0;
+        isBackupKept = false;
         Error("The level in progress " + levelPath + " couldn't be written (" + WriteErrorText(LastSaveError) +
                   "); the progress file is left as it was",
               Here());
@@ -449,6 +473,11 @@ int TProfile::Save(const std::string& path) {
         FilesId = IdOfPath(path);
     }
     isSaveWhole = written;
+    // (The copies count for a save that was written.)
+    if (!written) {
+        LastBackupError = 0;
+        isBackupKept = false;
+    }
     SavedState = isSaveWhole ? StateText(path, root, level) : std::string();
     ReadState = SavedState;
     if (!written && formOnly) LastSaveError = 0;
@@ -527,8 +556,8 @@ int TProfile::Load(const std::string& path) {
     Print("Loading Profile");
     const std::string backup = path + kBackupExt;
     FilesId = IdOfPath(path);
-    CheckedFile file = ReadCheckedFile(path);
-    CheckedFile copy = ReadCheckedFile(backup);
+    CheckedFile file = ReadProgressFile(path);
+    CheckedFile copy = ReadProgressFile(backup);
     // A ".bak" that holds a newer save than the file (each number where its block can be
     // trusted) is the newer save: the file is then the save before it.
     const int fileNumber = TrustedSaveNumber(file, kProgressSaveNumber);

@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "engine/data/BlockFile.h"
+#include "game/progress/SaveFiles.h"
 
 class TLevel;
 class TAward;
@@ -147,6 +148,10 @@ public:
     bool isSaveWhole = false;
     // The errno of the last Save's first failed write; 0 when everything was written.
     int LastSaveError = 0;
+    // Of the last Save's copies of the save before (KeepSaveBefore): the errno of one that could
+    // not be written (0: none failed), and whether one was kept.
+    int LastBackupError = 0;
+    bool isBackupKept = false;
     // The Id under which the player's files were last read or written ("" for a player never
     // saved): the files that leave with the player when the player is deleted.
     std::string FilesId;
@@ -293,6 +298,16 @@ extern TProfilePtr Profile;
 
 // The Id of a name as it is given: its UTF-16 code units in decimal, joined by "-".
 std::string PlayerIdOf(const std::string& name);
+// The Id an earlier build gave a name: trimmed of characters of code 32 or less, nothing else
+// taken out.
+std::string EarlierId(const std::string& name);
+// Whether a name as a file holds it gives the Id, as this build makes Ids of names or as an
+// earlier build made them.
+bool NameGivesId(const std::string& name, const std::string& id);
+// A player's progress file (or its copy of the save before) read as ReadCheckedFile reads it,
+// bytes that read both as Latin-1 and as UTF-8 in the reading whose name gives the Id the file
+// is named by (an earlier build's Latin-1 name, or a name edited by hand in UTF-8).
+CheckedFile ReadProgressFile(const std::string& path);
 // A new profile with the trimmed name and its Id.
 TProfilePtr CreateNewProfile(const std::string& name);
 // Profile->Game_RestartLevel(): the callback of every screen switch that restarts the level.

@@ -1,6 +1,7 @@
 #include "game/progress/SaveFiles.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -147,11 +148,14 @@ CheckState BlockCheck(const TBlockFilePtr& block, const std::string& seed, bool 
 
 std::string ContentText(const TBlockFilePtr& root) { return root ? CheckedText(*root, false) : std::string(); }
 
-CheckedFile ReadCheckedBytes(const std::string& bytes, const std::string& path) {
+namespace {
+
+// The file's bytes read with the text decoded so (see ReadCheckedBytes).
+CheckedFile ReadDecoded(const std::string& bytes, const std::string& path, UnmarkedText unmarked) {
     CheckedFile read;
     read.found = true;
     read.bytes = bytes;
-    std::string text = DecodeText(bytes);
+    std::string text = DecodeText(bytes, unmarked);
     read.root = ParseBlockFileTextChecked(text, path, read.whole);
     if (!read.whole && !text.empty() && text.back() != '\n') {
         const size_t end = text.rfind('\n');
@@ -168,14 +172,35 @@ CheckedFile ReadCheckedBytes(const std::string& bytes, const std::string& path) 
     return read;
 }
 
-CheckedFile ReadCheckedFile(const std::string& path) {
+// How many blocks at the top of the file can be trusted by their own checks.
+int TrustedBlocks(const CheckedFile& file) {
+    const std::vector<TopBlock> blocks = TopBlocks(file);
+    return static_cast<int>(std::count_if(blocks.begin(), blocks.end(), [](const TopBlock& b) { return b.trusted; }));
+}
+
+}  // namespace
+
+CheckedFile ReadCheckedBytes(const std::string& bytes, const std::string& path, const ReadingFit& fit) {
+    CheckedFile utf8 = ReadDecoded(bytes, path, UnmarkedText::Utf8IfValid);
+    // (A mark, plain ASCII or bytes that are no UTF-8: one reading only.)
+    if (bytes.starts_with("\xEF\xBB\xBF") || bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF") ||
+        !isLatin1ReadAsUtf8(bytes))
+        return utf8;
+    if (utf8.checked && utf8.good()) return utf8;
+    CheckedFile latin1 = ReadDecoded(bytes, path, UnmarkedText::Latin1);
+    if (latin1.checked && latin1.good()) return latin1;
+    if (utf8.checked || latin1.checked) return TrustedBlocks(latin1) > TrustedBlocks(utf8) ? latin1 : utf8;
+    return fit && fit(latin1.root) > fit(utf8.root) ? latin1 : utf8;
+}
+
+CheckedFile ReadCheckedFile(const std::string& path, const ReadingFit& fit) {
     std::string bytes;
     if (FileType(path) != 1 || !LoadBytes(path, bytes)) {
         CheckedFile missing;
         missing.root = CreateBlockFile(path);
         return missing;
     }
-    return ReadCheckedBytes(bytes, path);
+    return ReadCheckedBytes(bytes, path, fit);
 }
 
 TBlockFilePtr TrustedBlock(const CheckedFile& file, const std::string& name) { return TrustedPart(file, name, ""); }
@@ -269,13 +294,13 @@ int TrustedSaveNumber(const CheckedFile& file, const std::string& saveNumber) {
     return std::clamp(TruncToInt(GetBFNumber(block, entry)), 0, kMaxSaveNumber);
 }
 
-void KeepPrevious(const std::string& path, const std::string& backup, const std::string& saveNumber) {
+KeptCopy KeepPrevious(const std::string& path, const std::string& backup, const std::string& saveNumber) {
     std::string bytes;
-    if (FileType(path) != 1 || !LoadBytes(path, bytes)) return;
+    if (FileType(path) != 1 || !LoadBytes(path, bytes)) return {};
     const CheckedFile read = ReadCheckedBytes(bytes, path);
     if (!read.good()) {
         Error("The file " + path + " is damaged; it does not replace the save before it, " + backup, Here());
-        return;
+        return {};
     }
     const int number = TrustedSaveNumber(read, saveNumber);
     const int kept = TrustedSaveNumber(ReadCheckedFile(backup), saveNumber);
@@ -283,11 +308,12 @@ void KeepPrevious(const std::string& path, const std::string& backup, const std:
         Error("The copy " + backup + " holds a newer save (" + std::to_string(kept) + ") than " + path + " (" +
                   std::to_string(number) + "); it is not written over by the older",
               Here());
-        return;
+        return {};
     }
-    if (!SaveBytes(backup, bytes))
-        Error("Couldn't keep the previous " + path + " as " + backup + " (" + WriteErrorText(LastWriteError()) + ")",
-              Here());
+    if (SaveBytes(backup, bytes)) return {true, 0};
+    const int error = LastWriteError() != 0 ? LastWriteError() : EIO;
+    Error("Couldn't keep the previous " + path + " as " + backup + " (" + WriteErrorText(error) + ")", Here());
+    return {false, error};
 }
 
 std::string SetFileAside(const std::string& path) {

@@ -28,6 +28,7 @@
 // kKeptAside copies stay, older ones are removed, so that setting a file aside never fails for
 // want of a name.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,12 +74,22 @@ struct CheckedFile {
     // holds.
     bool good() const { return found && whole && (!checked || file == CheckState::Holds); }
 };
+// How well a reading of a file fits what else is known of it (the players' names it holds
+// giving the Ids of their files): the higher, the better.
+using ReadingFit = std::function<int(const TBlockFilePtr& root)>;
 // Reads the file at path. A file that does not parse whole is read again without its last line
 // when that line has no line feed (every file the game writes ends with one): a value cut short
 // ("Level = 37" read as 3) is then not taken for one.
-CheckedFile ReadCheckedFile(const std::string& path);
+//
+// A file without a byte-order mark is read as UTF-8 where its bytes are well-formed UTF-8 (a file
+// edited by hand in an editor of today), else as Latin-1 (as the game writes every text whose
+// characters are below 256). Bytes that read either way (Latin-1 "Ã©" is the UTF-8 of "é") are
+// the game's Latin-1 where that reading holds the file's checks and the UTF-8 one does not (or
+// more of its blocks' checks hold), and where no check tells (a file of a build before checks,
+// or one written by hand), where `fit` (when given) finds the Latin-1 reading the better fit.
+CheckedFile ReadCheckedFile(const std::string& path, const ReadingFit& fit = nullptr);
 // The same of bytes already read (path names the tree).
-CheckedFile ReadCheckedBytes(const std::string& bytes, const std::string& path);
+CheckedFile ReadCheckedBytes(const std::string& bytes, const std::string& path, const ReadingFit& fit = nullptr);
 
 // The block of that name at the top of the file whose own check holds, as the whole file reads
 // or else as its own lines read alone (from where the block opens to the first line that closes
@@ -107,10 +118,17 @@ std::vector<TopBlock> TopBlocks(const CheckedFile& file);
 // save than its copy).
 int TrustedSaveNumber(const CheckedFile& file, const std::string& saveNumber);
 
+// What became of the copy of the save before: kept, or the errno of a copy that could not be
+// written (neither: there was none to keep: no file, a damaged one, an older save than the
+// copy's).
+struct KeptCopy {
+    bool kept = false;
+    int error = 0;
+};
 // Copies the file at path (when there is one) to backup (path + ".bak" but for a player who
 // took a new name) when it reads back good; a damaged one leaves the copy there as it is, and so
 // does an older save than the copy holds (both numbered, at saveNumber). Each reported.
-void KeepPrevious(const std::string& path, const std::string& backup, const std::string& saveNumber);
+KeptCopy KeepPrevious(const std::string& path, const std::string& backup, const std::string& saveNumber);
 
 // Copies a file that could not be read (or a level in progress of another save) to path + ".bad"
 // (the next number when that is taken: ".bad2", ".bad3", ...), so that it is kept and never

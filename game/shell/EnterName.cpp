@@ -96,6 +96,12 @@ void TEnterName::_showEntry() {
 
 std::string TEnterName::GetText() { return _entry; }
 
+TImageFontPtr TEnterName::EntryFont() {
+    const auto entry = Enter || Objects.empty() ? Enter : FindAs<TUIText>(*this, EnterId);
+    const TImageFontPtr font = entry ? entry->GetClassFont() : nullptr;
+    return font ? font : DefaultImageFont();
+}
+
 int TEnterName::GoOk() {
     ClearClicksAndOvers();
     StartHiding();

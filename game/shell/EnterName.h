@@ -51,6 +51,8 @@ public:
     virtual int UpdateEntering();
     // The entry as shown: as typed, not trimmed.
     virtual std::string GetText();
+    // The font the entry is drawn in (the pop-up need not have started).
+    TImageFontPtr EntryFont();
     // Starts hiding, Decision 1, and the players pop-up makes or renames the player at once.
     virtual int GoOk();
     // Starts hiding, Decision 0.

@@ -1,9 +1,12 @@
 #include "game/shell/ProfileManager.h"
 
+#include <algorithm>
+
 #include "engine/media/SoundManager.h"
 #include "engine/screen/Control.h"
 #include "engine/system/Paths.h"
 #include "engine/window/Mouse.h"
+#include "game/progress/PlayerNames.h"
 #include "game/shell/EnterName.h"
 #include "game/shell/InfoPopUp.h"
 #include "game/shell/PanelAnimation.h"
@@ -32,7 +35,23 @@ int TProfileManager::SaveAtEnd() {
     return SavePlayers() == 1 ? 0 : -1;
 }
 
-int TProfileManager::OnSetup() { return ReadPlayers(); }
+int TProfileManager::OnSetup() {
+    std::vector<TImageFontPtr> fonts;
+    const auto add = [&fonts](const TImageFontPtr& font) {
+        if (std::find(fonts.begin(), fonts.end(), font) == fonts.end()) fonts.push_back(font);
+    };
+    // (A pop-up never loaded, as in tests, has no slots to look for. The slots' texts are their
+    // objects: the pop-up has not started.)
+    for (int k = 0; k < MaxProfilesPerPage && !Objects.empty(); ++k)
+        if (const auto slot = FindAs<TUIButton>(*this, FirstSlotId + k))
+            for (const auto& sub : slot->SubObjects)
+                if (const auto text = std::dynamic_pointer_cast<TUIText>(sub))
+                    add(text->GetClassFont() ? text->GetClassFont() : DefaultImageFont());
+    if (EnterName) add(EnterName->EntryFont());
+    std::erase(fonts, nullptr);
+    SetPlayerNameFonts(fonts);
+    return ReadPlayers();
+}
 
 // ---------------------------------------------------------------------------------------------
 // The pop-up

@@ -37,7 +37,8 @@ public:
     int SaveAtEnd() override;
     // Reads the players (run by the loading screen after every other set-up, so that the
     // kingdom's buildings and the awards are there to resolve ids) and points the music rotation
-    // at the current player.
+    // at the current player. Names are compared as they are drawn: in the fonts of the slots and
+    // of the name entry (SetPlayerNameFonts), set first.
     int OnSetup() override;
 
     // ---- The pop-up ----

@@ -134,7 +134,9 @@ void WireHooks() {
         return true;
     };
     ControlHooks::ShowMessage = [](const std::string& text, int mode, void (*yes)(), void (*no)()) {
-        if (!InfoPopUp) return false;
+        // (While the pop-up is open, or still closing from its callback, a message waits: shown
+        // over it, it would be lost.)
+        if (!InfoPopUp || isAppPopUpHidden(InfoPopUp) == 0) return false;
         ShowInfo(text, mode, yes, no);
         return true;
     };

@@ -444,4 +444,83 @@ TEST_F(PlayerFilesTest, FilesOfEarlierBuildsOrDamagedAreReadAndWrittenBackWhole)
     }
 }
 
+// A list of this build whose checks hold, edited to name its players otherwise: no copy of the
+// list names BOB (put back by hand from before BOB was made), or BOB's block is a second one of
+// ANN's Id. BOB is added back from his files under the name they hold, and told on screen.
+TEST_F(PlayerFilesTest, APlayerWhomNoCopyOfTheListNamesIsAddedBackAndTold) {
+    const std::string bob = "Profile{\n\tId = \"66-79-66\"\n\tName = \"BOB\"\n";
+    const std::string ann = "Profile{\n\tId = \"65-78-78\"\n\tName = \"ANN\"\n";
+    // The list at path with BOB's block taken out or made ANN's, its checks made again.
+    const auto edit = [&](const std::string& path, bool repeatAnn) {
+        std::string text = testsupport::ReadFileBytes(path);
+        const size_t at = text.find(bob);
+        ASSERT_NE(at, std::string::npos) << path;
+        if (repeatAnn) text.replace(at, bob.size(), ann);
+        else text.erase(at, text.find("}\n", at) + 2 - at);
+        const auto root = ParseBlockFileText(text, "");
+        testsupport::WriteFileBytes(path, Rechecked(text, "SaveCount", GetBFString(root, "Settings::SaveCount")));
+    };
+    struct Case {
+        const char* what;
+        bool repeatAnn;
+    };
+    for (const Case& c : {Case{"no copy of the list names BOB", false}, Case{"BOB's block repeats ANN's Id", true}}) {
+        SCOPED_TRACE(c.what);
+        DeleteDir(dir.file("user"));
+        CreateDir(Profiles());
+        WritePlayers({{"ANN", 100, 30}, {"BOB", 200, 0}, {"CAT", 300, 0}});
+        for (const char* list : {"Profiles.dat", "Profiles.dat.bak"}) edit(Profiles() + list, c.repeatAnn);
+        ASSERT_TRUE(ReadCheckedFile(Profiles() + "Profiles.dat").good());
+
+        GameRun run = Run(MenuScript(), 20);
+        ASSERT_EQ(run.status, 0);
+        EXPECT_NE(run.output.find("Message to the player: BOB was not in the list of players and was added back from "
+                                  "the saves in the folder."),
+                  std::string::npos)
+            << run.output;
+        ExpectEachFileIsItsPlayers();
+        const std::vector<Player> read = ReadBack();
+        ASSERT_EQ(read.size(), 3u);
+        EXPECT_EQ(read[0].name, "ANN");
+        EXPECT_EQ(read[0].seconds, 30);
+        EXPECT_EQ(read[1].name, "CAT");
+        EXPECT_EQ(read[2].name, "BOB");
+        EXPECT_EQ(read[2].score, 200);
+        // The list was written again at once: the next start has nothing to tell.
+        GameRun again = Run(MenuScript(), 20);
+        ASSERT_EQ(again.status, 0);
+        EXPECT_EQ(again.output.find("Message to the player"), std::string::npos) << again.output;
+    }
+}
+
+// Files without a byte-order mark: one edited by hand in an editor that writes UTF-8 reads as
+// UTF-8, one an earlier build wrote in Latin-1 as it always did, though its bytes are UTF-8 as
+// well; nobody's files move, nothing is told.
+TEST_F(PlayerFilesTest, FilesWithoutAByteOrderMarkReadAsTheyWereWritten) {
+    struct Case {
+        const char* what;
+        std::string id, bytes;  // the player's Id, and the name's bytes in both files
+        const char* read;
+    };
+    const Case cases[] = {
+        {"a name edited by hand in UTF-8, an ideographic space at its end", "65-78-78", "ANN\xE3\x80\x80", "ANN"},
+        {"an earlier build's Latin-1", "195-169", "\xC3\xA9", "\u00C3\u00A9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteDir(dir.file("user"));
+        CreateDir(Profiles());
+        WriteOnePlayer(Profiles(), c.id, c.bytes, "Data{\n\tName = \"" + c.bytes + "\"\n\tScore = 123\n}\n");
+        GameRun run = Run(MenuScript(), 20);
+        ASSERT_EQ(run.status, 0);
+        EXPECT_EQ(run.output.find("Message to the player"), std::string::npos) << run.output;
+        EXPECT_EQ(FileType(Profiles() + "Deleted"), 0);
+        ExpectEachFileIsItsPlayers();
+        const std::vector<Player> read = ReadBack();
+        ASSERT_EQ(read.size(), 1u);
+        EXPECT_EQ(read[0].name, c.read);
+        EXPECT_EQ(read[0].score, 123);
+    }
+}
+
 }  // namespace

@@ -133,4 +133,27 @@ TEST_F(PlayersTest, EachPlayerPlaysALevelAndKeepsItThroughRestartsAndASwitch) {
     ExpectBothPlayers({{1, 1}, {2, 1}, {3, 1}}, bob, "65-78-78");
 }
 
+TEST_F(PlayersTest, ANewPlayerIsRefusedANameDrawnLikeAnotherPlayers) {
+    // Beside ANN, new players typed MIX, the Lisu A and NN, ANN and the object replacement
+    // character, and the Roman numerals of MIX: each refused name leaves the entry open, and it
+    // is closed with Escape. Only MIX is made.
+    testsupport::WriteFileBytes(Profiles() + "Profiles.dat",
+                                "Settings{\n\tCurrProfile = \"65-78-78\"\n}\nProfile{\n\tId = \"65-78-78\"\n\tName = "
+                                "\"ANN\"\n}\n");
+    testsupport::WriteFileBytes(Profiles() + "65-78-78.AppProfile", "Data{\n\tName = \"ANN\"\n}\n");
+    MenuScript s;
+    s.Click(20, kMenuPlayers);
+    int at = 60;
+    for (const char* name : {"mix", "\uA4EEnn", "ann\uFFFC", "\u217F\u2170\u2179"}) {
+        s.Click(at, kPlayersNew).Name(at + 40, name).Key(at + 80, 27);
+        at += 140;
+    }
+    s.Click(at, kPlayersOk);
+    Run(s, at + 50);
+    auto listed = GetBlockFilesList(LoadBlockFile(Profiles() + "Profiles.dat"), "Profile");
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(GetBFString(listed[0], "Name"), "ANN");
+    EXPECT_EQ(GetBFString(listed[1], "Name"), "MIX");
+}
+
 }  // namespace

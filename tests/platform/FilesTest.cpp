@@ -47,6 +47,44 @@ TEST(Files, TextRoundTripsChooseEncodingByContent) {
     EXPECT_EQ(testsupport::ReadFileBytes(dir.file("m.txt")), "\xFF");
 }
 
+// Below the folder a player may edit by hand, a text without a mark reads as UTF-8 where its
+// bytes are UTF-8 (what an editor writes), else as Latin-1; everywhere else as Latin-1. What the
+// game writes reads back as it was written in both places.
+TEST(Files, TextsAPlayerMayEditByHandReadAsUtf8WhereTheyAreUtf8) {
+    TempDir dir;
+    CreateDir(dir.file("user"));
+    SetHandEditedFolder(dir.file("user"));
+    const struct {
+        const char* what;
+        std::string bytes, asUtf8, asLatin1;
+    } cases[] = {
+        {"UTF-8 without a mark", "ANN\xE3\x80\x80", "ANN\u3000", "ANN\u00E3\u0080\u0080"},
+        {"Latin-1 that is no UTF-8", "JOS\xC9", "JOS\u00C9", "JOS\u00C9"},
+        {"a UTF-8 mark", "\xEF\xBB\xBF\xC3\xA9", "\u00E9", "\u00E9"},
+        {"plain ASCII", "ANN", "ANN", "ANN"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::WriteFileBytes(dir.file("user/t.txt"), c.bytes);
+        testsupport::WriteFileBytes(dir.file("data.txt"), c.bytes);
+        EXPECT_EQ(LoadText(dir.file("user/t.txt")), c.asUtf8);
+        EXPECT_EQ(LoadText(dir.file("user/../data.txt")), c.asLatin1);
+        EXPECT_EQ(DecodeText(c.bytes), c.asLatin1);
+    }
+    // Latin-1 whose bytes are UTF-8 as well ("Ã©" is the UTF-8 of "é") is written with a mark.
+    for (const char* text : {"\u00C3\u00A9", "caf\u00C3\u00A9 \u00C2\u00AB"}) {
+        ASSERT_TRUE(SaveText(text, dir.file("user/s.txt")));
+        EXPECT_EQ(LoadText(dir.file("user/s.txt")), text);
+        ASSERT_TRUE(SaveText(text, dir.file("s.txt")));
+        EXPECT_EQ(LoadText(dir.file("s.txt")), text);
+    }
+    EXPECT_TRUE(isLatin1ReadAsUtf8("\xC3\xA9"));
+    EXPECT_FALSE(isLatin1ReadAsUtf8("caf\xE9"));
+    EXPECT_FALSE(isLatin1ReadAsUtf8("cafe"));
+    SetHandEditedFolder("");
+    EXPECT_EQ(LoadText(dir.file("user/t.txt")), "ANN");
+}
+
 TEST(Files, LoadTextDetectsByteOrderMarks) {
     TempDir dir;
     testsupport::WriteFileBytes(dir.file("u8.txt"), "\xEF\xBB\xBF\xc3\xa9");

@@ -1,15 +1,29 @@
-// Names that draw alike are one name: a second player is refused the name of one already there
-// however its characters were written, and names that draw differently stay apart.
+// Names that are drawn alike are one name: a second player is refused the name of one already
+// there however its characters were written, in whatever script the fonts of data/ draw them
+// alike, and names that are drawn differently stay apart.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "ProfileTestSupport.h"
 #include "game/progress/PlayerNames.h"
+#include "platform/Strings.h"
 
 namespace {
 
-TEST(PlayerNamesTest, ANameThatDrawsLikeAnotherPlayersIsTaken) {
+class PlayerNamesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto fonts = profiletest::NameFontsOfTheData();
+        ASSERT_EQ(fonts.size(), 2u);
+        for (const auto& font : fonts) ASSERT_NE(font, nullptr);
+        SetPlayerNameFonts(fonts);
+    }
+    void TearDown() override { SetPlayerNameFonts({}); }
+};
+
+TEST_F(PlayerNamesTest, ANameThatDrawsLikeAnotherPlayersIsTaken) {
     struct Case {
         const char* what;
         const char* typed;
@@ -31,6 +45,8 @@ TEST(PlayerNamesTest, ANameThatDrawsLikeAnotherPlayersIsTaken) {
         {"a line separator", "ANN\u2028", true},
         {"a zero-width space", "\u200BANN", true},
         {"an ideographic space at the end", "ANN\u3000", true},
+        {"the object replacement character, drawn as nothing", "ANN\uFFFC", true},
+        {"a Lisu A", "\uA4EENN", true},
         {"a Cyrillic A", "\u0410NN", true},
         {"a Greek Alpha and Nu", "\u0391\u039DN", true},
         {"another name", "ANA", false},
@@ -42,13 +58,16 @@ TEST(PlayerNamesTest, ANameThatDrawsLikeAnotherPlayersIsTaken) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(isPlayerNameTaken(c.typed, {"ANN"}), c.taken);
     }
-    // None of the characters that draw nothing can be typed into a name.
-    for (int code : {0xFE0F, 0xE0100, 0x2800, 0x3164, 0x115F, 0x1160, 0xFFA0, 0xE0041, 0x180B, 0x34F, 0x2028})
+    // None of the characters that draw nothing, nor one the fonts draw blank, can be typed into a
+    // name; a letter of another script that the fonts draw can.
+    for (int code : {0xFE0F, 0xE0100, 0x2800, 0x3164, 0x115F, 0x1160, 0xFFA0, 0xE0041, 0x180B, 0x34F, 0x2028, 0xFFFC})
         EXPECT_FALSE(isPlayerNameCharacter(code)) << std::hex << code;
+    EXPECT_TRUE(isPlayerNameCharacter(0xA4EE));
+    EXPECT_TRUE(isPlayerNameCharacter('A'));
     // A letter with its accent written as one character or as the letter and the accent; the
     // space of any script; the sign of the Kelvin as K.
     const std::vector<std::vector<std::string>> alike = {
-        {"\u00C5SA", "A\u030ASA", "\u212BSA"},
+        {"\u00C5SA", "A\u030ASA", "\u212BSA", "\u0410\u030ASA"},
         {"NO\u00C9", "NOE\u0301"},
         {"A\u3000B", "A B", "A\u00A0B"},
         {"\u212AIM", "KIM"},
@@ -61,6 +80,51 @@ TEST(PlayerNamesTest, ANameThatDrawsLikeAnotherPlayersIsTaken) {
         }
     // A player keeps the own name, in any of its forms.
     EXPECT_FALSE(isPlayerNameTaken("ANN\uFE0F", {"ANN", "BOB"}, "ANN"));
+}
+
+// Every character the fonts of data/ draw pixel for pixel as a Latin capital is that capital in
+// a name, whatever its script: found by the fonts themselves, not listed by hand.
+TEST_F(PlayerNamesTest, CharactersTheFontsDrawAsALatinCapitalAreThatCapital) {
+    struct Case {
+        const char* what;
+        std::u32string drawnAs;  // characters, each drawn as the capital below it
+        std::string latin;
+    };
+    const Case cases[] = {
+        {"Lisu",
+         U"\uA4EE\uA4D0\uA4DA\uA4D3\uA4F0\uA4DD\uA4D6\uA4E7\uA4F2\uA4D7\uA4E1\uA4DF\uA4E0\uA4F3\uA4D1"
+         U"\uA4E3\uA4E2\uA4D4\uA4F4\uA4E6\uA4EA\uA4EB\uA4EC\uA4DC",
+         "ABCDEFGHIKLMNOPRSTUVWXYZ"},
+        {"Roman numerals", U"\u2160\u2164\u2169\u216C\u216D\u216E\u216F", "IVXLCDM"},
+        {"Tifinagh", U"\u2D38\u2D39\u2D4F\u2D5D", "VEIX"},
+        {"Canadian syllabics", U"\u142F\u144C\u14AA\u157C\u15DE", "VULHD"},
+        {"mathematical sans-serif capitals", U"\U0001D5A0\U0001D5A1\U0001D5A2\U0001D5AD\U0001D5B9", "ABCNZ"},
+        {"Greek capitals", U"\u0391\u0392\u0395\u0396\u0397\u0399\u039A\u039C\u039D\u039F\u03A1\u03A4\u03A5\u03A7",
+         "ABEZHIKMNOPTYX"},
+        {"Cyrillic capitals", U"\u0410\u0412\u0415\u041C\u041D\u041E\u0420\u0421\u0422\u0425\u0405\u0406\u0408",
+         "ABEMHOPCTXSIJ"},
+        {"Armenian capitals", U"\u054D\u0555", "UO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.drawnAs.size(), c.latin.size());
+        for (size_t k = 0; k < c.latin.size(); ++k) {
+            const std::string name = Utf32ToUtf8(c.drawnAs.substr(k, 1)) + "OX";
+            SCOPED_TRACE(name);
+            EXPECT_EQ(PlayerNameKey(name), PlayerNameKey(c.latin.substr(k, 1) + "OX"));
+        }
+        // The whole line of them is the whole line of capitals, and no other name.
+        EXPECT_TRUE(isPlayerNameTaken(Utf32ToUtf8(c.drawnAs), {c.latin}));
+        EXPECT_FALSE(isPlayerNameTaken(Utf32ToUtf8(c.drawnAs), {c.latin + "A"}));
+    }
+    // The names of the players pop-up that all showed as ANN or MIX are two names.
+    const std::vector<std::string> shown = {"ANN", "MIX", "\uA4EENN", "ANN\uFFFC", "\u216F\u2160\u2169"};
+    EXPECT_FALSE(isPlayerNameTaken(shown[1], {shown[0]}));
+    for (size_t k = 2; k < shown.size(); ++k) EXPECT_TRUE(isPlayerNameTaken(shown[k], {shown[0], shown[1]})) << k;
+    // Alike only where the fonts draw exactly alike: the Cyrillic IO and the Latin E with its
+    // diaeresis, the sans-serif I of mathematics and the I, differ in a few pixels.
+    EXPECT_FALSE(isPlayerNameTaken("\u0401VA", {"\u00CBVA"}));
+    EXPECT_FALSE(isPlayerNameTaken("\U0001D5A8VY", {"IVY"}));
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include "game/shell/StagesScreen.h"
 #include "game/startup/AppInit.h"
 #include "platform/Files.h"
+#include "platform/Font.h"
+#include "platform/Strings.h"
 #include "support/TestSupport.h"
 
 namespace profiletest {
@@ -45,6 +47,21 @@ inline std::vector<std::string> Blocks(TProfile& p) {
     }
     p.SaveCount = count;
     return blocks;
+}
+
+// The fonts the shipped data draws players' names in: those of the text classes of the players
+// pop-up's slots and of the name entry ("Font = url, size" in App/Data/Classes.dat).
+inline std::vector<TImageFontPtr> NameFontsOfTheData() {
+    const std::string data = testsupport::SourceDir() + "/data/";
+    std::vector<TImageFontPtr> fonts;
+    for (const auto& block : GetBlockFilesList(LoadBlockFile(data + "App/Data/Classes.dat"), "Class")) {
+        const std::string id = GetBFString(block, "id");
+        const auto font = GetBlockEntryNO_NEW(block, "Font");
+        if ((id != "Slot" && id != "Entry") || !font) continue;
+        fonts.push_back(
+            LoadImageFont(Replace(font->GetString(0), "#BDIR#", data), static_cast<int>(font->GetFloat(1))));
+    }
+    return fonts;
 }
 
 // New players of these names, in this order.

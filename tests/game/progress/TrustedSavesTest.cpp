@@ -1,6 +1,7 @@
 // Saves a player can trust: the level in progress and the progress file as one save, a damaged
 // progress file salvaged block by block (with the save before it), saves that fail on a full
 // disk or a read-only folder told to the player, and deleted players kept out of a rebuilt list.
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <map>
@@ -38,6 +39,7 @@ protected:
     void TearDown() override {
         SetWriteFaultHook(nullptr);
         SetPlainDialog(nullptr);
+        SetPlayerNameFonts({});
         ProfileTest::TearDown();
     }
 
@@ -89,6 +91,29 @@ protected:
         std::string all;
         for (const auto& text : PendingPlayerNotices()) all += text + "\n";
         return all;
+    }
+
+    // The names of the players read, in order.
+    static std::vector<std::string> Names(const TProfileManagerPtr& manager) {
+        std::vector<std::string> names;
+        for (const auto& p : manager->ProfilesList) names.push_back(p->name);
+        return names;
+    }
+
+    // A list of players of an earlier build (no checks) naming these players, the first playing,
+    // each with a progress file holding the name and the score; every file's bytes as `encode`
+    // makes them of its text.
+    void WriteEarlierBuilds(const std::vector<std::pair<std::string, int>>& players,
+                            const std::function<std::string(const std::string&)>& encode = EncodeBlockFileText) {
+        std::string list = "Settings{\n\tCurrProfile = \"" + PlayerIdOf(PlayerName(players[0].first)) + "\"\n}\n";
+        for (const auto& [name, score] : players) {
+            const std::string id = PlayerIdOf(PlayerName(name));
+            list += "Profile{\n\tId = \"" + id + "\"\n\tName = \"" + name + "\"\n}\n";
+            testsupport::WriteFileBytes(
+                ProfilesFile(id + ".AppProfile"),
+                encode("Data{\n\tName = \"" + name + "\"\n\tScore = " + std::to_string(score) + "\n}\n"));
+        }
+        testsupport::WriteFileBytes(ProfilesFile("Profiles.dat"), encode(list));
     }
 };
 
@@ -987,6 +1012,207 @@ TEST_F(TrustedSavesTest, AGameThatMayNotWriteSaysNothingAtExitWhenNothingChanged
     Control::isEnded = false;
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].find("Quiltora could not save your progress before closing"), 0u) << dialogs[0];
+}
+
+TEST_F(TrustedSavesTest, APlayerWhoseFilesAreInTheFolderIsNeverLeftOutOfTheList) {
+    auto writer = PlayersRead(NewPlayers({"Ann", "Bob", "Cat"}));
+    writer->ProfilesList[1]->Score = 42;
+    writer->SaveAtEnd();
+    const auto three = Snapshot();
+    // The list put back by hand from before BOB was made, in both copies, their checks holding.
+    writer->ProfilesList.erase(writer->ProfilesList.begin() + 1);
+    writer->SaveAtEnd();
+    writer->SetCurrProfile(writer->ProfilesList[1]);
+    writer->SaveAtEnd();
+    const auto withoutBob = Snapshot();
+    for (const char* list : {"Profiles.dat", "Profiles.dat.bak"})
+        ASSERT_EQ(withoutBob.at(list).find("Bob"), std::string::npos) << list;
+
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        const char* told;
+    };
+    const std::string ann = "Profile{\n\tId = \"65-110-110\"\n\tName = \"Ann\"\n}\n";
+    const std::string cat = "Profile{\n\tId = \"67-97-116\"\n\tName = \"Cat\"\n}\n";
+    const std::string settings = "Settings{\n\tCurrProfile = \"67-97-116\"\n}\n";
+    const Case cases[] = {
+        {"no copy of the list names BOB", [&] { Restore(withoutBob); },
+         "BOB was not in the list of players and was added back from the saves in the folder.\n"},
+        {"BOB's block a second one of ANN's Id",
+         [&] {
+             Restore(three);
+             DeleteFile(ProfilesFile("Profiles.dat.bak"));
+             testsupport::WriteFileBytes(ProfilesFile("Profiles.dat"), settings + ann + ann + cat);
+         },
+         "BOB was not in the list of players and was added back from the saves in the folder.\n"},
+        {"BOB's block giving BOB ANN's Id: BOB is read from his own files",
+         [&] {
+             Restore(three);
+             DeleteFile(ProfilesFile("Profiles.dat.bak"));
+             testsupport::WriteFileBytes(
+                 ProfilesFile("Profiles.dat"),
+                 settings + ann + "Profile{\n\tId = \"65-110-110\"\n\tName = \"Bob\"\n}\n" + cat);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.plant();
+        ResetPlayerNotices();
+        auto reader = ReadPlayers();
+        EXPECT_EQ(Notices(), c.told);
+        const auto names = Names(reader);
+        ASSERT_EQ(names.size(), 3u);
+        EXPECT_EQ(std::count(names.begin(), names.end(), "Bob"), 1);
+        EXPECT_EQ(reader->ProfilesList[c.told[0] ? 2 : 1]->Score, 42);
+        EXPECT_EQ(Profile->name, "Cat");  // (who was playing stays so)
+        // Written at once: the next start reads the same with nothing to tell.
+        ResetPlayerNotices();
+        EXPECT_EQ(Names(ReadPlayers()), names);
+        EXPECT_EQ(Notices(), "");
+    }
+
+    // Six players listed and a seventh's files: there is no room for the seventh, and that is
+    // told (at each start, until a player is deleted); once there is room, he is added back.
+    Restore({});
+    auto six = PlayersRead(NewPlayers({"Amy", "Ben", "Cy", "Dan", "Eve", "Fay", "Gus"}));
+    six->SaveAtEnd();
+    six->ProfilesList.pop_back();
+    six->SetCurrProfile(six->ProfilesList[1]);
+    six->SaveAtEnd();
+    for (int start = 0; start < 2; ++start) {
+        ResetPlayerNotices();
+        EXPECT_EQ(ReadPlayers()->ProfilesList.size(), 6u);
+        EXPECT_EQ(Notices(), "There is room for 6 players: GUS was left out (the saves stay in the folder).\n");
+    }
+    Profile->Score = 1;  // (the reader's: Ben)
+    ReadPlayers()->RemoveCurrentPlayer();
+    ResetPlayerNotices();
+    auto reader = ReadPlayers();
+    EXPECT_EQ(Names(reader).back(), "Gus");
+    EXPECT_EQ(Notices(), "GUS was not in the list of players and was added back from the saves in the folder.\n");
+}
+
+TEST_F(TrustedSavesTest, PlayersWhoseNamesAreDrawnAlikeAreToldApart) {
+    SetPlayerNameFonts(NameFontsOfTheData());
+    // A list of an earlier build that took names drawn alike (with the Lisu A, the Roman
+    // numerals, an object replacement character that draws nothing).
+    WriteEarlierBuilds({{"ANN", 1}, {"\uA4EENN", 2}, {"MIX", 3}, {"\u216F\u2160\u2169", 4}, {"ANN\uFFFC", 5}});
+    auto reader = ReadPlayers();
+    EXPECT_EQ(Names(reader),
+              (std::vector<std::string>{"ANN", "\uA4EENN 2", "MIX", "\u216F\u2160\u2169 2", "ANN\uFFFC 3"}));
+    EXPECT_EQ(Notices(),
+              "Some players' names looked exactly alike and were told apart by a number: the second ANN is now "
+              "\uA4EENN 2, the second MIX is now \u216F\u2160\u2169 2 and the third ANN is now ANN\uFFFC 3.\n");
+    // Each keeps the own progress, moved to the new name's files at once; the next start has
+    // nothing to tell.
+    for (size_t k = 0; k < 5; ++k) {
+        EXPECT_EQ(reader->ProfilesList[k]->Score, static_cast<int>(k) + 1);
+        EXPECT_EQ(FileType(ProfilesFile(PlayerIdOf(reader->ProfilesList[k]->name) + ".AppProfile")), 1) << k;
+    }
+    ResetPlayerNotices();
+    EXPECT_EQ(Names(ReadPlayers()), Names(reader));
+    EXPECT_EQ(Notices(), "");
+}
+
+TEST_F(TrustedSavesTest, FilesWithoutAByteOrderMarkReadAsTheyWereWritten) {
+    // Latin-1 bytes of each character, as the game writes names below 256.
+    const auto latin1 = [](const std::string& text) {
+        std::string bytes;
+        for (char32_t c : Utf8ToUtf32(text)) bytes += static_cast<char>(c);
+        return bytes;
+    };
+    // A file of this build whose text is Latin-1 (as builds before the mark wrote "Ã©"): its
+    // checks hold.
+    const auto checkedLatin1 = [&](const std::string& file) {
+        const std::string bytes = testsupport::ReadFileBytes(ProfilesFile(file));
+        testsupport::WriteFileBytes(ProfilesFile(file),
+                                    latin1(bytes.substr(bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0)));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        std::vector<std::string> read;
+    };
+    const Case cases[] = {
+        {"a name edited by hand in UTF-8, with an ideographic space at its end",
+         [&] {
+             WriteEarlierBuilds({{"ANN\u3000", 7}, {"BOB", 8}}, [](const std::string& t) { return t; });
+         },
+         {"ANN", "BOB"}},
+        {"Latin-1 of an earlier build without checks that is UTF-8 as well",
+         [&] {
+             WriteEarlierBuilds({{"\u00C3\u00A9", 7}, {"BOB", 8}}, latin1);
+         },
+         {"\u00C3\u00A9", "BOB"}},
+        {"Latin-1 of an earlier build with checks that is UTF-8 as well",
+         [&] {
+             auto writer = PlayersRead(NewPlayers({"\u00C3\u00A9", "BOB"}));
+             writer->ProfilesList[0]->Score = 7;
+             writer->ProfilesList[1]->Score = 8;
+             writer->SaveAtEnd();
+             // (This build writes such a text with a mark.)
+             ASSERT_TRUE(testsupport::ReadFileBytes(ProfilesFile("Profiles.dat")).starts_with("\xEF\xBB\xBF"));
+             checkedLatin1("Profiles.dat");
+             checkedLatin1("195-169.AppProfile");
+         },
+         {"\u00C3\u00A9", "BOB"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restore({});
+        DeleteDir(ProfilesFile("Deleted"));
+        c.plant();
+        ResetPlayerNotices();
+        auto reader = ReadPlayers();
+        EXPECT_EQ(Names(reader), c.read);
+        EXPECT_EQ(reader->ProfilesList[0]->Score, 7);
+        EXPECT_EQ(Notices(), "");
+        // Nobody's files moved.
+        EXPECT_EQ(FileType(ProfilesFile(PlayerIdOf(c.read[0]) + ".AppProfile")), 1);
+        EXPECT_EQ(FileType(ProfilesFile("Deleted")), 0);
+        ResetPlayerNotices();
+        EXPECT_EQ(Names(ReadPlayers()), c.read);
+        EXPECT_EQ(Notices(), "");
+    }
+}
+
+TEST_F(TrustedSavesTest, ASaveThatCouldNotKeepTheSaveBeforeIsToldOnce) {
+    auto writer = PlayersRead(NewPlayers({"Ann", "Bob"}));
+    writer->SaveAtEnd();
+    // A disk with no room for the copies: the saves go through, and that the copy of the save
+    // before could not be kept is told once, while the trouble lasts.
+    int refused = 0;
+    SetWriteFaultHook([&](const std::string& path, FileWrite) {
+        if (!EndsWith(path, ".bak")) return 0;
+        ++refused;
+        return ENOSPC;
+    });
+    for (int score = 1; score <= 3; ++score) {
+        writer->ProfilesList[0]->Score = score;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(writer->SavePlayers(), 1);
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(GetBFInt(LoadBlockFile(ProfilesFile("65-110-110.AppProfile")), "Data::Score"), score);
+    }
+    EXPECT_GE(refused, 3);
+    EXPECT_EQ(Notices(),
+              "Your progress was saved, but its backup copy could not be made: the disk is full. A save damaged before "
+              "the next backup could not be restored.\n");
+    // Once copies are kept again, a new trouble is told again; a save that fails says that alone.
+    SetWriteFaultHook(nullptr);
+    writer->ProfilesList[0]->Score = 4;
+    writer->SavePlayers();
+    EXPECT_EQ(writer->isBackupFailureTold, 0);
+    ResetPlayerNotices();
+    SetWriteFaultHook([](const std::string&, FileWrite) { return ENOSPC; });
+    writer->ProfilesList[0]->Score = 5;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(writer->SavePlayers(), 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(PendingPlayerNotices().size(), 1u);
+    EXPECT_EQ(PendingPlayerNotices()[0].find("Your progress could not be saved"), 0u);
 }
 
 }  // namespace

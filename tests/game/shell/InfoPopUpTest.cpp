@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ShellTestSupport.h"
+#include "game/progress/PlayerNotices.h"
 
 using namespace shelltest;
 
@@ -123,6 +124,32 @@ TEST_F(InfoPopUpTest, ASecondMessageReplacesTheOpenOneAndAScreenChangeRunsNothin
     Frames(3);
     EXPECT_FALSE(MainMenu->isPopUp(InfoPopUp.get()));
     EXPECT_EQ(gYes + gNo, 0);
+}
+
+// What the player's files tell the player comes through this pop-up one message at a time:
+// told while a question is open, or while a message closes, the next waits and is shown whole.
+TEST_F(InfoPopUpTest, MessagesToThePlayerWaitForTheOpenOneAndEachIsShown) {
+    ResetPlayerNotices();
+    testing::internal::CaptureStdout();
+    Ask(0);
+    TellPlayer("First.");
+    TellPlayer("Second.");
+    Frames(3);
+    EXPECT_EQ(InfoPopUp->Text->Text, "Really?");
+    Click(InfoPopUp->Yes);
+    Frames(kAnimFrames);
+    EXPECT_EQ(gYes, 1);
+    for (const char* text : {"First.", "Second."}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(Shown(InfoPopUp));
+        EXPECT_EQ(InfoPopUp->Text->Text, text);
+        Click(InfoPopUp->Ok);
+        Frames(kAnimFrames);
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(Shown(InfoPopUp));
+    EXPECT_TRUE(PendingPlayerNotices().empty());
+    EXPECT_EQ(gYes + gNo, 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "ShellTestSupport.h"
 #include "engine/data/BlockFile.h"
+#include "game/progress/PlayerNames.h"
 
 using namespace shelltest;
 
@@ -99,6 +100,12 @@ TEST_F(ProfilesPopUpTest, ANameTakenInAnyLetterCaseOrWithBlanksIsRefused) {
     OpenPlayers();
     Enter(Profiles->ButtonNew, "Ann");
     ASSERT_EQ(Names(), (std::vector<std::string>{"PLAYER", "ANN"}));
+    // Names are compared as they are drawn: in the font of the slots and that of the entry.
+    const std::vector<TImageFontPtr> fonts{Profiles->ProfileButton[0]->SubText[0]->GetClassFont(),
+                                           EnterName->Enter->GetClassFont()};
+    EXPECT_EQ(PlayerNameFonts(), fonts);
+    EXPECT_EQ(fonts[0]->Size(), 20);
+    EXPECT_EQ(fonts[1]->Size(), 24);
 
     // The list holds each player's name; an entry is compared trimmed and in capitals.
     const struct {
@@ -114,6 +121,9 @@ TEST_F(ProfilesPopUpTest, ANameTakenInAnyLetterCaseOrWithBlanksIsRefused) {
         {"ANN", "", "ANNA", false},
         {"ANN", "ann", "Ann", false},  // a player may keep the own name, in any case
         {"ANN", "ANN ", "ANN", false},
+        {"ANN", "", "\uA4EENN", true},            // the Lisu A, drawn as the Latin one
+        {"MIX", "", "\u216F\u2160\u2169", true},  // the Roman numerals
+        {"ANN", "", "ANN\uFFFC", true},           // the object replacement, drawn as nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.entry);
@@ -215,15 +225,21 @@ TEST_F(ProfilesPopUpTest, NewRenamePickDeleteAndOkWriteTheList) {
 
 TEST_F(ProfilesPopUpTest, SixSlotsSixPlayers) {
     // A list of eight (written by hand, or by an older game): the first six fill the slots; the
-    // others are left out with a warning and their files stay as they were.
+    // others are left out, told, and their files stay as they were.
     const std::vector<std::string> eight{"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8"};
     WritePlayers(eight);
     const std::string seventh = testsupport::ReadFileBytes(user.file("Profiles/65-55.AppProfile"));
     testing::internal::CaptureStdout();
     StartShell();
+    Frames(kAnimFrames);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("A7"), std::string::npos) << out;
     ASSERT_EQ(Names(), (std::vector<std::string>{"A1", "A2", "A3", "A4", "A5", "A6"}));
+    ASSERT_TRUE(Shown(InfoPopUp));
+    EXPECT_EQ(InfoPopUp->Text->Text,
+              "There is room for 6 players: A7 and A8 were left out (the saves stay in the folder).");
+    Click(InfoPopUp->Ok);
+    Frames(kAnimFrames);
     OpenPlayers();
     for (int k = 0; k < 6; ++k) EXPECT_EQ(SlotText(k), eight[k]);
     EXPECT_FALSE(Enabled(Profiles->ButtonNew));
