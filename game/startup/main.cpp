@@ -398,8 +398,7 @@ std::string MemoryPartsLine() {
         "anonymous %lld\n",
         static_cast<long long>(process.residentKb), static_cast<long long>(process.rendererCodeKb),
         static_cast<long long>((textures.pictureTextures + textures.glyphTextures) / 1024),
-        static_cast<long long>(textures.picturePixels / 1024),
-        static_cast<long long>((FontFileMemory() + textures.glyphPixels) / 1024),
+        static_cast<long long>(textures.picturePixels / 1024), static_cast<long long>(textures.glyphPixels / 1024),
         static_cast<long long>(AudioMemory() / 1024), static_cast<long long>(process.heapInUseKb),
         static_cast<long long>(process.anonymousKb));
     return line;
@@ -468,7 +467,7 @@ std::string MemoryPartsLine() {
 //                                      instead): resident in all; the
 //                                      renderer's code (its libraries); the textures' texels (4
 //                                      bytes each, pictures and glyphs); the decoded pictures held
-//                                      in memory; the font files and glyph atlases; the decoded
+//                                      in memory; the glyph atlases' pixels; the decoded
 //                                      sounds and music; the heap in use; all anonymous memory
 //                                      (the heap's pages, the renderer's buffers and textures)
 //   "last-frame-commonest-colour <share>"  the share of the last frame that its commonest colour
