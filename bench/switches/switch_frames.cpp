@@ -20,6 +20,7 @@
 // timings tell and as bench/gamerun.py judges it: nothing was drawn), or when a switch of the way
 // is missing (its script went astray). The load average is told before and after.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -161,13 +162,16 @@ std::string LoadAverage() {
     return text.empty() ? "?" : text.substr(0, text.find(' '));
 }
 
-// Processes that only spin, to load the machine; ended (each by its own id) when it goes.
+// Processes that only spin, to load the machine; ended (each by its own id) when this goes.
 class BusyLoops {
 public:
     explicit BusyLoops(int count) {
         for (int k = 0; k < count; ++k) {
             const pid_t pid = fork();
             if (pid == 0) {
+                // Ended with this program however it ends (a benchmark killed leaves no loop).
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() == 1) _exit(0);
                 volatile unsigned spin = 0;
                 for (;;) spin = spin + 1u;
             }
