@@ -7,11 +7,19 @@ helps seen, so each run goes Play, Continue (the kingdom), Play (the map), Play 
 
     bench/memory.py [build/quiltora ...]
 
+The reference, measured in the same run before each place: the floor (build/bench/floor, or the
+FLOOR variable's program), a window of the game's size on the same renderer drawing one
+full-window picture a frame, whose peak resident memory is what any program showing such a window
+pays (the renderer's libraries, the window's buffers, one picture); each place's resident memory
+is also given as a multiple of it.
+
 With several executables the runs are interleaved, each place once per executable in turn.
 Standard library only. A run that prints an error or warning line, or ends on a blank frame, stops
 the benchmark (bench/gamerun.py); the memory is read before the last frame is read back for that.
 """
 import os
+import statistics
+import subprocess
 import sys
 import tempfile
 
@@ -23,6 +31,21 @@ PROFILE_ID = "75-105-109"
 CLICKS = [(50, 512, 374), (102, 512, 356), (250, 870, 700), (400, 919, 722)]
 PLACES = [("main menu", 120, 0), ("kingdom", 222, 2), ("stages map", 390, 3), ("board", 700, 4)]
 PARTS = ["rss", "renderer-code", "textures", "pictures", "fonts", "sounds", "heap", "anonymous"]
+FLOOR = os.environ.get("FLOOR", os.path.join(ROOT, "build", "bench", "floor"))
+
+
+def floor_mb():
+    """The floor's peak resident memory in MB (its run on the offscreen driver, 120 frames)."""
+    env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    process = subprocess.Popen([FLOOR, "--mode", "opaque", "--warmup", "30", "--frames", "120"], env=env,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    err = process.stderr.read().decode(errors="replace")
+    process.stderr.close()
+    if process.returncode != 0:
+        sys.exit("the floor (%s) failed with status %d:\n%s" % (FLOOR, process.returncode, err))
+    return usage.ru_maxrss / 1024.0
 
 
 def player(user):
@@ -64,15 +87,23 @@ def main():
     if help_asked(__doc__):
         return
     exes = sys.argv[1:] or [os.path.join(ROOT, "build", "quiltora")]
+    if not os.access(FLOOR, os.X_OK):
+        sys.exit("no floor to measure against: %s (make build, or set FLOOR)" % FLOOR)
     results = {}
+    floors = []
     for place, frames, clicks in PLACES:
+        floors.append(floor_mb())
         for exe in exes:
             results[(exe, place)] = run(exe, frames, clicks)
+    floor = statistics.median(floors)
+    print("the floor's peak resident memory: %.1f MB (median of %d runs, %.1f to %.1f)" % (
+        floor, len(floors), min(floors), max(floors)))
     for exe in exes:
         print(exe)
-        print("%-11s " % "MB" + " ".join("%13s" % p for p in PARTS))
+        print("%-11s " % "MB" + " ".join("%13s" % p for p in PARTS) + " %13s" % "x the floor")
         for place, _, _ in PLACES:
-            print("%-11s " % place + " ".join("%13.1f" % v for v in results[(exe, place)]))
+            values = results[(exe, place)]
+            print("%-11s " % place + " ".join("%13.1f" % v for v in values) + " %13.2f" % (values[0] / floor))
 
 
 if __name__ == "__main__":

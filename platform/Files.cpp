@@ -22,6 +22,7 @@
 #include <new>
 #include <string_view>
 #include <sstream>
+#include <utility>
 
 #include <zlib.h>
 
@@ -131,6 +132,8 @@ public:
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
     int get() const { return fd_; }
+    // The descriptor, no longer closed here.
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -575,24 +578,36 @@ int64_t CountLines(std::string_view bytes) {
 
 // LoadBytes of a path already resolved; a link in its last part is followed unless
 // followLastLink is false.
-bool LoadResolvedBytes(const std::string& p, bool followLastLink, std::string& out, FileKind kind, TFileStamp* stamp) {
-    // Opened first, judged by the handle after: nothing renamed over the path in between can
-    // make the read wait (a pipe opens at once without blocking) or pass for what was checked.
+bool TooLarge(const std::string& p, FileKind kind, int64_t size) {
+    std::fprintf(stderr, "The file '%s' is %lld bytes, more than %s may have (%lld); it is not read\n", p.c_str(),
+                 static_cast<long long>(size), FileKindName(kind), static_cast<long long>(MaxFileBytes(kind)));
+    return false;
+}
+
+// Opened first, judged by the handle after: nothing renamed over the path in between can make
+// the read wait (a pipe opens at once without blocking) or pass for what was checked. -1 (the
+// refusal said) for anything but a regular file, or a file larger than its kind allows.
+int OpenJudged(const std::string& p, bool followLastLink, FileKind kind, struct stat& st) {
     FileHandle fd(OpenForReading(p, 0, followLastLink, true));
-    if (fd.get() < 0) return false;
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    if (fd.get() < 0) return -1;
+    if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
     if (!S_ISREG(st.st_mode)) {
         std::fprintf(stderr, "'%s' is not a file (a pipe, a device or a socket); it is not read\n", p.c_str());
-        return false;
+        return -1;
     }
+    if (st.st_size > MaxFileBytes(kind)) {
+        TooLarge(p, kind, st.st_size);
+        return -1;
+    }
+    return fd.release();
+}
+
+bool LoadResolvedBytes(const std::string& p, bool followLastLink, std::string& out, FileKind kind, TFileStamp* stamp) {
+    struct stat st;
+    FileHandle fd(OpenJudged(p, followLastLink, kind, st));
+    if (fd.get() < 0) return false;
     const int64_t cap = MaxFileBytes(kind);
-    auto tooLarge = [&](int64_t size) {
-        std::fprintf(stderr, "The file '%s' is %lld bytes, more than %s may have (%lld); it is not read\n", p.c_str(),
-                     static_cast<long long>(size), FileKindName(kind), static_cast<long long>(cap));
-        return false;
-    };
-    if (st.st_size > cap) return tooLarge(st.st_size);
+    auto tooLarge = [&](int64_t size) { return TooLarge(p, kind, size); };
     // Read in one go when the size is known, then whatever a growing file still holds, never
     // beyond the cap. Whether it grew is asked with a small read of its own: growing the string
     // to ask would double its storage, which a file kept in memory (a font) would hold for good.
@@ -706,6 +721,13 @@ bool CopyTreeWithin(const std::string& src, const std::string& dst, int64_t& byt
 
 bool LoadBytes(const std::string& path, std::string& out, FileKind kind, TFileStamp* stamp) {
     return LoadResolvedBytes(ResolvePath(path), true, out, kind, stamp);
+}
+
+int OpenForReadingAsItGoes(const std::string& path, FileKind kind, int64_t& size) {
+    struct stat st;
+    const int fd = OpenJudged(ResolvePath(path), true, kind, st);
+    size = fd >= 0 ? static_cast<int64_t>(st.st_size) : 0;
+    return fd;
 }
 
 bool CopyDirWithin(const std::string& src, const std::string& dst, int64_t maxBytes, int maxEntries,

@@ -101,6 +101,10 @@ const std::vector<std::string>& ReadableFolders();
 // regular file, and a file larger than its kind allows, is refused with a line on the error
 // stream. No handle outlives the call, whatever fails. `stamp` (when given) gets the file's.
 bool LoadBytes(const std::string& path, std::string& out, FileKind kind = FileKind::Text, TFileStamp* stamp = nullptr);
+// The file LoadBytes would read, opened and judged as it would be (refused so, with the same
+// lines), for a reader that takes what it needs of it as it goes: its descriptor, which the
+// caller closes, and its size in `size`; -1 when it cannot be read.
+int OpenForReadingAsItGoes(const std::string& path, FileKind kind, int64_t& size);
 // The stamp of the file at path now (its size -1 when there is none).
 TFileStamp FileStamp(const std::string& path);
 // Writes atomically: a temporary file beside the target named path + ".tmp-" + the process id,

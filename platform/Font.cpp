@@ -3,7 +3,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SYNTHESIS_H
+#include <unistd.h>
 
+#include <cerrno>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -59,10 +61,23 @@ int NextPowerOfTwo(int v) {
 
 }  // namespace
 
+// A font file open for reading, shared by every size of the font. FreeType reads from it what it
+// needs as it needs it (its tables, then each glyph's outline when the glyph is first drawn), so
+// the file is not held in memory: the two fonts the game ships are 1.5 MB.
+struct FontFile {
+    int fd = -1;
+    int64_t size = 0;
+    FontFile() = default;
+    FontFile(const FontFile&) = delete;
+    FontFile& operator=(const FontFile&) = delete;
+    ~FontFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
 struct TImageFont::Impl {
-    // The font file's bytes, shared by every size of the font: FreeType reads the face from this
-    // memory for as long as the face lives.
-    std::shared_ptr<const std::string> data;
+    std::shared_ptr<const FontFile> file;
+    FT_StreamRec stream{};  // this face's reads of the file (each face keeps its own place)
     FT_Face face = nullptr;
     std::unordered_map<char32_t, Glyph> glyphs;
     std::vector<AtlasPage> pages;
@@ -207,43 +222,57 @@ TImageFont::~TImageFont() = default;
 
 namespace {
 
-// Font files read, by real path.
-std::map<std::string, std::weak_ptr<const std::string>>& FontFiles() {
-    static std::map<std::string, std::weak_ptr<const std::string>> files;
+// Font files open, by real path.
+std::map<std::string, std::weak_ptr<const FontFile>>& FontFiles() {
+    static std::map<std::string, std::weak_ptr<const FontFile>> files;
     return files;
 }
 
-// The bytes of a font file, read once however many sizes of it are loaded: kept while a font
-// of it lives.
-std::shared_ptr<const std::string> FontFileBytes(const std::string& path) {
+// A font file, opened once however many sizes of it are loaded: open while a font of it lives.
+std::shared_ptr<const FontFile> OpenFontFile(const std::string& path) {
     auto& files = FontFiles();
     const std::string key = RealPath(ResolvePath(path));
     auto found = files.find(key);
     if (found != files.end())
-        if (auto bytes = found->second.lock()) return bytes;
-    auto bytes = std::make_shared<std::string>();
-    if (!LoadBytes(path, *bytes, FileKind::Font) || bytes->empty()) return nullptr;
+        if (auto file = found->second.lock()) return file;
+    auto file = std::make_shared<FontFile>();
+    file->fd = OpenForReadingAsItGoes(path, FileKind::Font, file->size);
+    if (file->fd < 0 || file->size <= 0) return nullptr;
     std::erase_if(files, [](const auto& entry) { return entry.second.expired(); });
-    files[key] = bytes;
-    return bytes;
+    files[key] = file;
+    return file;
+}
+
+// FreeType's read of `count` bytes at `offset` (a count of 0 asks only whether the offset is in
+// the file: 0 for yes). A file cut short since it was opened reads short, which FreeType takes
+// for a damaged font.
+unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+    if (count == 0) return offset <= stream->size ? 0 : 1;
+    const int fd = static_cast<const FontFile*>(stream->descriptor.pointer)->fd;
+    unsigned long done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(fd, buffer + done, count - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<unsigned long>(n);
+    }
+    return done;
 }
 
 }  // namespace
 
-int64_t FontFileMemory() {
-    int64_t bytes = 0;
-    for (const auto& [path, file] : FontFiles())
-        if (auto held = file.lock()) bytes += static_cast<int64_t>(held->size());
-    return bytes;
-}
-
 TImageFontPtr LoadImageFont(const std::string& path, int size, int style) {
     if (size <= 0 || size > kMaxFontSize || path.empty() || !Library()) return nullptr;
     auto impl = std::make_unique<TImageFont::Impl>();
-    impl->data = FontFileBytes(path);
-    if (!impl->data) return nullptr;
-    if (FT_New_Memory_Face(gLibrary, reinterpret_cast<const FT_Byte*>(impl->data->data()),
-                           static_cast<FT_Long>(impl->data->size()), 0, &impl->face) != 0) {
+    impl->file = OpenFontFile(path);
+    if (!impl->file) return nullptr;
+    impl->stream.descriptor.pointer = const_cast<FontFile*>(impl->file.get());
+    impl->stream.size = static_cast<unsigned long>(impl->file->size);
+    impl->stream.read = &ReadFontFile;
+    FT_Open_Args args{};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &impl->stream;
+    if (FT_Open_Face(gLibrary, &args, 0, &impl->face) != 0) {
         impl->face = nullptr;
         return nullptr;
     }

@@ -25,10 +25,6 @@ constexpr int kMaxFontSize = 256;
 // from 1 to kMaxFontSize.
 TImageFontPtr LoadImageFont(const std::string& path, int size, int style = SMOOTHFONT);
 
-// The bytes of the font files the live fonts hold (each file once, however many sizes of it
-// are loaded); their glyphs are counted with the textures (TextureMemory in platform/Image.h).
-int64_t FontFileMemory();
-
 // The font of DrawText, TextWidth and TextHeight; null selects the built-in default font.
 void SetImageFont(const TImageFontPtr& font);
 // The font in use (the default font when none is set); null only when even the default font

@@ -1,7 +1,6 @@
 #include "platform/HttpRequest.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <map>
@@ -54,22 +53,14 @@ const CurlCalls* Curl(std::string* why = nullptr) {
     static std::string failure;
     static const CurlCalls* calls = []() -> const CurlCalls* {
         static CurlCalls c;
-        void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-        if (!library) {
-            const char* error = dlerror();
-            failure = error ? error : "libcurl.so.4 could not be opened";
+#define QUILTORA_CURL_FIND(name) LibraryCall("curl_" #name, c.name),
+#define QUILTORA_CURL_FOUND(name) || !c.name
+        // (Each found is checked again: the analysers cannot see OpenLibrary fill them.)
+        if (!OpenLibrary("libcurl.so.4", {QUILTORA_CURL_CALLS(QUILTORA_CURL_FIND)}, failure)
+                QUILTORA_CURL_CALLS(QUILTORA_CURL_FOUND))
             return nullptr;
-        }
-        bool found = true;
-#define QUILTORA_CURL_FIND(name)                     \
-    FindSymbol(library, c.name, "curl_" #name);      \
-    if (!c.name) {                                   \
-        failure = "libcurl.so.4 has no curl_" #name; \
-        found = false;                               \
-    }
-        QUILTORA_CURL_CALLS(QUILTORA_CURL_FIND)
+#undef QUILTORA_CURL_FOUND
 #undef QUILTORA_CURL_FIND
-        if (!found) return nullptr;
         if (c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
             failure = "libcurl's global set-up failed";
             return nullptr;

@@ -7,12 +7,14 @@ pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(LIBCURL REQUIRED libcurl)
-# libcurl's headers only: the HTTP client opens the library itself at its first request
-# (platform/HttpRequest.cpp), so the game does not load it, and what it brings, at start.
-if(NOT TARGET quiltora_curl_headers)
-  add_library(quiltora_curl_headers INTERFACE)
-  target_include_directories(quiltora_curl_headers INTERFACE ${LIBCURL_INCLUDE_DIRS})
-  target_link_libraries(quiltora_curl_headers INTERFACE ${CMAKE_DL_LIBS})
+# libcurl's and libzip's headers only: the HTTP client opens libcurl itself at its first request
+# (platform/HttpRequest.cpp), the unpacking libzip at its first archive (platform/Unzip.cpp), so
+# the game does not load them, and what they bring, at start. (The tests that make archives link
+# libzip: PkgConfig::LIBZIP.)
+if(NOT TARGET quiltora_opened_headers)
+  add_library(quiltora_opened_headers INTERFACE)
+  target_include_directories(quiltora_opened_headers INTERFACE ${LIBCURL_INCLUDE_DIRS} ${LIBZIP_INCLUDE_DIRS})
+  target_link_libraries(quiltora_opened_headers INTERFACE ${CMAKE_DL_LIBS})
 endif()
 find_package(OpenGL REQUIRED)
 find_package(PNG REQUIRED)
@@ -21,4 +23,4 @@ find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 set(QUILTORA_PLATFORM_LIBRARIES
   PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::VORBISFILE PkgConfig::FREETYPE
-  PkgConfig::LIBZIP quiltora_curl_headers OpenGL::GL PNG::PNG JPEG::JPEG ZLIB::ZLIB Threads::Threads)
+  quiltora_opened_headers OpenGL::GL PNG::PNG JPEG::JPEG ZLIB::ZLIB Threads::Threads)

@@ -276,3 +276,21 @@ TProcessMemory ReadProcessMemory() {
 }
 
 void* FindSymbol(void* library, const char* name) { return dlsym(library, name); }
+
+bool OpenLibrary(const char* soname, std::initializer_list<TLibraryCall> calls, std::string& why) {
+    void* library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* error = dlerror();
+        why = error ? error : std::string(soname) + " could not be opened";
+        return false;
+    }
+    for (const TLibraryCall& call : calls) {
+        void* address = dlsym(library, call.name);
+        if (!address) {
+            why = std::string(soname) + " has no " + call.name;
+            return false;
+        }
+        call.fill(call.function, address);
+    }
+    return true;
+}

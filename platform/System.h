@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,22 @@ template <typename F>
 void FindSymbol(void* library, F& function, const char* name) {
     function = reinterpret_cast<F>(FindSymbol(library, name));
 }
+// A function asked of a library opened at run time (OpenLibrary): its name there and the pointer
+// it fills.
+struct TLibraryCall {
+    const char* name;
+    void* function;                               // the pointer to fill (an F*)
+    void (*fill)(void* function, void* address);  // stores the address found in it
+};
+template <typename F>
+TLibraryCall LibraryCall(const char* name, F& function) {
+    return {name, &function, [](void* f, void* address) { *static_cast<F*>(f) = reinterpret_cast<F>(address); }};
+}
+// Opens a library that the program does not link (its symbols kept to itself) and fills each
+// call's pointer with its function. False when it cannot be opened or lacks one of the calls:
+// `why` says which. A library needed by few runs is opened so at its first use, not with the
+// program: it and what it brings cost no memory in the runs that never use it.
+bool OpenLibrary(const char* soname, std::initializer_list<TLibraryCall> calls, std::string& why);
 // While one lives, a large block comes from the heap and a block freed stays in it (the renderer's
 // storage for a texture then takes the pages of a block of the heap freed just before it).
 class TLargeBlocksInHeap {

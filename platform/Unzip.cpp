@@ -10,8 +10,56 @@
 
 #include "platform/Files.h"
 #include "platform/Strings.h"
+#include "platform/System.h"
 
 namespace {
+
+// libzip is opened at the first archive unpacked, not with the program: it and what it brings
+// (libcrypto above all, about 1.6 MB resident) serve only the launcher's packages. The calls
+// made, each named as libzip names it without "zip_": a call added here is a member of ZipCalls
+// and looked up when the library is opened.
+#define QUILTORA_ZIP_CALLS(X)       \
+    X(open)                         \
+    X(discard)                      \
+    X(strerror)                     \
+    X(error_init_with_code)         \
+    X(error_strerror)               \
+    X(error_fini)                   \
+    X(get_num_entries)              \
+    X(stat_init)                    \
+    X(stat_index)                   \
+    X(file_get_external_attributes) \
+    X(fopen_index)                  \
+    X(fread)                        \
+    X(fclose)                       \
+    X(file_strerror)
+
+struct ZipCalls {
+// (The argument is a name: a member's, and pasted into libzip's.)
+#define QUILTORA_ZIP_MEMBER(name) decltype(&zip_##name) name = nullptr;  // NOLINT(bugprone-macro-parentheses)
+    QUILTORA_ZIP_CALLS(QUILTORA_ZIP_MEMBER)
+#undef QUILTORA_ZIP_MEMBER
+};
+
+// The library's calls, or null when it cannot be opened or lacks a call (`why` says why). Once
+// for the process, from the first caller.
+const ZipCalls* Zip(std::string* why) {
+    static std::string failure;
+    static const ZipCalls* calls = []() -> const ZipCalls* {
+        static ZipCalls c;
+#define QUILTORA_ZIP_FIND(name) LibraryCall("zip_" #name, c.name),
+#define QUILTORA_ZIP_FOUND(name) &&c.name
+        // (Each found is checked again: the analysers cannot see OpenLibrary fill them.)
+        return OpenLibrary("libzip.so.4", {QUILTORA_ZIP_CALLS(QUILTORA_ZIP_FIND)}, failure)
+                       QUILTORA_ZIP_CALLS(QUILTORA_ZIP_FOUND)
+                   ? &c
+                   : nullptr;
+#undef QUILTORA_ZIP_FOUND
+#undef QUILTORA_ZIP_FIND
+    }();
+    if (!calls && why) *why = failure;
+    return calls;
+}
 
 bool Fail(std::string* error, const std::string& why) {
     if (error) *error = why;
@@ -19,35 +67,37 @@ bool Fail(std::string* error, const std::string& why) {
 }
 
 struct ArchiveCloser {
-    void operator()(zip_t* z) const { zip_discard(z); }
+    const ZipCalls* zip;
+    void operator()(zip_t* z) const { zip->discard(z); }
 };
 struct FileCloser {
-    void operator()(zip_file_t* f) const { zip_fclose(f); }
+    const ZipCalls* zip;
+    void operator()(zip_file_t* f) const { zip->fclose(f); }
 };
 
 // The entry's file kind from the Unix mode in its external attributes: 0 when the archive does
 // not say (made elsewhere), else S_IFREG, S_IFDIR, S_IFLNK, ...
-unsigned EntryKind(zip_t* z, zip_uint64_t index) {
+unsigned EntryKind(const ZipCalls& zip, zip_t* z, zip_uint64_t index) {
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(z, index, 0, &opsys, &attributes) != 0) return 0;
+    if (zip.file_get_external_attributes(z, index, 0, &opsys, &attributes) != 0) return 0;
     if (opsys != ZIP_OPSYS_UNIX) return 0;
     return (attributes >> 16) & S_IFMT;
 }
 
-bool WriteEntry(zip_t* z, zip_uint64_t index, const std::string& path, int64_t& budget, std::string* error,
-                const std::string& name) {
-    std::unique_ptr<zip_file_t, FileCloser> in(zip_fopen_index(z, index, 0));
-    if (!in) return Fail(error, "cannot read the entry \"" + name + "\": " + zip_strerror(z));
+bool WriteEntry(const ZipCalls& zip, zip_t* z, zip_uint64_t index, const std::string& path, int64_t& budget,
+                std::string* error, const std::string& name) {
+    std::unique_ptr<zip_file_t, FileCloser> in(zip.fopen_index(z, index, 0), FileCloser{&zip});
+    if (!in) return Fail(error, "cannot read the entry \"" + name + "\": " + zip.strerror(z));
     // O_NOFOLLOW: never write through a link, whatever the folder holds.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return Fail(error, "cannot write " + path);
     std::vector<char> buffer(64 * 1024);
     bool ok = true;
     for (;;) {
-        const zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
+        const zip_int64_t n = zip.fread(in.get(), buffer.data(), buffer.size());
         if (n < 0) {
-            ok = Fail(error, "the entry \"" + name + "\" is damaged: " + zip_file_strerror(in.get()));
+            ok = Fail(error, "the entry \"" + name + "\" is damaged: " + zip.file_strerror(in.get()));
             break;
         }
         if (n == 0) break;
@@ -89,16 +139,21 @@ bool IsSafeZipEntryName(const std::string& name) {
 
 bool UnzipArchive(const std::string& zipPath, const std::string& folder, std::string* error,
                   const TUnzipLimits& limits) {
+    std::string unopened;
+    const ZipCalls* calls = Zip(&unopened);
+    if (!calls) return Fail(error, "cannot open the archive " + zipPath + ": " + unopened);
+    const ZipCalls& zip = *calls;
     int code = 0;
-    std::unique_ptr<zip_t, ArchiveCloser> z(zip_open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
+    std::unique_ptr<zip_t, ArchiveCloser> z(zip.open(zipPath.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code),
+                                            ArchiveCloser{&zip});
     if (!z) {
         zip_error_t e;
-        zip_error_init_with_code(&e, code);
-        const std::string why = zip_error_strerror(&e);
-        zip_error_fini(&e);
+        zip.error_init_with_code(&e, code);
+        const std::string why = zip.error_strerror(&e);
+        zip.error_fini(&e);
         return Fail(error, "cannot open the archive " + zipPath + ": " + why);
     }
-    const zip_int64_t count = zip_get_num_entries(z.get(), 0);
+    const zip_int64_t count = zip.get_num_entries(z.get(), 0);
     if (count < 0 || count > limits.maxEntries) return Fail(error, "the archive holds too many entries");
 
     // Every name and kind is checked before anything is written.
@@ -111,12 +166,12 @@ bool UnzipArchive(const std::string& zipPath, const std::string& folder, std::st
     int64_t declared = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
+        zip.stat_init(&st);
+        if (zip.stat_index(z.get(), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME))
             return Fail(error, "the archive is damaged");
         const std::string name = st.name;
         if (!IsSafeZipEntryName(name)) return Fail(error, "the entry \"" + name + "\" would leave the folder");
-        const unsigned kind = EntryKind(z.get(), static_cast<zip_uint64_t>(i));
+        const unsigned kind = EntryKind(zip, z.get(), static_cast<zip_uint64_t>(i));
         const bool isFolder = EndsWith(name, "/") || kind == S_IFDIR;
         if (kind == S_IFLNK) return Fail(error, "the entry \"" + name + "\" is a link");
         if (kind != 0 && kind != S_IFREG && kind != S_IFDIR)
@@ -139,7 +194,7 @@ bool UnzipArchive(const std::string& zipPath, const std::string& folder, std::st
             continue;
         }
         if (!CreateDir(ExtractDir(path))) return Fail(error, "cannot create " + ExtractDir(path));
-        if (!WriteEntry(z.get(), e.index, path, budget, error, e.name)) return false;
+        if (!WriteEntry(zip, z.get(), e.index, path, budget, error, e.name)) return false;
     }
     return true;
 }

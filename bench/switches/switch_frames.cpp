@@ -1,27 +1,32 @@
 // The longest frame of each screen switch of a playthrough, headless on the software renderer at
 // the player's pace (the real clock, 60 frames a second): the main menu, the stages map, level 1
 // won, its summary, the kingdom, the map again, level 2, the main menu by the panel's options,
-// and level 2 continued. Each switch's longest frame is the main thread's time for it (its wall
-// time less the pace's wait), from the frame the switch began to half a second after the new
-// screen became current ("switch" lines of --timings); the reference of the same run is its
-// median frame ("frame-work"). The CPU time the main thread spent on its longest frame is told
-// too: on a busy machine the wall time holds the waits for a core, which the CPU time leaves out.
-// Goal: no frame over 50 ms at any switch.
+// and level 2 continued. A switch is counted from the frame it began to half a second after the
+// new screen became current ("switch" lines of --timings). The figure judged is the CPU time the
+// whole process (every thread: the main one, the renderer's, the background worker's) spent in
+// the switch's costliest frame: on a busy machine a frame's wall time holds the waits for a core,
+// which CPU time leaves out, and the main thread's alone leaves out the work it hands to the
+// others in that frame. The reference of the same run is its median frame's whole-process CPU
+// ("frame-work"); the main thread's longest frame (wall time less the pace's wait) and its most
+// CPU in one frame are told beside. Goal: no frame of any switch over 50 ms of the process's CPU.
 //
-//     build/bench/switch_frames [RUNS] [--exe GAME] [--data DIR] [--user-on-disk]
+//     build/bench/switch_frames [RUNS] [--busy N] [--exe GAME] [--data DIR]
 //
-// Runs RUNS playthroughs (3); a run fails the benchmark when the game prints an error or a
-// warning line, when its last frame is blank (one colour over 99% of it, as its timings tell and
-// as bench/gamerun.py judges it: nothing was drawn), or when a switch of the way is missing (its
-// script went astray). The player's folder is in memory (/dev/shm) unless
-// --user-on-disk: the saves at the map's and the kingdom's entry wait for the disk, whose time is
-// the machine's, not the game's.
+// Runs RUNS playthroughs (3); with --busy N, N processes that only spin run beside them (the
+// machine's load raised on purpose: twice the cores is the busy case), ended when the runs are.
+// The player's folder is on the disk (the system's temporary folder), as a player's is: the saves
+// at the map's and the kingdom's entry wait for it. A run fails the benchmark when the game prints
+// an error or a warning line, when its last frame is blank (one colour over 99% of it, as its
+// timings tell and as bench/gamerun.py judges it: nothing was drawn), or when a switch of the way
+// is missing (its script went astray). The load average is told before and after.
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -87,19 +92,19 @@ std::string Script(int& end) {
 struct Switch {
     std::string from, to;
     double longestMs = 0;
-    double longestCpuMs = 0;  // the most CPU time of the main thread in one of its frames
+    double longestCpuMs = 0;      // the most CPU time of the main thread in one of its frames
+    double longestProcessMs = 0;  // the most CPU time of the whole process in one of its frames
 };
 struct Run {
     std::vector<Switch> switches;
     double medianMs = 0;
+    double medianProcessMs = 0;  // the whole process's CPU time of the run's median frame
     std::string failure;
 };
 
-Run PlayOnce(const std::string& exe, const std::string& data, bool userOnDisk) {
+Run PlayOnce(const std::string& exe, const std::string& data) {
     Run run;
-    const auto made = userOnDisk ? std::make_unique<testsupport::TempDir>()
-                                 : std::make_unique<testsupport::TempDir>(testsupport::TempDir::InMemory{});
-    const testsupport::TempDir& dir = *made;
+    const testsupport::TempDir dir;
     WritePlayer(dir.file("user"));
     int end = 0;
     testsupport::WriteFileBytes(dir.file("input.txt"), Script(end));
@@ -124,11 +129,12 @@ Run PlayOnce(const std::string& exe, const std::string& data, bool userOnDisk) {
         if (kind == "switch") {
             Switch s;
             int frame = 0, frames = 0, at = 0;
-            fields >> s.from >> s.to >> frame >> frames >> s.longestMs >> at >> s.longestCpuMs;
+            fields >> s.from >> s.to >> frame >> frames >> s.longestMs >> at >> s.longestCpuMs >> s.longestProcessMs;
             run.switches.push_back(s);
         } else if (kind == "frame-work") {
             int frames = 0;
-            fields >> frames >> run.medianMs;
+            double longest = 0;
+            fields >> frames >> run.medianMs >> longest >> run.medianProcessMs;
         } else if (kind == "last-frame-commonest-colour") {
             fields >> lastFrameShare;
         }
@@ -150,50 +156,95 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
+// The machine's load average over the last minute ("?" when it cannot be read).
+std::string LoadAverage() {
+    const std::string text = testsupport::ReadFileBytes("/proc/loadavg");
+    return text.empty() ? "?" : text.substr(0, text.find(' '));
+}
+
+// Processes that only spin, to load the machine; ended (each by its own id) when this goes.
+class BusyLoops {
+public:
+    explicit BusyLoops(int count) {
+        for (int k = 0; k < count; ++k) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                // Ended with this program however it ends (a benchmark killed leaves no loop).
+                prctl(PR_SET_PDEATHSIG, SIGKILL);
+                if (getppid() == 1) _exit(0);
+                volatile unsigned spin = 0;
+                for (;;) spin = spin + 1u;
+            }
+            if (pid > 0) pids_.push_back(pid);
+        }
+    }
+    ~BusyLoops() {
+        for (pid_t pid : pids_) kill(pid, SIGKILL);
+        for (pid_t pid : pids_) waitpid(pid, nullptr, 0);
+    }
+    BusyLoops(const BusyLoops&) = delete;
+    BusyLoops& operator=(const BusyLoops&) = delete;
+
+private:
+    std::vector<pid_t> pids_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 3;
+    int runs = 3, busy = 0;
     std::string exe = testsupport::GameExe(), data = testsupport::SourceDir() + "/data";
-    bool userOnDisk = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--exe" && i + 1 < argc) exe = argv[++i];
         else if (arg == "--data" && i + 1 < argc) data = argv[++i];
-        else if (arg == "--user-on-disk") userOnDisk = true;
+        else if (arg == "--busy" && i + 1 < argc) busy = std::max(std::atoi(argv[++i]), 0);
         else runs = std::max(std::atoi(arg.c_str()), 1);
     }
-    // Per switch of the way: its longest frame (wall and CPU) in each run, and the runs' median
-    // frames.
-    std::vector<std::vector<double>> longest(kWay.size()), longestCpu(kWay.size());
-    std::vector<double> medians;
-    for (int r = 0; r < runs; ++r) {
-        const Run run = PlayOnce(exe, data, userOnDisk);
-        if (!run.failure.empty()) {
-            std::fprintf(stderr, "switch_frames: run %d: %s\n", r + 1, run.failure.c_str());
-            return 1;
-        }
-        medians.push_back(run.medianMs);
-        size_t next = 0;
-        for (const Switch& s : run.switches)
-            if (next < kWay.size() && s.from == kWay[next].first && s.to == kWay[next].second) {
-                longestCpu[next].push_back(s.longestCpuMs);
-                longest[next++].push_back(s.longestMs);
+    const std::string loadBefore = LoadAverage();
+    // Per switch of the way: its longest frame (wall, main thread's CPU, whole process's CPU) in
+    // each run, and the runs' median frames.
+    std::vector<std::vector<double>> longest(kWay.size()), longestCpu(kWay.size()), longestProcess(kWay.size());
+    std::vector<double> medians, processMedians;
+    {
+        const BusyLoops loops(busy);
+        for (int r = 0; r < runs; ++r) {
+            const Run run = PlayOnce(exe, data);
+            if (!run.failure.empty()) {
+                std::fprintf(stderr, "switch_frames: run %d: %s\n", r + 1, run.failure.c_str());
+                return 1;
             }
+            medians.push_back(run.medianMs);
+            processMedians.push_back(run.medianProcessMs);
+            size_t next = 0;
+            for (const Switch& s : run.switches)
+                if (next < kWay.size() && s.from == kWay[next].first && s.to == kWay[next].second) {
+                    longestCpu[next].push_back(s.longestCpuMs);
+                    longestProcess[next].push_back(s.longestProcessMs);
+                    longest[next++].push_back(s.longestMs);
+                }
+        }
     }
-    const double median = Median(medians);
-    std::printf("median frame of the runs: %.2f ms (runs %d)\n", median, runs);
-    std::printf("%-30s %12s %10s %14s %12s %10s\n", "switch", "longest ms", "worst ms", "x median frame", "cpu ms",
-                "worst cpu");
-    double worst = 0, worstCpu = 0;
+    const double median = Median(medians), processMedian = Median(processMedians);
+    std::printf("runs %d, %d busy loops beside them, load average %s before and %s after\n", runs, busy,
+                loadBefore.c_str(), LoadAverage().c_str());
+    std::printf("median frame of the runs: %.2f ms of the process's CPU, %.2f ms of the main thread's time\n",
+                processMedian, median);
+    std::printf("%-30s %12s %10s %14s %12s %12s\n", "switch", "process ms", "worst", "x median frame", "main cpu ms",
+                "main wall ms");
+    double worstProcess = 0, worstCpu = 0, worst = 0;
     for (size_t k = 0; k < kWay.size(); ++k) {
-        const double m = Median(longest[k]), w = *std::max_element(longest[k].begin(), longest[k].end());
-        const double c = Median(longestCpu[k]), wc = *std::max_element(longestCpu[k].begin(), longestCpu[k].end());
-        worst = std::max(worst, w);
-        worstCpu = std::max(worstCpu, wc);
-        std::printf("%-30s %12.1f %10.1f %14.1f %12.1f %10.1f\n", (kWay[k].first + " -> " + kWay[k].second).c_str(), m,
-                    w, median > 0 ? m / median : 0.0, c, wc);
+        const double p = Median(longestProcess[k]);
+        const double wp = *std::max_element(longestProcess[k].begin(), longestProcess[k].end());
+        worstProcess = std::max(worstProcess, wp);
+        worstCpu = std::max(worstCpu, *std::max_element(longestCpu[k].begin(), longestCpu[k].end()));
+        worst = std::max(worst, *std::max_element(longest[k].begin(), longest[k].end()));
+        std::printf("%-30s %12.1f %10.1f %14.1f %12.1f %12.1f\n", (kWay[k].first + " -> " + kWay[k].second).c_str(), p,
+                    wp, processMedian > 0 ? p / processMedian : 0.0, Median(longestCpu[k]), Median(longest[k]));
     }
-    std::printf("longest frame of any switch: %.1f ms, %.1f ms of CPU (goal: at most 50 ms)\n", worst, worstCpu);
+    std::printf(
+        "costliest frame of any switch: %.1f ms of the process's CPU, %.1f times the median frame (goal: at "
+        "most 50 ms); the main thread's most: %.1f ms of CPU, %.1f ms of time\n",
+        worstProcess, processMedian > 0 ? worstProcess / processMedian : 0.0, worstCpu, worst);
     return 0;
 }

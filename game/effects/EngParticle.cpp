@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
 
 #include "engine/basics/AppTime.h"
 #include "platform/Graphics.h"
@@ -246,12 +248,85 @@ int TEngParticle::SetRouteRotRotationXSin() { return isRouteRotRotationXSin = 1,
 int TEngParticle::SetRouteRotRotationYSin() { return isRouteRotRotationYSin = 1, 0; }
 
 // ---------------------------------------------------------------------------------------------
+// TEngParticleStorage and TEngParticlePool
+
+class TEngParticleStorage : public std::enable_shared_from_this<TEngParticleStorage> {
+public:
+    // Room for count particles, none made: the allocator maps a block this large on its own, so
+    // its pages stay untouched until particles are made in them.
+    explicit TEngParticleStorage(int count)
+        : count_(std::max(count, 0)),
+          items_(count_ > 0 ? static_cast<TEngParticle*>(::operator new(sizeof(TEngParticle) * count_)) : nullptr),
+          made_(count_, false) {}
+    ~TEngParticleStorage() {
+        for (int k = 0; k < count_; ++k)
+            if (made_[k]) items_[k].~TEngParticle();
+        ::operator delete(items_);
+    }
+    TEngParticleStorage(const TEngParticleStorage&) = delete;
+    TEngParticleStorage& operator=(const TEngParticleStorage&) = delete;
+
+    // A new, free particle made in place k (once), sharing the storage's ownership: the storage
+    // goes when the package and every particle held outside it have gone. Allocates nothing.
+    TEngParticlePtr Make(int k) {
+        made_[k] = true;
+        return TEngParticlePtr(shared_from_this(), new (&items_[k]) TEngParticle());
+    }
+    // Each particle's link to a sub-particle of this same storage is cut, so that no particle
+    // keeps the storage (and so itself) alive once its package has gone.
+    void CutInnerLinks() {
+        for (int k = 0; k < count_; ++k) {
+            if (!made_[k]) continue;
+            const TEngParticle* sub = items_[k].subPart.get();
+            if (sub >= items_ && sub < items_ + count_) items_[k].subPart.reset();
+        }
+    }
+
+private:
+    int count_;
+    TEngParticle* items_;
+    std::vector<bool> made_;
+};
+
+TEngParticlePool::TEngParticlePool(std::shared_ptr<TEngParticleStorage> storage, int first, int max)
+    : storage_(std::move(storage)), first_(first), max_(std::max(max, 0)) {
+    slots_.reserve(static_cast<size_t>(max_));
+}
+
+void TEngParticlePool::MakeThrough(int index) {
+    while (static_cast<int>(slots_.size()) <= std::min(index, max_ - 1))
+        slots_.push_back(storage_->Make(first_ + static_cast<int>(slots_.size())));
+}
+
+void TEngParticlePool::clear() {
+    slots_.clear();
+    storage_.reset();
+    max_ = 0;
+}
+
+namespace {
+
+// The first free slot of the pool, made when it is past the made ones; -1 when every slot is in
+// use.
+int FirstFreeSlot(TEngParticlePool& pool) {
+    const int made = static_cast<int>(pool.size());
+    for (int k = 0; k < made; ++k)
+        if (!pool[k]->isOnUse) return k;
+    if (made >= pool.Max()) return -1;
+    pool.MakeThrough(made);
+    return made;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
 // TEngParticlePackage
 
 TEngParticlePackage::~TEngParticlePackage() {
     for (auto* pool : {&lightBlend_particles, &alphaBlend_particles})
         for (const TEngParticlePtr& p : *pool)
             if (p && p->package == this) p->package = nullptr;
+    if (storage_) storage_->CutInnerLinks();
 }
 
 int TEngParticlePackage::Free() {
@@ -262,6 +337,8 @@ int TEngParticlePackage::Free() {
     }
     lightBlend_particles.clear();
     alphaBlend_particles.clear();
+    if (storage_) storage_->CutInnerLinks();
+    storage_.reset();
     auto it = std::find_if(allPackages.begin(), allPackages.end(),
                            [this](const TEngParticlePackagePtr& p) { return p.get() == this; });
     if (it != allPackages.end()) allPackages.erase(it);
@@ -271,8 +348,9 @@ int TEngParticlePackage::Free() {
 int TEngParticlePackage::draw() {
     Counter = 0;
     for (auto* pool : {&alphaBlend_particles, &lightBlend_particles}) {
-        const size_t count = pool->size();
-        for (size_t k = 0; k < count; ++k) {
+        // (The count is read at each step: a dying particle's sub-particle may make a slot past
+        // the made ones, which is drawn in this pass as every later slot is.)
+        for (size_t k = 0; k < pool->size(); ++k) {
             if (!(*pool)[k]->isOnUse) continue;
             // Held here while it runs: a dying particle can hand its slot, and with it the
             // pool's reference to itself, to its sub-particle.
@@ -283,7 +361,7 @@ int TEngParticlePackage::draw() {
     return 0;
 }
 
-std::vector<TEngParticlePtr>* TEngParticlePackage::PoolOf(int blend) {
+TEngParticlePool* TEngParticlePackage::PoolOf(int blend) {
     if (blend == EngAlphaBlend) return &alphaBlend_particles;
     if (blend == EngLightBlend) return &lightBlend_particles;
     return nullptr;
@@ -291,20 +369,14 @@ std::vector<TEngParticlePtr>* TEngParticlePackage::PoolOf(int blend) {
 
 int TEngParticlePackage::PutSubParticle(const TEngParticlePtr& particle, int index) {
     if (!particle) return 0;
-    std::vector<TEngParticlePtr>* pool = PoolOf(particle->blend);
+    TEngParticlePool* pool = PoolOf(particle->blend);
     if (!pool) return 0;
-    const int count = static_cast<int>(pool->size());
     int slot = -1;
-    if (index >= 0 && index < count && !(*pool)[index]->isOnUse) {
-        slot = index;
-    } else {
-        for (int k = 0; k < count; ++k) {
-            if (!(*pool)[k]->isOnUse) {
-                slot = k;
-                break;
-            }
-        }
+    if (index >= 0 && index < pool->Max()) {
+        pool->MakeThrough(index);
+        if (!(*pool)[index]->isOnUse) slot = index;
     }
+    if (slot < 0) slot = FirstFreeSlot(*pool);
     if (slot < 0) return 0;
     (*pool)[slot] = particle;
     particle->myPackageIndex = slot;
@@ -312,16 +384,12 @@ int TEngParticlePackage::PutSubParticle(const TEngParticlePtr& particle, int ind
 }
 
 TEngParticlePtr TEngParticlePackage::GetMyFreeParticle(int blend) {
-    std::vector<TEngParticlePtr>* pool = PoolOf(blend);
+    TEngParticlePool* pool = PoolOf(blend);
     if (!pool) return nullptr;
-    const int count = static_cast<int>(pool->size());
-    for (int k = 0; k < count; ++k) {
-        if (!(*pool)[k]->isOnUse) {
-            (*pool)[k]->myPackageIndex = k;
-            return (*pool)[k];
-        }
-    }
-    return nullptr;
+    const int slot = FirstFreeSlot(*pool);
+    if (slot < 0) return nullptr;
+    (*pool)[slot]->myPackageIndex = slot;
+    return (*pool)[slot];
 }
 
 int TEngParticlePackage::Clear() {
@@ -352,12 +420,9 @@ TEngParticlePackagePtr CreateEngParticlePackage(int max) {
     auto package = std::make_shared<TEngParticlePackage>();
     const int size = std::max(max, 0);
     package->Max_Particles = max;
-    package->lightBlend_particles.reserve(size);
-    package->alphaBlend_particles.reserve(size);
-    for (int k = 0; k < size; ++k) {
-        package->lightBlend_particles.push_back(std::make_shared<TEngParticle>());
-        package->alphaBlend_particles.push_back(std::make_shared<TEngParticle>());
-    }
+    package->storage_ = std::make_shared<TEngParticleStorage>(2 * size);
+    package->alphaBlend_particles = TEngParticlePool(package->storage_, 0, size);
+    package->lightBlend_particles = TEngParticlePool(package->storage_, size, size);
     return package;
 }
 

@@ -3,7 +3,9 @@
 // clock, and TEngParticlePackage, the fixed pools of particles that one screen owns and draws.
 //
 // A package holds two pools of equal size: the alpha pool (blend 3, ALPHABLEND) and the light
-// pool (blend 4, LIGHTBLEND). Every particle object of a package is made with the package; a
+// pool (blend 4, LIGHTBLEND). The storage of every particle of a package is taken with the
+// package, so nothing is allocated while effects run; each particle is made in it when its pool
+// first reaches its slot (TEngParticlePool), so slots never used cost no memory. A
 // creator (game/effects/Creators.h) takes a free one, fills it and marks it in use, and it goes
 // back to its pool by itself when its life ends. Particles move only while their package is
 // drawn: drawing a particle first advances it to AppMilliSecs(). Times are absolute application
@@ -123,15 +125,54 @@ public:
     int SetRouteRotRotationYSin();
 };
 
+// The storage of a package's particles, taken whole when the package is made; its particles are
+// made in it one by one as their pools first need them and go with it. Its pages are touched only
+// as far as particles are made: the pools of a screen never shown, or the slots beyond the most
+// an effect used at once, take address space and no memory.
+class TEngParticleStorage;
+
+// One pool of a package: `Max()` slots, each holding a free particle until a creator takes it. The
+// first size() slots hold particles made so far; every slot past them holds a new, free particle
+// that is made, in the package's storage, when a scan first reaches it (MakeThrough). So a slot's
+// particle is the same object however far the pool has been made, and a scan of the made slots
+// sees every particle that was ever taken.
+class TEngParticlePool {
+public:
+    TEngParticlePool() = default;
+    TEngParticlePool(std::shared_ptr<TEngParticleStorage> storage, int first, int max);
+
+    // The slots made so far.
+    size_t size() const { return slots_.size(); }
+    bool empty() const { return slots_.empty(); }
+    TEngParticlePtr& operator[](size_t k) { return slots_[k]; }
+    const TEngParticlePtr& operator[](size_t k) const { return slots_[k]; }
+    std::vector<TEngParticlePtr>::iterator begin() { return slots_.begin(); }
+    std::vector<TEngParticlePtr>::iterator end() { return slots_.end(); }
+    std::vector<TEngParticlePtr>::const_iterator begin() const { return slots_.begin(); }
+    std::vector<TEngParticlePtr>::const_iterator end() const { return slots_.end(); }
+    // Every slot, made or not.
+    int Max() const { return max_; }
+    // Makes the slots up to index (below Max()); they hold new, free particles. Allocates nothing.
+    void MakeThrough(int index);
+    // No slot and no storage left (Max() 0).
+    void clear();
+
+private:
+    std::shared_ptr<TEngParticleStorage> storage_;
+    int first_ = 0;  // the pool's first particle in the storage
+    int max_ = 0;
+    std::vector<TEngParticlePtr> slots_;  // its room for max_ taken with the pool
+};
+
 class TEngParticlePackage {
 public:
-    std::vector<TEngParticlePtr> lightBlend_particles;  // the light pool (blend 4)
-    std::vector<TEngParticlePtr> alphaBlend_particles;  // the alpha pool (blend 3)
-    int Max_Particles = 1500;                           // size of each pool
-    int i = 0;                                          // scan index of the package's own loops
-    int Counter = 0;                                    // particles drawn by the last draw
-    float PackageAlpha = 1.0f;                          // factor on every particle's alpha
-    float Ax = 0, Ay = 0;                               // offset added to every particle's position when drawn
+    TEngParticlePool lightBlend_particles;  // the light pool (blend 4)
+    TEngParticlePool alphaBlend_particles;  // the alpha pool (blend 3)
+    int Max_Particles = 1500;               // size of each pool
+    int i = 0;                              // scan index of the package's own loops
+    int Counter = 0;                        // particles drawn by the last draw
+    float PackageAlpha = 1.0f;              // factor on every particle's alpha
+    float Ax = 0, Ay = 0;                   // offset added to every particle's position when drawn
 
     // Packages that ClearAllParticles clears; start-up leaves it empty and nothing adds to it.
     static std::vector<TEngParticlePackagePtr> allPackages;
@@ -160,12 +201,17 @@ public:
     int MoveInTime(float f);
 
     // The pool of a blend; null for other blends.
-    std::vector<TEngParticlePtr>* PoolOf(int blend);
+    TEngParticlePool* PoolOf(int blend);
     // Particles in use in both pools (tests, benchmarks, the viewer).
     int CountInUse() const;
+
+private:
+    friend TEngParticlePackagePtr CreateEngParticlePackage(int max);
+    std::shared_ptr<TEngParticleStorage> storage_;  // both pools' particles
 };
 
-// A package whose two pools each hold max new, free particles.
+// A package whose two pools each hold max new, free particles (their storage taken now, each
+// particle made when its pool first reaches it).
 TEngParticlePackagePtr CreateEngParticlePackage(int max);
 // Draws the package (BasicPackage when null); the owning screen calls it once a frame.
 void DrawEngPackage(const TEngParticlePackagePtr& package);

@@ -276,8 +276,10 @@ long ResidentKb() {
 }
 
 constexpr int kUsageFrames = 60;
-// The CPU time of the calling thread in milliseconds.
+// The CPU time of the calling thread, and of the whole process (all its threads: the renderer's,
+// the background worker's, the sound's), in milliseconds.
 double ThreadCpuMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
+double ProcessCpuMs() { return ClockMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 // A switch is counted on until this many frames after the new screen became current (once the
 // cross-fade is over): its first frames start its music and animations.
@@ -296,7 +298,11 @@ public:
         const double cpuNow = ThreadCpuMs();
         const double cpu = lastCpu_ >= 0.0 ? cpuNow - lastCpu_ - harnessMs : 0.0;
         lastCpu_ = cpuNow;
+        const double processNow = ProcessCpuMs();
+        const double process = lastProcess_ >= 0.0 ? processNow - lastProcess_ - harnessMs : 0.0;
+        lastProcess_ = processNow;
         if (ms > 0.0) frameMs_.push_back(static_cast<float>(ms));
+        if (process > 0.0) frameProcessMs_.push_back(static_cast<float>(process));
         const std::shared_ptr<TAppScreen> screen = Control::CurrScreen;
         const bool fading = screen && screen == CurrScreenCrosser;
         // The screen changed during the frame before: a switch began there, unless this is the
@@ -309,19 +315,23 @@ public:
         if (!open_) return;
         if (ms > longest_) longest_ = ms, longestFrame_ = frame - 1;
         longestCpu_ = std::max(longestCpu_, cpu);
+        if (process > longestProcess_) longestProcess_ = process, longestProcessFrame_ = frame - 1;
         if (!fading && ++tail_ > kSwitchTail) Print(frame);
     }
     // The run ends: a switch still counted is told as far as it came, and the frames' time.
     void Ends(int32_t frame) {
         Print(frame);
         if (frameMs_.empty()) return;
-        std::vector<float> sorted = frameMs_;
-        std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-        std::printf("frame-work %zu %.3f %.3f\n", frameMs_.size(), sorted[sorted.size() / 2],
-                    *std::max_element(frameMs_.begin(), frameMs_.end()));
+        std::printf("frame-work %zu %.3f %.3f %.3f\n", frameMs_.size(), Median(frameMs_),
+                    *std::max_element(frameMs_.begin(), frameMs_.end()), Median(frameProcessMs_));
     }
 
 private:
+    static double Median(std::vector<float> v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    }
     static std::string Name(const std::shared_ptr<TAppScreen>& screen) {
         std::string name = screen ? screen->name : "none";
         std::replace(name.begin(), name.end(), ' ', '_');
@@ -335,14 +345,16 @@ private:
         longest_ = 0.0;
         longestCpu_ = 0.0;
         longestFrame_ = frame;
+        longestProcess_ = 0.0;
+        longestProcessFrame_ = frame;
     }
     void Print(int32_t frame) {
         if (!open_) return;
         open_ = false;
         std::shared_ptr<TAppScreen> to = Control::CurrScreen;
         if (to && to == CurrScreenCrosser) to = CurrScreenCrosser->Screen[1];
-        std::printf("switch %s %s %d %d %.3f %d %.3f\n", from_.c_str(), Name(to).c_str(), start_, frame - start_,
-                    longest_, longestFrame_, longestCpu_);
+        std::printf("switch %s %s %d %d %.3f %d %.3f %.3f %d\n", from_.c_str(), Name(to).c_str(), start_,
+                    frame - start_, longest_, longestFrame_, longestCpu_, longestProcess_, longestProcessFrame_);
     }
     std::shared_ptr<TAppScreen> seen_;  // the current screen at the last frame's start
     bool open_ = false;
@@ -354,7 +366,11 @@ private:
     double lastStart_ = -1.0;
     double lastCpu_ = -1.0;
     double longestCpu_ = 0.0;
-    std::vector<float> frameMs_;  // the main thread's time of every frame
+    double lastProcess_ = -1.0;
+    double longestProcess_ = 0.0;
+    int32_t longestProcessFrame_ = 0;
+    std::vector<float> frameMs_;         // the main thread's time of every frame
+    std::vector<float> frameProcessMs_;  // the whole process's CPU time of every frame
 };
 
 const char* const kNoDisplayLine =
@@ -382,8 +398,7 @@ std::string MemoryPartsLine() {
         "anonymous %lld\n",
         static_cast<long long>(process.residentKb), static_cast<long long>(process.rendererCodeKb),
         static_cast<long long>((textures.pictureTextures + textures.glyphTextures) / 1024),
-        static_cast<long long>(textures.picturePixels / 1024),
-        static_cast<long long>((FontFileMemory() + textures.glyphPixels) / 1024),
+        static_cast<long long>(textures.picturePixels / 1024), static_cast<long long>(textures.glyphPixels / 1024),
         static_cast<long long>(AudioMemory() / 1024), static_cast<long long>(process.heapInUseKb),
         static_cast<long long>(process.anonymousKb));
     return line;
@@ -413,7 +428,8 @@ std::string MemoryPartsLine() {
 //                                          cache's shares of the window drawn again and changed,
 //                                          summed over the frames so far (FrameCacheStats)
 // and at every screen switch (through the cross-fade or at once), once it is over:
-//   "switch <from> <to> <frame> <frames> <longest-ms> <at-frame> <longest-cpu-ms>"
+//   "switch <from> <to> <frame> <frames> <longest-ms> <at-frame> <longest-cpu-ms> <longest-process-ms>
+//    <at-frame>"
 //                                      the screens (blanks in their names as "_"), the frame in
 //                                      which the switch began and how many frames it is counted
 //                                      (the fade, then the new screen's first kSwitchTail
@@ -421,7 +437,10 @@ std::string MemoryPartsLine() {
 //                                      (its wall time less the pace's wait and the harness's
 //                                      screenshot) and its number, and the most CPU time the
 //                                      main thread spent on one of its frames (which the other
-//                                      work of a busy machine does not lengthen)
+//                                      work of a busy machine does not lengthen), and the most
+//                                      CPU time the whole process (every thread: the renderer's,
+//                                      the background worker's) spent in one of its frames and
+//                                      that frame's number
 // and at the end:
 //   "draws <calls> <quads>"            the GL drawing calls and quads of the last frame shown
 //   "frame-cache <frames> <damaged> <from-copy> <copies> <redrawn> <kB>"
@@ -438,16 +457,17 @@ std::string MemoryPartsLine() {
 //   "timing end <ms>"                  everything saved and the background work stopped: the
 //                                      program exits
 //   "memory run-peak-kb <kB>"          the process's peak resident memory over the whole run
-//   "frame-work <frames> <median-ms> <longest-ms>"
+//   "frame-work <frames> <median-ms> <longest-ms> <median-process-ms>"
 //                                      the main thread's time a frame (less the pace's wait)
-//                                      over the frame loop: the median and the longest
+//                                      over the frame loop: the median and the longest; and the
+//                                      whole process's median CPU time a frame
 //   "memory-parts rss <kB> renderer-code <kB> textures <kB> pictures <kB> fonts <kB> sounds <kB>
 //    heap <kB> anonymous <kB>"          where the memory is at the last frame shown, before it is
 //                                      read back (or as the run ends, when it ends on a quit
 //                                      instead): resident in all; the
 //                                      renderer's code (its libraries); the textures' texels (4
 //                                      bytes each, pictures and glyphs); the decoded pictures held
-//                                      in memory; the font files and glyph atlases; the decoded
+//                                      in memory; the glyph atlases' pixels; the decoded
 //                                      sounds and music; the heap in use; all anonymous memory
 //                                      (the heap's pages, the renderer's buffers and textures)
 //   "last-frame-commonest-colour <share>"  the share of the last frame that its commonest colour

@@ -1,6 +1,9 @@
 // Image fonts: loading, measuring and drawing text in a real headless frame.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
+
 #include "platform/Font.h"
 #include "platform/Graphics.h"
 #include "platform/Image.h"
@@ -106,22 +109,35 @@ TEST_F(FontTest, LoadedFontsHaveTheirOwnSizeAndStyle) {
     EXPECT_FALSE(LitBox(40, 390, 200, 80).empty());
 }
 
-TEST_F(FontTest, AFontFileIsReadOnceForAllItsSizes) {
+// The descriptors the process has open.
+int OpenDescriptors() {
+    const auto fds = std::filesystem::directory_iterator("/proc/self/fd");
+    return static_cast<int>(std::distance(std::filesystem::begin(fds), std::filesystem::end(fds)));
+}
+
+TEST_F(FontTest, AFontFileIsOpenedOnceForAllItsSizesAndReadAsItsGlyphsAreNeeded) {
     testsupport::TempDir dir;
-    const std::string bytes = testsupport::ReadFileBytes(testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf");
-    testsupport::WriteFileBytes(dir.file("Font.ttf"), bytes);
-    const int64_t before = FontFileMemory();
+    testsupport::WriteFileBytes(dir.file("Font.ttf"),
+                                testsupport::ReadFileBytes(testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf"));
+    const int before = OpenDescriptors();
     {
         auto small = LoadImageFont(dir.file("Font.ttf"), 14);
         auto big = LoadImageFont(dir.file("FONT.TTF"), 40, SMOOTHFONT | BOLDFONT);  // the same file
         ASSERT_TRUE(small && big);
-        EXPECT_EQ(FontFileMemory(), before + static_cast<int64_t>(bytes.size()));
+        EXPECT_EQ(OpenDescriptors(), before + 1);
         SetImageFont(big);
-        EXPECT_GT(TextWidth("Quilt"), 40);
+        const int width = TextWidth("Quilt");
+        EXPECT_GT(width, 40);
+        // The file cut short under the game: the glyphs read already stay, those not read yet
+        // come out empty, and nothing fails.
+        std::filesystem::resize_file(dir.file("Font.ttf"), 4096);
+        EXPECT_EQ(TextWidth("Quilt"), width);
+        TextWidth("WXYZ#&");
+        DrawText("Quilt WXYZ", 10, 10);
         SetImageFont(nullptr);
     }
-    // Let go with the last font of it.
-    EXPECT_EQ(FontFileMemory(), before);
+    // Closed with the last font of it.
+    EXPECT_EQ(OpenDescriptors(), before);
 }
 
 TEST_F(FontTest, MissingOrDamagedFontsGiveNothing) {

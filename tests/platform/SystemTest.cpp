@@ -1,4 +1,5 @@
-// Finding and running other programs, and telling whether a desktop is there.
+// Finding and running other programs, opening libraries at run time, and telling whether a desktop is
+// there.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
@@ -74,6 +75,24 @@ void ForEachDisplayCase(const DisplayCase (&cases)[N], Check check) {
         ScopedEnv d("SDL_VIDEODRIVER", c.driver), x("DISPLAY", c.display), w("WAYLAND_DISPLAY", c.wayland);
         check(c);
     }
+}
+
+TEST(SystemTest, ALibraryOpenedAtRunTimeFillsEveryCallOrSaysWhatItLacks) {
+    const char* (*version)() = nullptr;
+    unsigned long (*checksum)(unsigned long, const unsigned char*, unsigned) = nullptr;
+    std::string why;
+    ASSERT_TRUE(OpenLibrary("libz.so.1", {LibraryCall("zlibVersion", version), LibraryCall("adler32", checksum)}, why))
+        << why;
+    EXPECT_EQ(version()[0], '1');
+    EXPECT_EQ(checksum(1, reinterpret_cast<const unsigned char*>("abc"), 3), 0x024d0127u);
+
+    void (*missing)() = nullptr;
+    EXPECT_FALSE(
+        OpenLibrary("libz.so.1", {LibraryCall("zlibVersion", version), LibraryCall("no_such_call", missing)}, why));
+    EXPECT_EQ(why, "libz.so.1 has no no_such_call");
+    EXPECT_EQ(missing, nullptr);
+    EXPECT_FALSE(OpenLibrary("libquiltora-not-there.so.1", {LibraryCall("zlibVersion", version)}, why));
+    EXPECT_NE(why.find("libquiltora-not-there.so.1"), std::string::npos) << why;
 }
 
 TEST(SystemTest, NoDesktopWithoutADisplayOrUnderTheOffscreenAndDummyDrivers) {

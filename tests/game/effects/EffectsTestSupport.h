@@ -34,7 +34,7 @@ protected:
     }
 
     // The particles in use of one pool, in slot order.
-    static std::vector<TEngParticlePtr> InUse(const std::vector<TEngParticlePtr>& pool) {
+    static std::vector<TEngParticlePtr> InUse(const TEngParticlePool& pool) {
         std::vector<TEngParticlePtr> out;
         for (const auto& p : pool)
             if (p->isOnUse) out.push_back(p);

@@ -12,13 +12,26 @@ using effectstest::MakeLine;
 
 class PackageTest : public effectstest::EffectsFixture {};
 
-TEST_F(PackageTest, CreatesBothPoolsFullOfFreeParticles) {
+TEST_F(PackageTest, CreatesBothPoolsOfFreeParticlesEachMadeWhenItsSlotIsFirstReached) {
     auto pack = CreateEngParticlePackage(4);
     EXPECT_EQ(pack->Max_Particles, 4);
-    ASSERT_EQ(pack->alphaBlend_particles.size(), 4u);
-    ASSERT_EQ(pack->lightBlend_particles.size(), 4u);
+    EXPECT_EQ(pack->alphaBlend_particles.Max(), 4);
+    EXPECT_EQ(pack->lightBlend_particles.Max(), 4);
+    EXPECT_TRUE(pack->alphaBlend_particles.empty());
+    EXPECT_TRUE(pack->lightBlend_particles.empty());
     EXPECT_EQ(pack->CountInUse(), 0);
     EXPECT_EQ(pack->PackageAlpha, 1.0f);
+
+    // A scan reaches a slot past the made ones only when every made one is in use.
+    auto first = pack->GetMyFreeParticle(EngLightBlend);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(pack->lightBlend_particles.size(), 1u);
+    EXPECT_EQ(pack->GetMyFreeParticle(EngLightBlend), first);
+    EXPECT_EQ(pack->lightBlend_particles.size(), 1u);
+    for (int k = 0; k < 4; ++k) ASSERT_TRUE(MakeLine(pack, EngLightBlend, 0, 1000));
+    EXPECT_EQ(pack->lightBlend_particles[0], first);
+    EXPECT_EQ(pack->lightBlend_particles.size(), 4u);
+    EXPECT_TRUE(pack->alphaBlend_particles.empty());
 
     auto empty = CreateEngParticlePackage(0);
     EXPECT_EQ(GetFreeParticle(empty, EngLightBlend), nullptr);
@@ -175,6 +188,23 @@ TEST_F(PackageTest, ASubParticleOfTheOtherBlendNeverEvictsALiveParticle) {
     EXPECT_EQ(sub->myPackageIndex, 2);
     EXPECT_EQ(pack->alphaBlend_particles[1], parent);  // the parent's slot is simply free
     EXPECT_FALSE(parent->isOnUse);
+}
+
+TEST_F(PackageTest, ASubParticleOfTheOtherBlendTakesItsParentsSlotNumberBeyondTheSlotsMadeThere) {
+    auto pack = CreateEngParticlePackage(4);
+    for (int k = 0; k < 2; ++k) MakeLine(pack, EngAlphaBlend, 0, 5000);
+    auto sub = MakeLine(nullptr, EngLightBlend, 0, 300, nullptr, 1);
+    auto parent = MakeLine(pack, EngAlphaBlend, 0, 100, sub);
+    ASSERT_EQ(parent->myPackageIndex, 2);
+    EXPECT_TRUE(pack->lightBlend_particles.empty());
+
+    SetNow(100);
+    pack->draw();
+    // As if every slot had been made: slot 2 of the light pool, the two before it free.
+    ASSERT_EQ(pack->lightBlend_particles.size(), 3u);
+    EXPECT_EQ(pack->lightBlend_particles[2], sub);
+    EXPECT_FALSE(pack->lightBlend_particles[0]->isOnUse);
+    EXPECT_EQ(MakeLine(pack, EngLightBlend, 0, 1000)->myPackageIndex, 0);
 }
 
 TEST_F(PackageTest, ASubParticleFindingNoFreeSlotIsDropped) {
