@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/AudioDecode.h"
@@ -82,6 +83,7 @@ struct AudioState {
     // The chunk a streamed sound's channel loops, its stream writing over it.
     std::vector<Uint8> silence;
     Mix_Chunk* silentChunk = nullptr;
+    std::unordered_set<const TSound*> sounds;             // every live sound, for AudioMemory
     std::unordered_map<std::string, SharedSound> shared;  // by ShareKey
     size_t pruneAt = 64;                                  // shared's size at which gone sounds are dropped
 };
@@ -309,6 +311,7 @@ TSoundPtr MakeSound(const SoundData& data, int flags, bool streamed, const std::
         SayOverBudget(name);
         return nullptr;
     }
+    g_audio.sounds.insert(s.get());
     return s;
 }
 
@@ -352,6 +355,19 @@ bool ChannelEnded(const TChannel* c) { return c->stream && c->stream->Ended(); }
 TSound::~TSound() {
     DropChunk(*this);
     if (ahead) TDecodeWorker::Shared().Withdraw(ahead);
+    g_audio.sounds.erase(this);
+}
+
+int64_t AudioMemory() {
+    int64_t bytes = 0;
+    std::unordered_set<const void*> counted;
+    for (const TSound* s : g_audio.sounds) {
+        if (s->sample && counted.insert(s->sample.get()).second)
+            bytes += static_cast<int64_t>(s->sample->samples.capacity() * sizeof(int16_t));
+        if (s->file && counted.insert(s->file.get()).second) bytes += static_cast<int64_t>(s->file->bytes.capacity());
+        bytes += static_cast<int64_t>(s->buffer.capacity());
+    }
+    return bytes;
 }
 
 void ConvertSoundAhead(const TSoundPtr& sound) {

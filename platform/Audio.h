@@ -64,8 +64,11 @@ TSoundCap MaxDecodedSound(SoundKind kind);
 // pass it is refused with one line and not made. 32 MiB: a quarter of what a start on the shipped
 // data takes in all, and eighteen times what all of the game's own sounds hold at once (1.8 MB).
 int64_t AudioBudget();
-// The bytes counted against it now (the sounds' memory, besides the 180 kB or so each stream
-// playing uses: a decoder's state and its buffers).
+// The bytes counted against it now.
+int64_t AudioHeld();
+// The bytes the live sounds hold: their decoded samples and the files of the streamed tracks (each
+// once), and the copies made in the device's format; besides, each stream playing uses 180 kB or
+// so (a decoder's state and its buffers).
 int64_t AudioMemory();
 // Decodes an Ogg Vorbis or WAV file (told apart by their first bytes); null when the file is
 // missing or does not decode. The path is resolved without regard to case. A file that decodes
@@ -124,7 +127,8 @@ float ChannelVolume(const TChannelPtr& channel);
 void SetSoundKeepsConverted(const TSoundPtr& sound, bool keep);
 // The copy in the device's format made ahead on the background worker (the sound is about to be
 // played: a screen that starts it is being switched to), so that its cue need not make it; the
-// cue waits for it when it is not done yet. Opens the device when it is closed.
+// cue waits for it when it is not done yet. Opens the device when it is closed. Nothing for a
+// streamed sound.
 void ConvertSoundAhead(const TSoundPtr& sound);
 // A cue of the sound now would wait for its copy in the device's format, still being made ahead
 // on the background worker.

@@ -27,7 +27,7 @@ thread_local int g_refusalsSaid = 0;
 
 int64_t AudioBudget() { return kAudioBudget; }
 
-int64_t AudioMemory() { return g_held.load(); }
+int64_t AudioHeld() { return g_held.load(); }
 
 TAudioHold& TAudioHold::operator=(TAudioHold&& other) noexcept {
     if (this != &other) {

@@ -481,7 +481,7 @@ TEST_F(AudioTest, AMusicTrackPlaysAsAStreamOfItsChannelsOwn) {
     EXPECT_EQ(AudioStreams(), 1);
     b.reset();
     EXPECT_EQ(AudioStreams(), 0);
-    EXPECT_EQ(AudioMemory() - before, held + static_cast<int64_t>(whole->held.bytes()));
+    EXPECT_EQ(AudioMemory() - before, held);
     Mix_SetPostMix(nullptr, nullptr);
 
     testsupport::TempDir dir;
@@ -505,7 +505,7 @@ TEST_F(AudioTest, AMusicTrackPlaysAsAStreamOfItsChannelsOwn) {
 // share back.
 TEST_F(AudioTest, AllSoundsTogetherStayWithinOneBudget) {
     testsupport::TempDir dir;
-    const int64_t start = AudioMemory();
+    const int64_t start = AudioHeld();
     // Five seconds in eight channels at 48 kHz: 3.84 MB of samples, under an effect's cap, and its
     // copy for the device counted at 16-bit stereo 44.1 kHz.
     const std::string effect = testsupport::OggSilence(5, 48000, 8);
@@ -521,7 +521,7 @@ TEST_F(AudioTest, AllSoundsTogetherStayWithinOneBudget) {
     }
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(static_cast<int64_t>(kept.size()), (AudioBudget() - start) / each);
-    EXPECT_LE(AudioMemory(), AudioBudget());
+    EXPECT_LE(AudioHeld(), AudioBudget());
     EXPECT_EQ(said.find("The sound '" + refused + "' needs more than all sounds together may hold (33554432 bytes, "),
               0u)
         << said;
@@ -529,13 +529,13 @@ TEST_F(AudioTest, AllSoundsTogetherStayWithinOneBudget) {
 
     // Claiming one second, decoding five: refused as it passes the budget, nothing left counted.
     TAudioHold rest;
-    ASSERT_TRUE(rest.Set(AudioBudget() - AudioMemory() - (int64_t{1} << 20)));
-    const int64_t full = AudioMemory();
+    ASSERT_TRUE(rest.Set(AudioBudget() - AudioHeld() - (int64_t{1} << 20)));
+    const int64_t full = AudioHeld();
     testing::internal::CaptureStderr();
     EXPECT_FALSE(DecodeAudioSample(testsupport::OggClaimingFrames(effect, 48000), SoundKind::Effect, "lies.ogg"));
     said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said.find("The sound 'lies.ogg' needs more than all sounds together may hold"), 0u) << said;
-    EXPECT_EQ(AudioMemory(), full);
+    EXPECT_EQ(AudioHeld(), full);
 
     // Twenty-four music tracks at a music track's cap (four minutes), played one after another.
     const std::string music = testsupport::OggSilence(240, 8000, 2);
@@ -552,13 +552,13 @@ TEST_F(AudioTest, AllSoundsTogetherStayWithinOneBudget) {
         ResumeChannel(channel);
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_LE(AudioMemory() - full, 24 * (static_cast<int64_t>(music.size()) + 64));
+    EXPECT_LE(AudioHeld() - full, 24 * (static_cast<int64_t>(music.size()) + 64));
     EXPECT_EQ(AudioStreams(), 0);
 
     kept.clear();
     tracks.clear();
     rest.Set(0);
-    EXPECT_EQ(AudioMemory(), start);
+    EXPECT_EQ(AudioHeld(), start);
     EXPECT_TRUE(LoadSound(refused, 0));
 }
 

@@ -370,7 +370,7 @@ TEST_F(SoundManagerTest, ATrackAskedAheadStartsOnceTheWorkerHasIt) {
 TEST_F(SoundManagerTest, ShippedTracksAndEffectsLoadWellInsideTheBudget) {
     bDir = testsupport::SourceDir() + "/data/";
     M::MusicsList.clear();
-    const int64_t before = AudioMemory();
+    const int64_t before = AudioHeld();
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     M::LoadMusics();
@@ -392,7 +392,7 @@ TEST_F(SoundManagerTest, ShippedTracksAndEffectsLoadWellInsideTheBudget) {
     ASSERT_TRUE(M::ClickSound);
     EXPECT_TRUE(M::ClickSound->snd);
     EXPECT_LT(M::ClickSound->SoundTime, 200);
-    EXPECT_LT(AudioMemory() - before, AudioBudget() / 10);
+    EXPECT_LT(AudioHeld() - before, AudioBudget() / 10);
 }
 
 }  // namespace
