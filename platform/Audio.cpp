@@ -2,20 +2,20 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
-#include <vorbis/vorbisfile.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/AudioDecode.h"
+#include "platform/AudioStream.h"
 #include "platform/DecodeWorker.h"
 #include "platform/Files.h"
 
@@ -24,8 +24,15 @@
 
 class TSound {
 public:
-    TAudioSamplePtr sample;
+    TAudioSamplePtr sample;  // decoded whole: an effect, or a music track of a WAV file
+    TOggFilePtr file;        // or a music track of an Ogg Vorbis file, decoded as it plays
+    int32_t length = 0;      // frames
+    int32_t hertz = 0;
+    int32_t channels = 0;
     bool looped = false;
+    // Each channel plays a stream of its own (a music track): no copy in the device's format.
+    bool streamed = false;
+    TAudioHold copyHeld;  // the budget's share for the copy in the device's format (not streamed)
     // The sample converted to the device's format, built on the first cue of each opening of
     // the device (generation tells which opening it belongs to).
     std::vector<Uint8> buffer;
@@ -44,15 +51,24 @@ public:
 
 class TChannel {
 public:
-    int index = -1;       // mixer channel, -1 once stopped or dead
-    int generation = -1;  // the device opening the index belongs to
-    TSoundPtr sound;      // keeps the chunk alive while the channel may play it
+    int index = -1;                        // mixer channel, -1 once stopped or dead
+    int generation = -1;                   // the device opening the index belongs to
+    TSoundPtr sound;                       // keeps the chunk alive while the channel may play it
+    std::unique_ptr<TAudioStream> stream;  // a streamed sound's, until the channel is stopped
     float volume = 0.0f;
 
     ~TChannel();
 };
 
 namespace {
+
+// A sound shared by the file it was read from (LoadSound): the file's real path and its stamp
+// then; a file changed since is read anew.
+struct SharedSound {
+    std::weak_ptr<TSound> sound;
+    std::string real;
+    TFileStamp stamp;
+};
 
 struct AudioState {
     bool open = false;
@@ -61,10 +77,15 @@ struct AudioState {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    SDL_AudioDeviceID device = 0;              // the mixer's device when it could be found, else 0
-    std::vector<bool> taken;                   // mixer channels owned by a TChannel
-    int converted = 0;                         // sounds holding a chunk
-    std::unordered_set<const TSound*> sounds;  // every live sound, for AudioMemory
+    SDL_AudioDeviceID device = 0;  // the mixer's device when it could be found, else 0
+    std::vector<bool> taken;       // mixer channels owned by a TChannel
+    int converted = 0;             // sounds holding a chunk
+    // The chunk a streamed sound's channel loops, its stream writing over it.
+    std::vector<Uint8> silence;
+    Mix_Chunk* silentChunk = nullptr;
+    std::unordered_set<const TSound*> sounds;             // every live sound, for AudioMemory
+    std::unordered_map<std::string, SharedSound> shared;  // by ShareKey
+    size_t pruneAt = 64;                                  // shared's size at which gone sounds are dropped
 };
 
 // Never destroyed: channel and sound objects held by other modules' globals may go after this
@@ -72,6 +93,10 @@ struct AudioState {
 AudioState& g_audio = *new AudioState;
 
 constexpr int kFirstChannelCount = 32;
+// The format the device is opened with, in which a sound's copy is counted against the budget
+// before it is made.
+constexpr int kDeviceHertz = 44100;
+constexpr int kDeviceChannels = 2;
 
 // The mixer is usable (SDL may have been shut down under it at exit).
 bool MixerUp() { return g_audio.open && SDL_WasInit(SDL_INIT_AUDIO) != 0; }
@@ -81,10 +106,9 @@ bool Current(const TChannel* c) {
            c->index < static_cast<int>(g_audio.taken.size()) && MixerUp();
 }
 
-// Gives the pages of freed memory back to the system. The converted copy of a track and the
-// conversion's own work space are a few MB each, freed in the middle of the heap, where the
-// allocator would otherwise keep them resident: tracks converted and freed in turn would grow
-// the process by a few MB each time the heap's holes do not fit the next one.
+// Gives the pages of freed memory back to the system. A sound's converted copy and the
+// conversion's own work space may be a few MB, freed in the middle of the heap, where the
+// allocator would otherwise keep them resident.
 void ReturnFreedMemory() {
 #if defined(__GLIBC__)
     malloc_trim(0);
@@ -93,17 +117,22 @@ void ReturnFreedMemory() {
 
 // Frees a sound's chunk and its converted data: through the mixer while its device is open
 // (which also halts any channel still playing it), else the bare memory.
+void FreeChunk(Mix_Chunk* chunk, int generation) {
+    if (generation == g_audio.generation && MixerUp()) Mix_FreeChunk(chunk);
+    else SDL_free(chunk);
+}
+
 void DropChunk(TSound& s) {
     if (!s.chunk) return;
-    if (s.generation == g_audio.generation && MixerUp()) Mix_FreeChunk(s.chunk);
-    else SDL_free(s.chunk);
+    FreeChunk(s.chunk, s.generation);
     s.chunk = nullptr;
     std::vector<Uint8>().swap(s.buffer);
     --g_audio.converted;
 }
 
 // The channel's mixer channel is halted before anything else, so the mixer no longer reads the
-// chunk when a sound that does not keep it lets it go with its last holder.
+// chunk when a sound that does not keep it lets it go with its last holder, nor runs the stream
+// any more.
 void ReleaseIndex(TChannel* c) {
     if (c->index < 0) return;
     if (Current(c)) {
@@ -111,6 +140,10 @@ void ReleaseIndex(TChannel* c) {
         g_audio.taken[static_cast<size_t>(c->index)] = false;
     }
     c->index = -1;
+    if (c->stream) {
+        c->stream.reset();
+        return;
+    }
     if (TSound* s = c->sound.get()) {
         --s->holders;
         if (s->holders <= 0 && !s->keepConverted && s->chunk) {
@@ -151,16 +184,39 @@ int FreeChannelIndex() {
     return static_cast<int>(old);
 }
 
+// The chunk of silence that a streamed sound's channel loops (the device's open).
+Mix_Chunk* SilentChunk() {
+    if (!g_audio.silentChunk) {
+        g_audio.silence.assign(4096, SDL_AUDIO_ISSIGNED(g_audio.format) ? 0 : 0x80);
+        g_audio.silentChunk = Mix_QuickLoad_RAW(g_audio.silence.data(), static_cast<Uint32>(g_audio.silence.size()));
+    }
+    return g_audio.silentChunk;
+}
+
+// What a sound's copy in the device's format is counted as: 16-bit stereo at 44.1 kHz.
+int64_t DeviceCopyBytes(int64_t frames, int64_t hertz) {
+    return (frames * kDeviceHertz / std::max<int64_t>(hertz, 1) + 1) * kDeviceChannels *
+           static_cast<int64_t>(sizeof(int16_t));
+}
+
 // The sample in the device's format (any thread: the format is copied in); empty when it
-// cannot be converted.
-std::vector<Uint8> ConvertForDevice(const TAudioSample& a, Uint16 format, int channels, int frequency) {
+// cannot be converted, or once keepGoing says no.
+std::vector<Uint8> ConvertForDevice(const TAudioSample& a, Uint16 format, int channels, int frequency,
+                                    const TKeepGoing& keepGoing) {
     std::vector<Uint8> out;
-    if (a.length <= 0 || a.samples.empty()) return out;
+    if (a.length <= 0 || a.samples.empty() || a.channels < 1) return out;
     SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(a.channels), a.hertz, format,
                                                  static_cast<Uint8>(channels), frequency);
     if (!stream) return out;
-    bool ok = SDL_AudioStreamPut(stream, a.samples.data(), static_cast<int>(a.samples.size() * sizeof(int16_t))) == 0 &&
-              SDL_AudioStreamFlush(stream) == 0;
+    // A piece at a time (whole frames), so that a quit is not held up by a long sound.
+    const size_t piece = size_t{65536} / static_cast<size_t>(a.channels) * static_cast<size_t>(a.channels);
+    bool ok = true;
+    for (size_t at = 0; ok && at < a.samples.size(); at += piece) {
+        const size_t values = std::min(piece, a.samples.size() - at);
+        ok = keepGoing() &&
+             SDL_AudioStreamPut(stream, a.samples.data() + at, static_cast<int>(values * sizeof(int16_t))) == 0;
+    }
+    ok = ok && SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
         try {
             int avail = SDL_AudioStreamAvailable(stream);
@@ -171,8 +227,6 @@ std::vector<Uint8> ConvertForDevice(const TAudioSample& a, Uint16 format, int ch
             std::fprintf(stderr, "A sound does not fit in memory in the sound device's format; it is not played\n");
             out = std::vector<Uint8>();
         }
-    } else {
-        out.clear();
     }
     SDL_FreeAudioStream(stream);
     return out;
@@ -202,7 +256,8 @@ bool PrepareChunk(TSound& s) {
         if (!TDecodeWorker::Shared().Finish(ahead)) return false;  // the program is quitting
         s.buffer.swap(*made);
     } else {
-        s.buffer = ConvertForDevice(*s.sample, g_audio.format, g_audio.channels, g_audio.frequency);
+        s.buffer =
+            ConvertForDevice(*s.sample, g_audio.format, g_audio.channels, g_audio.frequency, AudioMainKeepsGoing);
     }
     if (s.buffer.empty()) return false;
     s.chunk = Mix_QuickLoad_RAW(s.buffer.data(), static_cast<Uint32>(s.buffer.size()));
@@ -217,189 +272,81 @@ bool PrepareChunk(TSound& s) {
     return true;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Decoding.
-
-struct MemoryReader {
-    const std::string* bytes;
-    size_t pos;
-};
-
-size_t MemRead(void* ptr, size_t size, size_t nmemb, void* source) {
-    auto* r = static_cast<MemoryReader*>(source);
-    if (size == 0) return 0;
-    size_t left = r->bytes->size() - r->pos;
-    size_t n = std::min(nmemb, left / size);
-    std::memcpy(ptr, r->bytes->data() + r->pos, n * size);
-    r->pos += n * size;
-    return n;
-}
-
-int MemSeek(void* source, ogg_int64_t offset, int whence) {
-    auto* r = static_cast<MemoryReader*>(source);
-    ogg_int64_t base = whence == SEEK_SET   ? 0
-                       : whence == SEEK_CUR ? static_cast<ogg_int64_t>(r->pos)
-                                            : static_cast<ogg_int64_t>(r->bytes->size());
-    ogg_int64_t target = base + offset;
-    if (target < 0 || target > static_cast<ogg_int64_t>(r->bytes->size())) return -1;
-    r->pos = static_cast<size_t>(target);
-    return 0;
-}
-
-long MemTell(void* source) { return static_cast<long>(static_cast<MemoryReader*>(source)->pos); }
-
-// The most frames a sample of that layout may have under the cap.
-int64_t MaxFrames(const TSoundCap& cap, int64_t hertz, int64_t channels) {
-    if (hertz < 1 || channels < 1) return 0;
-    return std::min(int64_t{cap.seconds} * hertz, cap.bytes / (channels * int64_t{sizeof(int16_t)}));
-}
-
-// A decode's outcome besides its sample: `over` when the sound would pass its cap.
-struct Decoded {
+// What a sound's file becomes: a sample decoded whole, or a file to stream.
+struct SoundData {
     TAudioSamplePtr sample;
-    bool over = false;
+    TOggFilePtr file;
 };
 
-Decoded DecodeVorbis(const std::string& bytes, const TSoundCap& cap) {
-    MemoryReader reader{&bytes, 0};
-    ov_callbacks callbacks{MemRead, MemSeek, nullptr, MemTell};
-    OggVorbis_File vf;
-    if (ov_open_callbacks(&reader, &vf, nullptr, 0, callbacks) != 0) return {};
-    struct Closer {
-        OggVorbis_File* vf;
-        ~Closer() { ov_clear(vf); }
-    } closer{&vf};
-    vorbis_info* info = ov_info(&vf, -1);
-    if (!info || info->channels < 1 || info->rate < 1) return {};
-    auto sample = std::make_shared<TAudioSample>();
-    sample->channels = info->channels;
-    sample->hertz = static_cast<int32_t>(std::min<long>(info->rate, INT32_MAX));
-    const int64_t maxFrames = MaxFrames(cap, sample->hertz, sample->channels);
-    const size_t maxValues = static_cast<size_t>(maxFrames) * static_cast<size_t>(sample->channels);
-    // The length the stream's last page claims: beyond the cap, nothing is decoded.
-    const ogg_int64_t total = ov_pcm_total(&vf, -1);
-    if (total > maxFrames) return {nullptr, true};
-    if (total > 0) sample->samples.reserve(static_cast<size_t>(total) * static_cast<size_t>(info->channels));
-    const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
-    char buf[8192];
-    for (;;) {
-        int section = 0;
-        long got = ov_read(&vf, buf, sizeof buf, bigEndian, 2, 1, &section);
-        if (got == OV_HOLE) continue;  // a gap in the stream: go on with the next data
-        if (got <= 0) break;           // end, or damage that cannot be passed
-        vorbis_info* now = ov_info(&vf, section);
-        if (!now || now->channels != sample->channels) break;  // a chained stream of another layout
-        size_t values = static_cast<size_t>(got) / sizeof(int16_t);
-        size_t at = sample->samples.size();
-        // Whatever the pages claimed, decoding stops as soon as the sound passes its cap.
-        if (at + values > maxValues) return {nullptr, true};
-        sample->samples.resize(at + values);
-        std::memcpy(sample->samples.data() + at, buf, values * sizeof(int16_t));
+// A music track of an Ogg Vorbis file is streamed; anything else is decoded whole.
+SoundData ReadSound(std::string bytes, SoundKind kind, const std::string& name, const TKeepGoing& keepGoing) {
+    if (kind == SoundKind::Music && bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0)
+        return {nullptr, OpenOggFile(std::move(bytes), kind, name)};
+    return {DecodeSample(bytes, kind, name, keepGoing), nullptr};
+}
+
+// The sound of what a file became; null when it is nothing to play, or, after one line, when its
+// copy in the device's format would pass the budget.
+TSoundPtr MakeSound(const SoundData& data, int flags, bool streamed, const std::string& name) {
+    auto s = std::make_shared<TSound>();
+    if (const TOggFilePtr& file = data.file) {
+        s->file = file;
+        s->length = static_cast<int32_t>(std::min<int64_t>(file->frames, INT32_MAX));
+        s->hertz = file->hertz;
+        s->channels = file->channels;
+        streamed = true;
+    } else if (const TAudioSamplePtr& sample = data.sample;
+               sample && sample->length > 0 && sample->hertz >= 1 && sample->channels >= 1 &&
+               sample->samples.size() >= static_cast<size_t>(sample->length) * static_cast<size_t>(sample->channels)) {
+        s->sample = sample;
+        s->length = sample->length;
+        s->hertz = sample->hertz;
+        s->channels = sample->channels;
+    } else {
+        return nullptr;
     }
-    sample->samples.resize(sample->samples.size() - sample->samples.size() % static_cast<size_t>(sample->channels));
-    sample->length = static_cast<int32_t>(sample->samples.size() / static_cast<size_t>(sample->channels));
-    if (sample->length == 0) return {};
-    return {sample};
-}
-
-uint32_t LittleEndian(const std::string& b, size_t at, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + static_cast<size_t>(i)]);
-    return v;
-}
-
-// What a WAV file's header tells of its sound, its chunks walked as they come (other chunks, a
-// LIST of tags, may come before "fmt "): its layout, and the frames its data holds for the
-// encodings whose length can be told from it (PCM, float, A-law and mu-law, Microsoft and IMA
-// ADPCM); frames is -1 when it cannot be told.
-struct WavHeader {
-    int64_t frames = -1;
-    int64_t channels = 0;
-    int64_t hertz = 0;
-};
-
-WavHeader ReadWavHeader(const std::string& b) {
-    WavHeader header;
-    int tag = -1, blockAlign = 0, samplesPerBlock = 0;
-    for (size_t at = 12; at + 8 <= b.size();) {
-        const std::string id = b.substr(at, 4);
-        const uint64_t size = LittleEndian(b, at + 4, 4);
-        const size_t body = at + 8;
-        const uint64_t have = std::min<uint64_t>(size, b.size() - body);
-        if (id == "fmt " && have >= 16) {
-            tag = static_cast<int>(LittleEndian(b, body, 2));
-            header.channels = LittleEndian(b, body + 2, 2);
-            header.hertz = LittleEndian(b, body + 4, 4);
-            blockAlign = static_cast<int>(LittleEndian(b, body + 12, 2));
-            if (have >= 20) samplesPerBlock = static_cast<int>(LittleEndian(b, body + 18, 2));
-            if (tag == 0xFFFE && have >= 26) tag = static_cast<int>(LittleEndian(b, body + 24, 2));  // extensible
-        } else if (id == "data" && tag >= 0) {
-            if (header.channels < 1 || blockAlign < 1) return header;
-            const int64_t blocks = static_cast<int64_t>(have) / blockAlign + (have % blockAlign ? 1 : 0);
-            switch (tag) {
-                case 1:
-                case 3:
-                case 6:
-                case 7: header.frames = static_cast<int64_t>(have) / blockAlign; break;
-                case 2:
-                case 0x11: header.frames = samplesPerBlock > 0 ? blocks * samplesPerBlock : -1; break;
-                default: break;
-            }
-            return header;
-        }
-        at = body + static_cast<size_t>(std::min<uint64_t>(size + (size & 1), b.size() - body));
+    s->looped = (flags & SOUND_LOOP) != 0;
+    s->streamed = streamed;
+    if (!streamed && !s->copyHeld.Set(DeviceCopyBytes(s->length, s->hertz))) {
+        SayOverBudget(name);
+        return nullptr;
     }
-    return header;
+    g_audio.sounds.insert(s.get());
+    return s;
 }
 
-Decoded DecodeWav(const std::string& bytes, const TSoundCap& cap) {
-    // Refused by its header before anything is decoded when it tells a length over the cap.
-    const WavHeader header = ReadWavHeader(bytes);
-    if (header.frames >= 0 && header.channels >= 1 && header.hertz >= 1 &&
-        header.frames > MaxFrames(cap, header.hertz, header.channels))
-        return {nullptr, true};
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return {};
-    SDL_AudioSpec spec;
-    Uint8* data = nullptr;
-    Uint32 len = 0;
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &data, &len)) return {};
-    struct Freer {
-        Uint8* data;
-        ~Freer() { SDL_FreeWAV(data); }
-    } freer{data};
-    if (spec.channels < 1 || spec.freq < 1) return {};
-    // Same rate and channel count, only the sample format changes to signed 16-bit.
-    SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq);
-    if (built < 0) return {};
-    const size_t frameBytes = sizeof(int16_t) * spec.channels;
-    const int64_t frames = static_cast<int64_t>(len) / std::max(SDL_AUDIO_BITSIZE(spec.format) / 8, 1) / spec.channels;
-    if (frames > MaxFrames(cap, spec.freq, spec.channels)) return {nullptr, true};
-    std::vector<Uint8> work(static_cast<size_t>(len) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-    std::memcpy(work.data(), data, len);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(len);
-    int outLen = static_cast<int>(len);
-    if (built == 1) {
-        if (SDL_ConvertAudio(&cvt) != 0) return {};
-        outLen = cvt.len_cvt;
+// What a file's real path is shared by, with the kind and the looping of its sound; empty for no
+// sharing (no file there, or one where reads may not go).
+std::string ShareKey(const std::string& real, int flags, SoundKind kind) {
+    if (real.empty()) return {};
+    return std::string(kind == SoundKind::Music ? "music " : "effect ") + ((flags & SOUND_LOOP) ? "looped " : "once ") +
+           real;
+}
+
+TSoundPtr FindShared(const std::string& key) {
+    if (key.empty()) return nullptr;
+    const auto it = g_audio.shared.find(key);
+    if (it == g_audio.shared.end()) return nullptr;
+    TSoundPtr sound = it->second.sound.lock();
+    if (sound && FileStamp(it->second.real) == it->second.stamp) return sound;
+    g_audio.shared.erase(it);
+    return nullptr;
+}
+
+void Share(const std::string& key, const std::string& real, const TSoundPtr& sound, const TFileStamp& stamp) {
+    if (key.empty() || !sound) return;
+    if (g_audio.shared.size() >= g_audio.pruneAt) {
+        std::erase_if(g_audio.shared, [](const auto& entry) { return entry.second.sound.expired(); });
+        g_audio.pruneAt = std::max<size_t>(64, g_audio.shared.size() * 2);
     }
-    if (outLen <= 0) return {};
-    auto sample = std::make_shared<TAudioSample>();
-    sample->channels = spec.channels;
-    sample->hertz = spec.freq;
-    sample->length = static_cast<int32_t>(static_cast<size_t>(outLen) / frameBytes);
-    if (sample->length == 0) return {};
-    sample->samples.resize(static_cast<size_t>(sample->length) * spec.channels);
-    std::memcpy(sample->samples.data(), work.data(), sample->samples.size() * sizeof(int16_t));
-    return {sample};
+    g_audio.shared[key] = SharedSound{sound, real, stamp};
 }
-
-const char* SoundKindName(SoundKind kind) { return kind == SoundKind::Music ? "a music track" : "a sound effect"; }
 
 // What a sound's file may hold.
 FileKind SoundFileKind(SoundKind kind) { return kind == SoundKind::Music ? FileKind::Music : FileKind::Sound; }
+
+// A streamed sound that does not loop ends with its stream (its channel loops its silent chunk).
+bool ChannelEnded(const TChannel* c) { return c->stream && c->stream->Ended(); }
 
 }  // namespace
 
@@ -411,8 +358,20 @@ TSound::~TSound() {
     g_audio.sounds.erase(this);
 }
 
+int64_t AudioMemory() {
+    int64_t bytes = 0;
+    std::unordered_set<const void*> counted;
+    for (const TSound* s : g_audio.sounds) {
+        if (s->sample && counted.insert(s->sample.get()).second)
+            bytes += static_cast<int64_t>(s->sample->samples.capacity() * sizeof(int16_t));
+        if (s->file && counted.insert(s->file.get()).second) bytes += static_cast<int64_t>(s->file->bytes.capacity());
+        bytes += static_cast<int64_t>(s->buffer.capacity());
+    }
+    return bytes;
+}
+
 void ConvertSoundAhead(const TSoundPtr& sound) {
-    if (!sound || !sound->sample || !OpenAudioDevice()) return;
+    if (!sound || !sound->sample || sound->streamed || !OpenAudioDevice()) return;
     TSound& s = *sound;
     DropStaleAhead(s);
     if ((s.chunk && s.generation == g_audio.generation) || s.ahead) return;
@@ -420,8 +379,8 @@ void ConvertSoundAhead(const TSoundPtr& sound) {
     s.aheadBuffer = std::make_shared<std::vector<Uint8>>();
     s.ahead = std::make_shared<TDecodeJob>([sample = s.sample, out = s.aheadBuffer, format = g_audio.format,
                                             channels = g_audio.channels,
-                                            frequency = g_audio.frequency](const std::function<bool()>&) {
-        *out = ConvertForDevice(*sample, format, channels, frequency);
+                                            frequency = g_audio.frequency](const TKeepGoing& keepGoing) {
+        *out = ConvertForDevice(*sample, format, channels, frequency, keepGoing);
     });
     TDecodeWorker::Shared().Add(s.ahead);
 }
@@ -432,15 +391,20 @@ bool SoundConvertingAhead(const TSoundPtr& sound) {
 
 class TSoundLoad {
 public:
-    // What the worker makes: the decoded sample and its copy in the device's format.
+    // What the worker makes: what the file becomes and its copy in the device's format.
     struct Made {
-        std::string bytes;  // the file, let go once decoded
-        TAudioSamplePtr sample;
+        std::string bytes;  // the file, let go once read
+        SoundData data;
         std::shared_ptr<std::vector<Uint8>> converted = std::make_shared<std::vector<Uint8>>();
+        bool refused = false;  // with a line, on the worker
     };
     TDecodeJobPtr job;
     std::shared_ptr<Made> made = std::make_shared<Made>();
     int flags = 0;
+    SoundKind kind = SoundKind::Effect;
+    std::string name;  // the path
+    std::string real;  // the file's real path, and its stamp as read
+    TFileStamp stamp;
     int generation = -1;  // the opening of the device the copy is made for; -1: none is made
     bool taken = false;
     TSoundPtr sound;  // once taken
@@ -453,16 +417,27 @@ public:
 TSoundLoadPtr LoadSoundAhead(const std::string& path, int flags, SoundKind kind) {
     auto load = std::make_shared<TSoundLoad>();
     load->flags = flags;
-    if (path.empty() || !LoadBytes(path, load->made->bytes, SoundFileKind(kind)))
-        return load;  // nothing to decode: taken as null
-    const bool convert = OpenAudioDevice();
+    load->kind = kind;
+    load->name = path;
+    if (path.empty()) return load;  // nothing to decode: taken as null
+    load->real = ReadableRealPath(path);
+    if (TSoundPtr shared = FindShared(ShareKey(load->real, flags, kind))) {
+        load->taken = true;
+        load->sound = shared;
+        return load;
+    }
+    if (!LoadBytes(path, load->made->bytes, SoundFileKind(kind), &load->stamp)) return load;
+    const bool convert = OpenAudioDevice() && kind == SoundKind::Effect;
     if (convert) load->generation = g_audio.generation;
     load->job = std::make_shared<TDecodeJob>([made = load->made, kind, path, convert, format = g_audio.format,
                                               channels = g_audio.channels,
-                                              frequency = g_audio.frequency](const std::function<bool()>&) {
-        made->sample = DecodeAudioSample(made->bytes, kind, path);
+                                              frequency = g_audio.frequency](const TKeepGoing& keepGoing) {
+        const int said = AudioRefusalsSaid();
+        made->data = ReadSound(std::move(made->bytes), kind, path, keepGoing);
+        made->refused = AudioRefusalsSaid() != said;
         std::string().swap(made->bytes);
-        if (convert && made->sample) *made->converted = ConvertForDevice(*made->sample, format, channels, frequency);
+        if (convert && made->data.sample)
+            *made->converted = ConvertForDevice(*made->data.sample, format, channels, frequency, keepGoing);
     });
     TDecodeWorker::Shared().Add(load->job);
     return load;
@@ -470,7 +445,8 @@ TSoundLoadPtr LoadSoundAhead(const std::string& path, int flags, SoundKind kind)
 
 bool SoundLoadDone(const TSoundLoadPtr& load) { return !load || !load->job || load->job->Done(); }
 
-TSoundPtr TakeSoundLoad(const TSoundLoadPtr& load) {
+TSoundPtr TakeSoundLoad(const TSoundLoadPtr& load, bool* refused) {
+    if (refused) *refused = false;
     if (!load) return nullptr;
     if (load->taken) return load->sound;
     // The worker, told to stop as the program quits, still ends the job it runs (it does not ask
@@ -478,27 +454,24 @@ TSoundPtr TakeSoundLoad(const TSoundLoadPtr& load) {
     if (load->job) TDecodeWorker::Shared().Finish(load->job);
     if (load->job && !load->job->Done()) return nullptr;
     load->taken = true;
-    load->sound = LoadSound(load->made->sample, load->flags);
-    if (load->sound && !load->made->converted->empty()) {
-        // Taken by its first cue as a copy made ahead.
-        load->sound->ahead = load->job;
-        load->sound->aheadBuffer = load->made->converted;
-        load->sound->aheadGeneration = load->generation;
+    // A sound of the same file made meanwhile is taken in place of this one.
+    const std::string key = ShareKey(load->real, load->flags, load->kind);
+    load->sound = FindShared(key);
+    if (!load->sound) {
+        const int said = AudioRefusalsSaid();
+        load->sound = MakeSound(load->made->data, load->flags, load->kind == SoundKind::Music, load->name);
+        if (refused) *refused = !load->sound && (load->made->refused || AudioRefusalsSaid() != said);
+        if (load->sound && !load->made->converted->empty()) {
+            // Taken by its first cue as a copy made ahead.
+            load->sound->ahead = load->job;
+            load->sound->aheadBuffer = load->made->converted;
+            load->sound->aheadGeneration = load->generation;
+        }
+        Share(key, load->real, load->sound, load->stamp);
     }
     load->job = nullptr;
     load->made = nullptr;
     return load->sound;
-}
-
-int64_t AudioMemory() {
-    int64_t bytes = 0;
-    std::unordered_set<const TAudioSample*> counted;
-    for (const TSound* s : g_audio.sounds) {
-        if (s->sample && counted.insert(s->sample.get()).second)
-            bytes += static_cast<int64_t>(s->sample->samples.capacity() * sizeof(int16_t));
-        bytes += static_cast<int64_t>(s->buffer.capacity());
-    }
-    return bytes;
 }
 
 TChannel::~TChannel() { ReleaseIndex(this); }
@@ -513,57 +486,34 @@ TAudioSamplePtr CreateAudioSample(int32_t length, int32_t hertz, int32_t channel
     return s;
 }
 
-TSoundCap MaxDecodedSound(SoundKind kind) {
-    constexpr int64_t MiB = int64_t(1) << 20;
-    if (kind == SoundKind::Music) return {240, 48 * MiB};
-    return {10, 4 * MiB};
-}
-
-TAudioSamplePtr DecodeAudioSample(const std::string& bytes, SoundKind kind, const std::string& name) {
-    const TSoundCap cap = MaxDecodedSound(kind);
-    const char* called = name.empty() ? "(in memory)" : name.c_str();
-    try {
-        Decoded decoded;
-        if (bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0) decoded = DecodeVorbis(bytes, cap);
-        else if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0)
-            decoded = DecodeWav(bytes, cap);
-        if (decoded.over)
-            std::fprintf(stderr,
-                         "The sound '%s' decodes to more than %s may (%d seconds, %lld bytes of samples); it is not "
-                         "played\n",
-                         called, SoundKindName(kind), cap.seconds, static_cast<long long>(cap.bytes));
-        return decoded.sample;
-    } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "The sound '%s' does not fit in memory; it is not played\n", called);
-        return nullptr;
-    }
-}
-
 TAudioSamplePtr LoadAudioSample(const std::string& path, SoundKind kind) {
     std::string bytes;
     if (path.empty() || !LoadBytes(path, bytes, SoundFileKind(kind))) return nullptr;
-    return DecodeAudioSample(bytes, kind, path);
+    return DecodeSample(bytes, kind, path, AudioMainKeepsGoing);
 }
 
-TSoundPtr LoadSound(const TAudioSamplePtr& sample, int flags) {
-    if (!sample || sample->length <= 0 || sample->hertz < 1 || sample->channels < 1 ||
-        sample->samples.size() < static_cast<size_t>(sample->length) * static_cast<size_t>(sample->channels)) {
-        return nullptr;
-    }
-    auto s = std::make_shared<TSound>();
-    s->sample = sample;
-    s->looped = (flags & SOUND_LOOP) != 0;
-    g_audio.sounds.insert(s.get());
-    return s;
-}
+TSoundPtr LoadSound(const TAudioSamplePtr& sample, int flags) { return MakeSound({sample, nullptr}, flags, false, ""); }
 
-TSoundPtr LoadSound(const std::string& path, int flags, SoundKind kind) {
-    return LoadSound(LoadAudioSample(path, kind), flags);
+TSoundPtr LoadSound(const std::string& path, int flags, SoundKind kind, bool* refused) {
+    if (refused) *refused = false;
+    if (path.empty()) return nullptr;
+    const std::string real = ReadableRealPath(path);
+    const std::string key = ShareKey(real, flags, kind);
+    if (TSoundPtr shared = FindShared(key)) return shared;
+    std::string bytes;
+    TFileStamp stamp;
+    if (!LoadBytes(path, bytes, SoundFileKind(kind), &stamp)) return nullptr;
+    const int said = AudioRefusalsSaid();
+    TSoundPtr sound =
+        MakeSound(ReadSound(std::move(bytes), kind, path, AudioMainKeepsGoing), flags, kind == SoundKind::Music, path);
+    if (refused) *refused = !sound && AudioRefusalsSaid() != said;
+    Share(key, real, sound, stamp);
+    return sound;
 }
 
 int32_t SoundLengthMs(const TSoundPtr& sound) {
-    if (!sound || !sound->sample || sound->sample->hertz < 1) return 0;
-    return static_cast<int32_t>(static_cast<int64_t>(sound->sample->length) * 1000 / sound->sample->hertz);
+    if (!sound || sound->hertz < 1) return 0;
+    return static_cast<int32_t>(static_cast<int64_t>(sound->length) * 1000 / sound->hertz);
 }
 
 bool OpenAudioDevice() {
@@ -620,9 +570,11 @@ int AudioChannelsInUse() {
 void CloseAudioDevice() {
     if (g_audio.open) {
         Mix_HaltChannel(-1);
+        if (g_audio.silentChunk) FreeChunk(g_audio.silentChunk, g_audio.generation);
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+    g_audio.silentChunk = nullptr;
     g_audio.open = false;
     g_audio.failed = false;
     g_audio.device = 0;
@@ -631,16 +583,32 @@ void CloseAudioDevice() {
 }
 
 TChannelPtr CueSound(const TSoundPtr& sound) {
-    if (!sound || !sound->sample) return nullptr;
+    if (!sound || (!sound->sample && !sound->file)) return nullptr;
     if (!OpenAudioDevice()) return nullptr;
-    if (!PrepareChunk(*sound)) return nullptr;
+    std::unique_ptr<TAudioStream> stream;
+    Mix_Chunk* chunk = nullptr;
+    if (sound->streamed) {
+        const int64_t most = MaxFrames(MaxDecodedSound(SoundKind::Music), sound->hertz, sound->channels);
+        stream = TAudioStream::Open(sound->file, sound->sample, sound->looped, most, g_audio.format, g_audio.channels,
+                                    g_audio.frequency);
+        chunk = SilentChunk();
+        if (!stream || !chunk) return nullptr;
+    } else {
+        if (!PrepareChunk(*sound)) return nullptr;
+        chunk = sound->chunk;
+    }
     int index = FreeChannelIndex();
     if (index < 0) return nullptr;
     // Start and pause under the mixer's lock, so not one frame of the sound is mixed before
-    // the resume; the volume is 0 as well, in case the lock could not be had.
+    // the resume; the volume is 0 as well, in case the lock could not be had. A stream's channel
+    // loops its silent chunk, the stream written over it.
     if (g_audio.device) SDL_LockAudioDevice(g_audio.device);
     Mix_Volume(index, 0);
-    int played = Mix_PlayChannel(index, sound->chunk, sound->looped ? -1 : 0);
+    int played = Mix_PlayChannel(index, chunk, sound->looped || stream ? -1 : 0);
+    if (played >= 0 && stream && Mix_RegisterEffect(index, TAudioStream::Fill, nullptr, stream.get()) == 0) {
+        Mix_HaltChannel(index);
+        played = -1;
+    }
     if (played >= 0) PauseMixerChannel(index);
     if (g_audio.device) SDL_UnlockAudioDevice(g_audio.device);
     if (played < 0) return nullptr;
@@ -648,7 +616,8 @@ TChannelPtr CueSound(const TSoundPtr& sound) {
     channel->index = index;
     channel->generation = g_audio.generation;
     channel->sound = sound;
-    ++sound->holders;
+    channel->stream = std::move(stream);
+    if (!channel->stream) ++sound->holders;
     g_audio.taken[static_cast<size_t>(index)] = true;
     return channel;
 }
@@ -674,12 +643,12 @@ void StopChannel(const TChannelPtr& channel) {
 }
 
 bool ChannelPlaying(const TChannelPtr& channel) {
-    if (!Current(channel.get())) return false;
+    if (!Current(channel.get()) || ChannelEnded(channel.get())) return false;
     return Mix_Playing(channel->index) != 0 && Mix_Paused(channel->index) == 0;
 }
 
 bool ChannelPaused(const TChannelPtr& channel) {
-    if (!Current(channel.get())) return false;
+    if (!Current(channel.get()) || ChannelEnded(channel.get())) return false;
     return Mix_Playing(channel->index) != 0 && Mix_Paused(channel->index) != 0;
 }
 

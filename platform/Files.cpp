@@ -515,6 +515,11 @@ bool PathResolvesInside(const std::string& folder, const std::string& path) {
     return full.starts_with(base) || full + "/" == base;  // the folder itself counts as inside
 }
 
+std::string ReadableRealPath(const std::string& path) {
+    const std::string real = ResolvedRealPath(path);
+    return RawType(real) == 1 && Readable(real) ? real : std::string();
+}
+
 void AllowReadsBelow(const std::string& folder) {
     std::string real = ResolvedRealPath(folder);
     if (real.empty() || RawType(real) != 2) return;

@@ -82,6 +82,10 @@ std::string ResolvedRealPath(const std::string& path);
 // relative to the working folder when not absolute): a ".." or a symbolic link leading out of
 // the folder is outside, whatever the text says.
 bool PathResolvesInside(const std::string& folder, const std::string& path);
+// The real path of the file a read of `path` would open (ResolvedRealPath), or empty when there is
+// no file there or the read would be refused for lying outside the readable folders: what tells
+// two spellings of one file apart from two files.
+std::string ReadableRealPath(const std::string& path);
 // Once a folder is allowed, a read (LoadBytes, LoadText, ReadDir, the copies) of a file whose
 // real path lies outside every allowed folder is refused with a line on the error stream: a name
 // with ".." or a symbolic link cannot lead a read out of the game's folders. The real path is

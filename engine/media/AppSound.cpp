@@ -47,9 +47,11 @@ void TAppSound::Load() {
     const FileBeingRead reading(url);
     const TSoundLoadPtr ahead = std::move(pending);
     pending = nullptr;
-    snd = ahead ? TakeSoundLoad(ahead) : LoadSound(ConvertAppPath(url), Flags(), Kind());
+    bool refused = false;
+    snd = ahead ? TakeSoundLoad(ahead, &refused) : LoadSound(ConvertAppPath(url), Flags(), Kind(), &refused);
     SoundTime = SoundLengthMs(snd);
-    if (!snd) Warning("Can't load sound! Url = " + url, Here());
+    // A sound refused for what it would cost has had its line, which says the limit it passed.
+    if (!snd && !refused) Warning("Can't load sound! Url = " + url, Here());
 }
 
 void TAppSound::Reload() {

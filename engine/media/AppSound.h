@@ -47,14 +47,15 @@ public:
     // keep their own reference to the data and play on.
     virtual void Free();
     // Decodes the file at ConvertAppPath(url) once (takes what LoadAhead began); a file that does
-    // not decode leaves snd empty (a warning line) and is not tried again until Reload.
+    // not decode leaves snd empty (a warning line; a sound refused for its cost has the audio
+    // layer's line instead) and is not tried again until Reload.
     virtual void Load();
     virtual void Reload();
     // Loads the track when needed and hands it to AppSoundManager::PlayMusic.
     virtual void PlayAsMusic(float vol, float target, float speed);
-    // Has the sound's file decoded (when it is not loaded yet) and its copy for the sound device
-    // made ahead on the background worker (it is about to be played), so that neither Load nor
-    // starting it holds up a frame.
+    // Has the sound's file decoded (a music track's read and checked) when it is not loaded yet,
+    // and an effect's copy for the sound device made, ahead on the background worker (it is about
+    // to be played), so that neither Load nor starting it holds up a frame.
     virtual void LoadAhead();
     // Nothing LoadAhead began is still being made: loading and starting it now cost next to
     // nothing.

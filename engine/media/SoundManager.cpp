@@ -182,9 +182,8 @@ void AppSoundManager::StartWaitingMusic() {
     gMusicWaits = false;
     const TAppSoundPtr track = CurrMusic;
     if (!track->isLoaded && track->pending) track->Load();
-    // A track's copy in the device's format (about 4 MB for half a minute) is held only while
-    // one of its channels is there: the tracks played one after another would each keep theirs.
-    SetSoundKeepsConverted(track->snd, false);
+    // A track plays as a stream of its channel's own, decoded as it sounds and let go when the
+    // channel stops: the tracks played one after another keep no decoded copy.
     CurrMusicChannel = CueSound(track->snd);
     CurrMusicVolume = 0.0f;
     if (CurrMusicChannel) {

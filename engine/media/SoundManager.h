@@ -59,8 +59,8 @@ public:
     static void RemoveSound(const TAppSound* sound);
     static void RemoveSound(const TAppSoundPtr& sound) { RemoveSound(sound.get()); }
     // Makes track the current music, starting silent on a new channel, with a cross-fade. The
-    // track's converted sound is freed once its channels are stopped (cut off or faded out). A
-    // track whose file or copy for the sound device is still being made ahead (LoadAhead) starts
+    // track streams from its file, decoded as it plays, until its channel is stopped (cut off or
+    // faded out). A track whose file is still being read ahead (LoadAhead) starts
     // from the Update after the worker is done with it, with no channel until then (on the real
     // clock; under the fixed clock it is waited for).
     static void PlayMusic(const TAppSoundPtr& track);

@@ -209,8 +209,8 @@ TEST(LongRunTest, MemoryStaysFlatOverRoundsOfTheScreens) {
     EXPECT_EQ(Uncovered(dir), longRun ? afterReplay : row);
 
     // Resident memory at the end of every round after the warm-up stays within a few MB of the
-    // warm-up round's end. Still growing by design: each level-music track is decoded at its
-    // first level and kept (about 1 MB each, six tracks; a short round enters one new level).
+    // warm-up round's end. Still growing by design, a little: each level-music track's file is
+    // read at its first level and kept (about 60 kB each, six tracks; it plays as a stream).
     // Measured on this run (nine runs on the loaded development machine): the later rounds ended
     // between 2.1 MB below and 1.6 MB above the warm-up's end. Leaks this check is there for: a
     // game-screen background kept at each level (about 8 MB a round), a music track kept

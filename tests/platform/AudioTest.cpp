@@ -11,8 +11,14 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
+#include "platform/AudioDecode.h"
+#include "platform/AudioStream.h"
 #include "platform/DecodeWorker.h"
+#include "platform/Files.h"
+#include "platform/Input.h"
 #include "support/OggSilence.h"
 #include "support/TestSupport.h"
 
@@ -244,29 +250,37 @@ TEST_F(AudioTest, ShortSoundEndsWhileLoopingSoundPlaysOn) {
     EXPECT_TRUE(ChannelPlaying(looping));
 }
 
-// Nothing of a cued sound reaches the mix before its resume, even at full volume.
+// Nothing of a cued sound reaches the mix before its resume, even at full volume: an effect's
+// chunk, and a music track's stream.
 TEST_F(AudioTest, CuedChannelIsSilentUntilResumed) {
-    TChannelPtr ch = CueSound(MakeSound(22050, SOUND_LOOP));
-    ASSERT_TRUE(ch);
-    Mix_SetPostMix(CapturePeak, nullptr);
-    // Waits for n whole mixes after this call (one may be under way when it starts).
-    auto mixes = [](int n) {
-        int start = g_mixes.load();
-        return WaitFor([&] { return g_mixes.load() >= start + n + 1; });
-    };
-    SetChannelVolume(ch, 1.0f);
-    g_peak = 0;
-    ASSERT_TRUE(mixes(4));
-    EXPECT_EQ(g_peak.load(), 0);
-    ResumeChannel(ch);
-    EXPECT_TRUE(WaitFor([] { return g_peak.load() > 20000; }));
+    testsupport::TempDir dir;
+    testsupport::WriteFileBytes(dir.file("loud.wav"), MakeWav(22050, 1, 16, 22050));
+    for (const SoundKind kind : {SoundKind::Effect, SoundKind::Music}) {
+        SCOPED_TRACE(kind == SoundKind::Music ? "music" : "an effect");
+        TChannelPtr ch = CueSound(LoadSound(dir.file("loud.wav"), SOUND_LOOP, kind));
+        ASSERT_TRUE(ch);
+        EXPECT_EQ(AudioStreams(), kind == SoundKind::Music ? 1 : 0);
+        Mix_SetPostMix(CapturePeak, nullptr);
+        // Waits for n whole mixes after this call (one may be under way when it starts).
+        auto mixes = [](int n) {
+            int start = g_mixes.load();
+            return WaitFor([&] { return g_mixes.load() >= start + n + 1; });
+        };
+        SetChannelVolume(ch, 1.0f);
+        g_peak = 0;
+        ASSERT_TRUE(mixes(4));
+        EXPECT_EQ(g_peak.load(), 0);
+        ResumeChannel(ch);
+        EXPECT_TRUE(WaitFor([] { return g_peak.load() > 20000; }));
 
-    SetChannelVolume(ch, 0.0f);
-    ASSERT_TRUE(mixes(1));  // a buffer mixed before the change
-    g_peak = 0;
-    ASSERT_TRUE(mixes(4));
-    EXPECT_EQ(g_peak.load(), 0);
-    EXPECT_TRUE(ChannelPlaying(ch));  // volume 0 is not the end of a sound
+        SetChannelVolume(ch, 0.0f);
+        ASSERT_TRUE(mixes(1));  // a buffer mixed before the change
+        g_peak = 0;
+        ASSERT_TRUE(mixes(4));
+        EXPECT_EQ(g_peak.load(), 0);
+        EXPECT_TRUE(ChannelPlaying(ch));  // volume 0 is not the end of a sound
+        Mix_SetPostMix(nullptr, nullptr);
+    }
 }
 
 // A sound set not to keep its converted copy holds it only while a channel object holds the
@@ -379,6 +393,236 @@ TEST_F(AudioTest, ACopyAskedAheadForNothingIsTakenBackFromTheWorker) {
     CloseAudioDevice();
     ASSERT_TRUE(CueSound(sound));  // opens the device again and converts the sound itself
     EXPECT_EQ(sample.use_count(), 2) << "the copy for the device's last opening is still to be made";
+}
+
+// A stream in its source's own format gives the very samples a whole decode gives, buffer after
+// buffer as the mixer asks; looping, it starts over at the end; once, it ends in silence.
+TEST_F(AudioTest, AStreamGivesWhatAWholeDecodeGivesThenLoopsOrEnds) {
+    const std::string path = testsupport::SourceDir() + "/data/Sound/Music/Track-2.ogg";
+    const std::string bytes = testsupport::ReadFileBytes(path);
+    const TAudioSamplePtr whole = DecodeAudioSample(bytes, SoundKind::Music);
+    const TOggFilePtr file = OpenOggFile(bytes, SoundKind::Music, path);
+    const TAudioSamplePtr wav = DecodeAudioSample(MakeWav(22050, 2, 16, 3001));
+    ASSERT_TRUE(whole && file && wav);
+    EXPECT_EQ(file->frames, whole->length);
+    const struct {
+        const char* name;
+        TOggFilePtr file;
+        TAudioSamplePtr sample;
+        bool looped;
+    } cases[] = {
+        {"an Ogg Vorbis file, looping", file, nullptr, true},
+        {"an Ogg Vorbis file, once", file, nullptr, false},
+        {"a WAV sample, looping", nullptr, wav, true},
+        {"a WAV sample, once", nullptr, wav, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TAudioSample& source = c.file ? *whole : *c.sample;
+        auto stream = TAudioStream::Open(c.file, c.sample, c.looped, int64_t{1} << 40, AUDIO_S16SYS, source.channels,
+                                         source.hertz);
+        ASSERT_TRUE(stream);
+        const size_t values = source.samples.size();
+        std::vector<int16_t> got((values * 3 / 2 + 4096) / 4 * 4);  // whole frames, mono or stereo
+        constexpr size_t kBuffer = 2048;                            // values a mixer buffer asks for
+        for (size_t at = 0; at < got.size(); at += kBuffer) {
+            const size_t n = std::min(kBuffer, got.size() - at);
+            TAudioStream::Fill(0, got.data() + at, static_cast<int>(n * sizeof(int16_t)), stream.get());
+        }
+        size_t wrong = 0;
+        for (size_t i = 0; i < got.size(); ++i) {
+            const int16_t want = i < values ? source.samples[i] : c.looped ? source.samples[i % values] : 0;
+            if (got[i] != want && wrong++ == 0) ADD_FAILURE() << "first difference at value " << i;
+        }
+        EXPECT_EQ(wrong, 0u);
+        EXPECT_EQ(stream->Ended(), !c.looped);
+    }
+    // A pass ends at the most frames a music track may have, whatever the file goes on to hold.
+    auto capped = TAudioStream::Open(nullptr, wav, false, 1000, AUDIO_S16SYS, 2, 22050);
+    ASSERT_TRUE(capped);
+    std::vector<int16_t> got(4000, 1);
+    TAudioStream::Fill(0, got.data(), static_cast<int>(got.size() * sizeof(int16_t)), capped.get());
+    EXPECT_EQ(std::vector<int16_t>(got.begin() + 2000, got.end()), std::vector<int16_t>(2000, 0));
+    EXPECT_TRUE(capped->Ended());
+}
+
+// A music track plays as a stream of its channel's own: the sound holds its Ogg Vorbis file only,
+// each channel decodes it as it sounds, and a channel stopped lets its stream go. A WAV track is
+// streamed from its sample, and ends or loops like any sound.
+TEST_F(AudioTest, AMusicTrackPlaysAsAStreamOfItsChannelsOwn) {
+    const std::string path = testsupport::SourceDir() + "/data/Sound/Music/Track-1.ogg";
+    const int64_t before = AudioMemory();
+    TSoundPtr track = LoadSound(path, SOUND_LOOP, SoundKind::Music);
+    ASSERT_TRUE(track);
+    const int64_t held = AudioMemory() - before;
+    EXPECT_GE(held, FileSize(path));
+    EXPECT_LT(held, FileSize(path) + 4096);
+    const TAudioSamplePtr whole = LoadAudioSample(path, SoundKind::Music);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(SoundLengthMs(track), SoundLengthMs(LoadSound(whole, 0)));
+
+    TChannelPtr a = CueSound(track), b = CueSound(track);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(AudioStreams(), 2);
+    EXPECT_EQ(AudioConvertedSounds(), 0);
+    EXPECT_TRUE(ChannelPaused(a));
+    ResumeChannel(a);
+    SetChannelVolume(a, 1.0f);
+    Mix_SetPostMix(CapturePeak, nullptr);
+    g_peak = 0;
+    EXPECT_TRUE(WaitFor([] { return g_peak.load() > 3000; })) << "the track is heard";
+    EXPECT_TRUE(ChannelPlaying(a));
+    EXPECT_FALSE(ChannelPlaying(b));
+    PauseChannel(a);
+    EXPECT_TRUE(ChannelPaused(a));
+    ResumeChannel(a);
+    StopChannel(a);
+    EXPECT_FALSE(ChannelPlaying(a));
+    EXPECT_EQ(AudioStreams(), 1);
+    b.reset();
+    EXPECT_EQ(AudioStreams(), 0);
+    EXPECT_EQ(AudioMemory() - before, held);
+    Mix_SetPostMix(nullptr, nullptr);
+
+    testsupport::TempDir dir;
+    testsupport::WriteFileBytes(dir.file("short.wav"), MakeWav(22050, 1, 16, 1102));  // 50 ms
+    TChannelPtr once = CueSound(LoadSound(dir.file("short.wav"), 0, SoundKind::Music));
+    TChannelPtr looping = CueSound(LoadSound(dir.file("short.wav"), SOUND_LOOP, SoundKind::Music));
+    ASSERT_TRUE(once && looping);
+    ResumeChannel(once);
+    ResumeChannel(looping);
+    EXPECT_TRUE(WaitFor([&] { return !ChannelPlaying(once); }));
+    EXPECT_FALSE(ChannelPaused(once));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_TRUE(ChannelPlaying(looping));
+    EXPECT_EQ(AudioConvertedSounds(), 0);
+}
+
+// All sounds together hold at most one budget: effects decoded whole (with their copies for the
+// device) fill it, and the next is refused with one line that names it and the budget, before
+// it is decoded when its stream claims its length, as it passes the budget when its stream lies.
+// Music tracks streamed hold their files only, however long they play. What goes gives its
+// share back.
+TEST_F(AudioTest, AllSoundsTogetherStayWithinOneBudget) {
+    testsupport::TempDir dir;
+    const int64_t start = AudioHeld();
+    // Five seconds in eight channels at 48 kHz: 3.84 MB of samples, under an effect's cap, and its
+    // copy for the device counted at 16-bit stereo 44.1 kHz.
+    const std::string effect = testsupport::OggSilence(5, 48000, 8);
+    const int64_t each = int64_t{5} * 48000 * 8 * 2 + (int64_t{5} * 44100 + 1) * 4;
+    std::vector<TSoundPtr> kept;
+    std::string refused;
+    testing::internal::CaptureStderr();
+    for (int n = 0; refused.empty() && n < 100; ++n) {
+        const std::string path = dir.file("fx" + std::to_string(n) + ".ogg");
+        testsupport::WriteFileBytes(path, effect);
+        if (TSoundPtr sound = LoadSound(path, 0)) kept.push_back(sound);
+        else refused = path;
+    }
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(static_cast<int64_t>(kept.size()), (AudioBudget() - start) / each);
+    EXPECT_LE(AudioHeld(), AudioBudget());
+    EXPECT_EQ(said.find("The sound '" + refused + "' needs more than all sounds together may hold (33554432 bytes, "),
+              0u)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+
+    // Claiming one second, decoding five: refused as it passes the budget, nothing left counted.
+    TAudioHold rest;
+    ASSERT_TRUE(rest.Set(AudioBudget() - AudioHeld() - (int64_t{1} << 20)));
+    const int64_t full = AudioHeld();
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(DecodeAudioSample(testsupport::OggClaimingFrames(effect, 48000), SoundKind::Effect, "lies.ogg"));
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("The sound 'lies.ogg' needs more than all sounds together may hold"), 0u) << said;
+    EXPECT_EQ(AudioHeld(), full);
+
+    // Twenty-four music tracks at a music track's cap (four minutes), played one after another.
+    const std::string music = testsupport::OggSilence(240, 8000, 2);
+    testing::internal::CaptureStderr();
+    std::vector<TSoundPtr> tracks;
+    for (int n = 0; n < 24; ++n) {
+        const std::string path = dir.file("track" + std::to_string(n) + ".ogg");
+        testsupport::WriteFileBytes(path, music);
+        tracks.push_back(LoadSound(path, SOUND_LOOP, SoundKind::Music));
+        ASSERT_TRUE(tracks.back());
+        EXPECT_EQ(SoundLengthMs(tracks.back()), 240000);
+        TChannelPtr channel = CueSound(tracks.back());
+        ASSERT_TRUE(channel);
+        ResumeChannel(channel);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_LE(AudioHeld() - full, 24 * (static_cast<int64_t>(music.size()) + 64));
+    EXPECT_EQ(AudioStreams(), 0);
+
+    kept.clear();
+    tracks.clear();
+    rest.Set(0);
+    EXPECT_EQ(AudioHeld(), start);
+    EXPECT_TRUE(LoadSound(refused, 0));
+}
+
+// One file under many spellings is one sound, decoded once: its real path is what counts, found
+// without regard to case, "." and ".." and links followed. Looping or as music it is another sound,
+// and a file changed since is read anew. A sound of a file outside the folders reads may reach is
+// not handed to a path that leads there.
+TEST_F(AudioTest, OneFileUnderManySpellingsIsOneSound) {
+    testsupport::TempDir dir;
+    const std::string data = dir.file("data");
+    testsupport::WriteFileBytes(data + "/Sound/sfx/m0.ogg", testsupport::OggSilence(1));
+    ASSERT_EQ(::symlink("sfx/m0.ogg", (data + "/Sound/alias.ogg").c_str()), 0);
+    const TSoundPtr first = LoadSound(data + "/Sound/sfx/m0.ogg", 0);
+    ASSERT_TRUE(first);
+    const int64_t held = AudioMemory();
+    for (const std::string spelling :
+         {"/Sound/sfx/./m0.ogg", "/././Sound/./sfx/m0.ogg", "/Sound/../Sound/sfx/m0.ogg", "/SOUND/SFX/M0.OGG",
+          "/Sound/alias.ogg", "/sound/sfx/../../Sound/SFX/./m0.ogg"}) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(LoadSound(data + spelling, 0), first);
+        EXPECT_EQ(TakeSoundLoad(LoadSoundAhead(data + spelling, 0, SoundKind::Effect)), first);
+    }
+    EXPECT_EQ(AudioMemory(), held);
+
+    const TSoundPtr looped = LoadSound(data + "/Sound/sfx/./m0.ogg", SOUND_LOOP);
+    const TSoundPtr music = LoadSound(data + "/Sound/sfx/./m0.ogg", 0, SoundKind::Music);
+    ASSERT_TRUE(looped && music);
+    EXPECT_NE(looped, first);
+    EXPECT_NE(music, first);
+    testsupport::WriteFileBytes(data + "/Sound/sfx/m0.ogg", testsupport::OggSilence(2));
+    const TSoundPtr changed = LoadSound(data + "/Sound/alias.ogg", 0);
+    ASSERT_TRUE(changed);
+    EXPECT_NE(changed, first);
+    EXPECT_EQ(SoundLengthMs(changed), 2000);
+
+    testsupport::WriteFileBytes(dir.file("outside/o.ogg"), testsupport::OggSilence(1));
+    const TSoundPtr outside = LoadSound(dir.file("outside/o.ogg"), 0);
+    ASSERT_TRUE(outside);
+    ASSERT_EQ(::symlink("../../outside/o.ogg", (data + "/Sound/out.ogg").c_str()), 0);
+    AllowReadsBelow(data);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadSound(data + "/Sound/out.ogg", 0));
+    EXPECT_FALSE(TakeSoundLoad(LoadSoundAhead(data + "/Sound/out.ogg", 0, SoundKind::Effect)));
+    const std::string said = testing::internal::GetCapturedStderr();
+    AllowReadsAnywhere();
+    EXPECT_NE(said.find("lies outside the game's folders"), std::string::npos) << said;
+}
+
+// The main thread's decoding and converting give up, with nothing made and nothing said, once the
+// program is asked to quit: a quit during the loading never waits for a sound.
+TEST_F(AudioTest, DecodingOnTheMainThreadGivesUpOnceTheProgramIsToQuit) {
+    testsupport::TempDir dir;
+    testsupport::WriteFileBytes(dir.file("fx.ogg"), testsupport::OggSilence(9));
+    testsupport::WriteFileBytes(dir.file("fx.wav"), MakeWav(8000, 1, 16, 8000));
+    const TSoundPtr sound = LoadSound(dir.file("fx.wav"), 0);
+    ASSERT_TRUE(sound);
+    InjectQuit();
+    testing::internal::CaptureStderr();
+    for (const char* name : {"fx.ogg", "fx.wav"}) EXPECT_FALSE(LoadAudioSample(dir.file(name))) << name;
+    EXPECT_FALSE(CueSound(sound));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    ResetInput();
+    for (const char* name : {"fx.ogg", "fx.wav"}) EXPECT_TRUE(LoadAudioSample(dir.file(name))) << name;
+    EXPECT_TRUE(CueSound(sound));
 }
 
 }  // namespace

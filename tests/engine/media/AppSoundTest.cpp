@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "AppSoundTestSupport.h"
 
 namespace {
@@ -186,6 +188,34 @@ TEST_F(AppSoundTest, CopiesOfPausedOrMutedSoundsStartCleanly) {
     EXPECT_TRUE(ChannelPaused(copy->chn));
     copy->UnMute();
     EXPECT_TRUE(ChannelPlaying(copy->chn));
+}
+
+// A sound refused for what it would cost (here an effect of 11 seconds, over an effect's cap) is
+// told in the one line of the audio layer, which names the limit; a missing file in the sound's
+// own warning. Loaded at once or ahead, the same.
+TEST_F(AppSoundTest, ASoundRefusedForItsCostIsToldInOneLine) {
+    testsupport::WriteFileBytes(bDir + "Sound/sfx/long.wav", soundtest::MakeWav(11 * 22050));
+    for (const bool ahead : {false, true}) {
+        SCOPED_TRACE(ahead ? "loaded ahead" : "loaded at once");
+        for (const char* name : {"long.wav", "none.wav"}) {
+            auto s = std::make_shared<TAppSound>();
+            s->url = bDir + "Sound/sfx/" + name;
+            testing::internal::CaptureStdout();
+            testing::internal::CaptureStderr();
+            if (ahead) s->LoadAhead();
+            s->Load();
+            const std::string out = testing::internal::GetCapturedStdout(),
+                              err = testing::internal::GetCapturedStderr();
+            EXPECT_FALSE(s->snd);
+            const bool refused = std::string(name) == "long.wav";
+            EXPECT_EQ(err.find("long.wav' decodes to more than a sound effect may (10 seconds") != std::string::npos,
+                      refused)
+                << err;
+            EXPECT_EQ(out.find("Can't load sound!") != std::string::npos, !refused) << out;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n') + std::count(out.begin(), out.end(), '\n'), 1)
+                << out << err;
+        }
+    }
 }
 
 TEST_F(AppSoundTest, MissingFileLoadsNothingUntilReload) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "AppSoundTestSupport.h"
 #include "platform/DecodeWorker.h"
@@ -263,34 +264,40 @@ TEST_F(SoundManagerTest, NewTrackStopsAPausedPreviousTrack) {
     EXPECT_EQ(AudioChannelsInUse(), 2);  // the current track and the one now fading out
 }
 
-// Tracks played one after another keep no converted copy once their channels are stopped: at
-// most the current track and the one fading out hold one; a played effect keeps its copy.
-TEST_F(SoundManagerTest, OnlyTheSoundingTracksStayConverted) {
-    const int before = AudioConvertedSounds();
+// Tracks played one after another stream from their files: none keeps a converted copy, at most
+// the current track and the one fading out hold a stream, and a stream goes with its channel (cut
+// off or faded out); what each track holds stays what it held when it first played. A played
+// effect keeps its copy.
+TEST_F(SoundManagerTest, TracksStreamAndLetTheirStreamsGoWhenStopped) {
     TAppSoundPtr beep = CreateAppSound(Beep(), 0, 0);
     beep->Play();
-    EXPECT_EQ(AudioConvertedSounds(), before + 1);
+    EXPECT_EQ(AudioConvertedSounds(), 1);
     g_counter = 0;
+    int64_t played = 0;
     for (int level = 1; level <= 8; ++level) {
         M::PlayLevelSound(Counter());
-        EXPECT_EQ(AudioConvertedSounds(), before + 1 + (level == 1 ? 1 : 2)) << "level " << level;
+        EXPECT_EQ(AudioStreams(), level == 1 ? 1 : 2) << "level " << level;
         Frames(25);  // the cross-fade is over
-        EXPECT_EQ(AudioConvertedSounds(), before + 2) << "level " << level;
+        EXPECT_EQ(AudioStreams(), 1) << "level " << level;
         EXPECT_TRUE(ChannelPlaying(M::CurrMusicChannel));
+        if (level == 6) played = AudioMemory();
     }
+    EXPECT_EQ(AudioMemory(), played);  // the six tracks, each once
+    EXPECT_EQ(AudioConvertedSounds(), 1);
     // Cut off at once by two starts in one frame, and again with the current track itself.
     M::PlayLevelSound(Counter());
     M::PlayLevelSound(Counter());
-    EXPECT_EQ(AudioConvertedSounds(), before + 3);
+    EXPECT_EQ(AudioStreams(), 2);
     M::PlayMusic(M::CurrMusic);
-    EXPECT_EQ(AudioConvertedSounds(), before + 2);
+    EXPECT_EQ(AudioStreams(), 2);
     EXPECT_TRUE(ChannelPlaying(M::LastMusicChannel));
     Frames(25);
     EXPECT_TRUE(ChannelPlaying(M::CurrMusicChannel));
-    EXPECT_EQ(AudioConvertedSounds(), before + 2);
+    EXPECT_EQ(AudioStreams(), 1);
 
     M::Reset();
-    EXPECT_EQ(AudioConvertedSounds(), before + 1);  // the effect's
+    EXPECT_EQ(AudioStreams(), 0);
+    EXPECT_EQ(AudioConvertedSounds(), 1);  // the effect's
     beep.reset();
 }
 
@@ -358,10 +365,14 @@ TEST_F(SoundManagerTest, ATrackAskedAheadStartsOnceTheWorkerHasIt) {
     EXPECT_NE(said.find("Can't load sound! Url = " + bDir + "Sound/Music/T2.wav"), std::string::npos) << said;
 }
 
-// The game's own data: six tracks and the click, all decoding.
-TEST_F(SoundManagerTest, ShippedTracksAndClickDecode) {
+// The game's own data: six tracks, the click and every effect load without a word, all of them
+// together holding a small part of the budget of all sounds.
+TEST_F(SoundManagerTest, ShippedTracksAndEffectsLoadWellInsideTheBudget) {
     bDir = testsupport::SourceDir() + "/data/";
     M::MusicsList.clear();
+    const int64_t before = AudioHeld();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     M::LoadMusics();
     ASSERT_EQ(M::MusicsList.size(), 6u);
     for (const TAppSoundPtr& t : M::MusicsList) {
@@ -370,9 +381,18 @@ TEST_F(SoundManagerTest, ShippedTracksAndClickDecode) {
         EXPECT_GT(t->SoundTime, 5000) << t->url;
     }
     AppInitSounds();
+    std::vector<TAppSoundPtr> effects;
+    for (const std::string& name : ReadDir(bDir + "Sound/sfx")) {
+        effects.push_back(CreateAppSound(bDir + "Sound/sfx/" + name, 0, 0));
+        EXPECT_TRUE(effects.back()->snd) << name;
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_GE(effects.size(), 9u);
     ASSERT_TRUE(M::ClickSound);
     EXPECT_TRUE(M::ClickSound->snd);
     EXPECT_LT(M::ClickSound->SoundTime, 200);
+    EXPECT_LT(AudioHeld() - before, AudioBudget() / 10);
 }
 
 }  // namespace
