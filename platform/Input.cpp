@@ -359,16 +359,6 @@ std::vector<std::string> SplitBlanks(const std::string& line) {
     return out;
 }
 
-// Whole-token numbers only: "12x" or "" is not a number.
-bool ParseWholeInt(const std::string& s, int& out) {
-    size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
-    if (i >= s.size() || s.size() - i > 9) return false;
-    for (size_t k = i; k < s.size(); ++k)
-        if (!std::isdigit(static_cast<unsigned char>(s[k]))) return false;
-    out = StringToInt(s);
-    return true;
-}
-
 bool ParseWholeFloat(const std::string& s, float& out) {
     size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
     size_t digits = 0;
