@@ -4,7 +4,9 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,6 +135,32 @@ bool WindowDisplayNamed() {
     return false;
 }
 
+namespace {
+
+// Whether a Wayland compositor answers on the socket that WAYLAND_DISPLAY names ("wayland-0" when
+// unset): a path of its own when absolute, else one in XDG_RUNTIME_DIR.
+bool WaylandSocketAnswers() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const std::string name = display && *display ? display : "wayland-0";
+    std::string path = name;
+    if (name[0] != '/') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (!runtime || runtime[0] != '/') return false;
+        path = std::string(runtime) + "/" + name;
+    }
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool answers = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return answers;
+}
+
+}  // namespace
+
 std::string StartWindowVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return "";
     const char* wantedValue = std::getenv("SDL_VIDEODRIVER");
@@ -141,18 +169,29 @@ std::string StartWindowVideo() {
         const char* value = std::getenv(variable);
         return value && *value;
     };
-    if (wanted.empty()) {
-        // Only the drivers of the displays named are tried, in SDL's own order: no other driver
-        // is asked for a display nobody named (nor prints its complaint about it).
-        std::string drivers = named("DISPLAY") ? "x11" : "";
-        if (named("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
-        if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    // The drivers tried, in order: those asked for, else those of the displays named in SDL's own
+    // order (no other driver is asked for a display nobody named, nor prints its complaint about
+    // it). Wayland is tried only where its socket answers, so that libwayland's own complaint
+    // about a missing compositor never comes before the game's line.
+    std::string asked = wanted;
+    if (wanted.empty())
+        asked = std::string(named("DISPLAY") ? "x11," : "") + (named("WAYLAND_DISPLAY") ? "wayland" : "");
+    std::string drivers;
+    for (size_t at = 0; at <= asked.size();) {
+        const size_t comma = std::min(asked.find(',', at), asked.size());
+        const std::string driver = Trim(asked.substr(at, comma - at));
+        at = comma + 1;
+        if (driver.empty() || (EqualsNoCase(driver, "wayland") && !WaylandSocketAnswers())) continue;
+        drivers += (drivers.empty() ? "" : ",") + driver;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        const char* current = SDL_GetCurrentVideoDriver();
-        const std::string driver = current ? current : "";
-        if (!wanted.empty() || EqualsNoCase(driver, "x11") || EqualsNoCase(driver, "wayland")) return "";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!drivers.empty()) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            const char* current = SDL_GetCurrentVideoDriver();
+            const std::string driver = current ? current : "";
+            if (!wanted.empty() || EqualsNoCase(driver, "x11") || EqualsNoCase(driver, "wayland")) return "";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
     }
     // What the player named and SDL could not use: each display a driver tried needs.
     const std::string lowered = Lower(wanted);

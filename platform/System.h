@@ -35,6 +35,8 @@ bool WindowDisplayNamed();
 // no driver asked for, the window must go to the display DISPLAY or WAYLAND_DISPLAY names: SDL's
 // own fall-back to another driver (offscreen, where nobody sees the window) counts as not
 // reached, and the video is stopped again. Only a driver asked for by name runs without a display.
+// Wayland is tried only where a compositor answers on the socket WAYLAND_DISPLAY names (an absolute
+// path, or a name in XDG_RUNTIME_DIR), so that nothing but the game's own line says it is missing.
 std::string StartWindowVideo();
 
 // A plain dialog of the system: a title, a text and an OK button, shown over everything until the

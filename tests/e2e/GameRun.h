@@ -24,6 +24,7 @@ using testsupport::IsReportLine;
 struct GameRun {
     int status = -1;
     std::string output;  // standard output
+    std::string errors;  // standard error
     TPixmapPtr shot;
 };
 
@@ -49,11 +50,12 @@ inline GameRun RunGame(const testsupport::TempDir& dir, const std::string& args,
     std::string command = testsupport::Timeout(240) + Quote(testsupport::GameExe()) + " --data " +
                           Quote(data.empty() ? testsupport::SourceDir() + "/data" : data) + " --user-dir " +
                           Quote(dir.file("user")) + " --fixed-delta --screenshot " + Quote(dir.file("shot.png")) + " " +
-                          args + " > " + Quote(dir.file("out.txt")) + " 2>/dev/null";
+                          args + " > " + Quote(dir.file("out.txt")) + " 2> " + Quote(dir.file("err.txt"));
     GameRun run;
     int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.output = testsupport::ReadFileBytes(dir.file("out.txt"));
+    run.errors = testsupport::ReadFileBytes(dir.file("err.txt"));
     run.shot = LoadPixmap(dir.file("shot.png"));
     return run;
 }

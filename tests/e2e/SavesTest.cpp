@@ -154,7 +154,10 @@ TEST_F(SavesTest, ASecondGameOnTheSameFolderStopsAndAKilledGamesLockNeverBlocks)
     // Game B on the same folder: says so, and ends without reading or writing anything there.
     GameRun b = RunGame(dir, "--menu-frames 10 --frames 3000");
     EXPECT_EQ(b.status, 1);
-    EXPECT_NE(b.output.find("Quiltora is already running for this user"), std::string::npos) << b.output;
+    // Said on standard error in plain words, once, and nothing of it on the console's output.
+    EXPECT_EQ(b.errors.rfind("Quiltora is already running for this user", 0), 0u) << b.errors;
+    EXPECT_EQ(b.errors.find('\n'), b.errors.size() - 1) << b.errors;
+    EXPECT_EQ(b.output.find("already running"), std::string::npos) << b.output;
     EXPECT_EQ(b.output.find("Loading Profile"), std::string::npos) << b.output;
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(kill(a, 0), 0) << "game A went on";

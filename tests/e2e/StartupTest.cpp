@@ -242,6 +242,12 @@ TEST(StartupTest, WithNoDisplayTheGameSaysSoAndWritesNothing) {
          unreached("the display \"" + display + "\" (DISPLAY)")},
         {"both out of reach", "DISPLAY=" + display + " WAYLAND_DISPLAY=" + socket, true,
          unreached("the display \"" + display + "\" (DISPLAY) nor the display \"" + socket + "\" (WAYLAND_DISPLAY)")},
+        // No runtime folder for a relative socket name, and an absolute one that is not there:
+        // the game's own line alone (libwayland, asked, would first say its own).
+        {"WAYLAND_DISPLAY, no runtime folder", "XDG_RUNTIME_DIR= WAYLAND_DISPLAY=" + socket, true,
+         unreached("the display \"" + socket + "\" (WAYLAND_DISPLAY)")},
+        {"wayland asked for, its socket not there", "SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=/nonexistent/" + socket,
+         true, unreached("the display \"/nonexistent/" + socket + "\" (WAYLAND_DISPLAY)")},
         {"headless asked for", "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", true, ""},
         {"headless asked for, DISPLAY out of reach",
          "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DISPLAY=" + display, true, ""},
