@@ -15,12 +15,15 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/Strings.h"
 
@@ -212,10 +215,74 @@ TPlainDialog gPlainDialog;
 void SetPlainDialog(TPlainDialog dialog) { gPlainDialog = std::move(dialog); }
 
 bool ShowPlainDialog(const std::string& title, const std::string& text) {
+    if (DisplayLost()) return false;
     if (gPlainDialog) return gPlainDialog(title, text);
     if (!DesktopAvailable()) return false;
     const std::string wrapped = WrapDialogText(text, kPlainDialogColumns);
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), wrapped.c_str(), nullptr) == 0;
+}
+
+namespace {
+
+// Xlib's handlers, with its own types left opaque: (Display*, XErrorEvent*) and (Display*).
+using XErrorHandlerFn = int (*)(void* display, void* event);
+using XIOErrorHandlerFn = int (*)(void* display);
+
+std::function<void()> gDisplayLostHandler;
+std::atomic<bool> gDisplayLost{false};
+const std::thread::id gMainThread = std::this_thread::get_id();
+XErrorHandlerFn gPreviousErrorHandler = nullptr;
+XIOErrorHandlerFn gPreviousIOErrorHandler = nullptr;
+
+// The display is lost: the handler runs, once, where it safely can.
+void DisplayIsLost() {
+    if (gDisplayLost.exchange(true)) return;
+    if (std::this_thread::get_id() == gMainThread && gDisplayLostHandler) gDisplayLostHandler();
+    std::fflush(nullptr);
+}
+
+// An X error that reached the outermost handler: no code expected it (code that does puts its
+// own handler in place around the call), and Xlib's own handler after SDL's ends the process.
+int OnXError(void* display, void* event) {
+    DisplayIsLost();
+    if (gPreviousErrorHandler) gPreviousErrorHandler(display, event);
+    // (A handler before ours that let the game go on: it goes on without its window no further.)
+    _exit(1);
+}
+
+// The X connection broke; Xlib ends the process once this returns.
+int OnXIOError(void* display) {
+    DisplayIsLost();
+    if (gPreviousIOErrorHandler) gPreviousIOErrorHandler(display);
+    _exit(1);
+}
+
+}  // namespace
+
+void SetDisplayLostHandler(std::function<void()> handler) { gDisplayLostHandler = std::move(handler); }
+
+bool DisplayLost() { return gDisplayLost; }
+
+void WatchForLostDisplay() {
+    static bool installed = false;
+    if (installed) return;
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    // The Xlib that SDL opened for the window (the handlers are the library's, not a display's).
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    using SetError = XErrorHandlerFn (*)(XErrorHandlerFn);
+    using SetIOError = XIOErrorHandlerFn (*)(XIOErrorHandlerFn);
+    SetError setError = nullptr;
+    SetIOError setIOError = nullptr;
+    FindSymbol(xlib, setError, "XSetErrorHandler");
+    FindSymbol(xlib, setIOError, "XSetIOErrorHandler");
+    if (setError && setIOError) {
+        installed = true;
+        gPreviousErrorHandler = setError(&OnXError);
+        gPreviousIOErrorHandler = setIOError(&OnXIOError);
+    }
+    dlclose(xlib);
 }
 
 std::string WrapDialogText(const std::string& text, size_t columns) {

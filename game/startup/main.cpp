@@ -547,6 +547,9 @@ int main(int argc, char** argv) {
     if (options.arrangeLevels) return LevelArranger::Mainloop();
     // The harness counts the splash screens' frames too, so it is in place before AppInit.
     InstallHarness(options);
+    // A display lost under the window (platform/System.h) saves what is unsaved before the
+    // process ends.
+    SetDisplayLostHandler([] { AppSaveForLostDisplay(); });
     // Every hook is set by now: one left unset is said by name.
     const int unsetHooks = ReportUnsetHooks();
     if (options.timings)
