@@ -130,10 +130,7 @@ TEST(GamePlayTest, ClicksWithinOneFrameUncoverAndCrossOutACell) {
         }
     ASSERT_GE(pictureX, 0);
     ASSERT_GE(emptyX, 0);
-    auto at = [&](int x, int y) {
-        auto t = level->Tile.At(0, x, y);
-        return std::to_string(t->DrawX) + " " + std::to_string(t->DrawY);
-    };
+    auto at = [&](int x, int y) { return TilePoint(*level, x, y); };
     const int f = kPlayFrame + 40;
     const std::string script = std::to_string(f) + " move " + at(pictureX, pictureY) + "\n" + std::to_string(f + 1) +
                                " down 1\n" + std::to_string(f + 1) + " up 1\n" + std::to_string(f + 5) + " move " +
@@ -142,9 +139,7 @@ TEST(GamePlayTest, ClicksWithinOneFrameUncoverAndCrossOutACell) {
     testsupport::TempDir dir;
     GameRun run = RunGame(dir, "--level 1" + FromMenu(f + 40) + Script(dir, script));
     ASSERT_EQ(run.status, 0);
-    const std::string saved = ProgressFile(dir);
-    ASSERT_FALSE(saved.empty());
-    auto progress = LoadPacLevel(saved);
+    auto progress = LevelInProgress(dir);
     ASSERT_TRUE(progress);
     EXPECT_EQ(progress->Tile(0, pictureX, pictureY)->isCovered, 0);
     EXPECT_EQ(progress->Tile(0, emptyX, emptyY)->isCovered, 0);
@@ -163,10 +158,6 @@ TEST(GamePlayTest, ClicksWithinOneFrameUncoverAndCrossOutACell) {
 TEST(GamePlayTest, AQuickFlickJudgesTheWholeLineFromThePressedTileToTheReleasedOne) {
     auto level = LaidOutLevel(1);
     ASSERT_TRUE(level);
-    auto at = [&](int x, int y) {
-        auto t = level->Tile.At(0, x, y);
-        return std::to_string(t->DrawX) + " " + std::to_string(t->DrawY);
-    };
     struct Case {
         const char* what;
         int button, x1, y1, x2, y2;
@@ -180,16 +171,14 @@ TEST(GamePlayTest, AQuickFlickJudgesTheWholeLineFromThePressedTileToTheReleasedO
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const int f = kPlayFrame + 40, up = f + 1 + c.releaseFrame;
-        const std::string script = std::to_string(f) + " move " + at(c.x1, c.y1) + "\n" + std::to_string(f + 1) +
-                                   " down " + std::to_string(c.button) + "\n" + std::to_string(up) + " move " +
-                                   at(c.x2, c.y2) + "\n" + std::to_string(up) + " up " + std::to_string(c.button) +
-                                   "\n";
+        const std::string button = std::to_string(c.button);
+        const std::string script = std::to_string(f) + " move " + TilePoint(*level, c.x1, c.y1) + "\n" +
+                                   std::to_string(f + 1) + " down " + button + "\n" + std::to_string(up) + " move " +
+                                   TilePoint(*level, c.x2, c.y2) + "\n" + std::to_string(up) + " up " + button + "\n";
         testsupport::TempDir dir;
         GameRun run = RunGame(dir, "--level 1" + FromMenu(up + 40) + Script(dir, script));
         ASSERT_EQ(run.status, 0);
-        const std::string saved = ProgressFile(dir);
-        ASSERT_FALSE(saved.empty());
-        auto progress = LoadPacLevel(saved);
+        auto progress = LevelInProgress(dir);
         ASSERT_TRUE(progress);
         for (int y = 0; y < level->Rows; ++y)
             for (int x = 0; x < level->Cols; ++x) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -88,17 +87,12 @@ TEST_F(KingdomRunTest, PurchasesOutliveAGameKilledRightAfterThem) {
     // its "frames" line: the test kills the game as soon as that line comes.
     const int secondUp = 9 * 60 - 3;
     const std::string out = dir.file("killed-out.txt");
-    const pid_t pid = fork();
+    const pid_t pid = StartGame(
+        dir,
+        "--timings" + FromMenu(secondUp + 3000) +
+            Script(dir, ToKingdom(start) + Click(shown, kSlot1X, kSlot1Y) + Click(secondUp - 4, kSlot2X, kSlot2Y)),
+        out);
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        const std::string command =
-            "exec " + Quote(testsupport::GameExe()) + " --data " + Quote(testsupport::SourceDir() + "/data") +
-            " --user-dir " + Quote(dir.file("user")) + " --fixed-delta --timings" + FromMenu(secondUp + 3000) +
-            Script(dir, ToKingdom(start) + Click(shown, kSlot1X, kSlot1Y) + Click(secondUp - 4, kSlot2X, kSlot2Y)) +
-            " > " + Quote(out) + " 2>/dev/null";
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
     // The "frames" line of the mark, counted from the main menu's frame.
     bool bought = false;
     const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(240 * testsupport::TimeScale());

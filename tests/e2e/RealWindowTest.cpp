@@ -23,8 +23,6 @@
 
 #include "e2e/GameRun.h"
 #include "e2e/LevelLayout.h"
-#include "game/levels/LevelFiles.h"
-#include "platform/Files.h"
 #include "platform/Image.h"
 #include "support/TestSupport.h"
 
@@ -427,14 +425,11 @@ TEST(RealWindowE2E, X11CopySubBufferShowsTheFrameAfterTheWindowSystemResizesTheW
 TEST(RealWindowE2E, ALostDisplayEndsTheGameWithWhatWasPlayedSaved) {
     auto level = LaidOutLevel(1);
     ASSERT_TRUE(level);
-    auto at = [&](int x, int y) {
-        auto t = level->Tile.At(0, x, y);
-        return std::to_string(t->DrawX) + " " + std::to_string(t->DrawY);
-    };
     // Row 1 (the whole row of the picture) uncovered with the mouse.
     const int f = kPlayFrame + 40;
-    const std::string script = std::to_string(f) + " move " + at(0, 1) + "\n" + std::to_string(f + 1) + " down 1\n" +
-                               std::to_string(f + 5) + " move " + at(4, 1) + "\n" + std::to_string(f + 6) + " up 1\n";
+    const std::string script = std::to_string(f) + " move " + TilePoint(*level, 0, 1) + "\n" + std::to_string(f + 1) +
+                               " down 1\n" + std::to_string(f + 5) + " move " + TilePoint(*level, 4, 1) + "\n" +
+                               std::to_string(f + 6) + " up 1\n";
     for (const bool serverGone : {false, true}) {
         SCOPED_TRACE(serverGone ? "the X server gone" : "the window destroyed");
         testsupport::TempDir dir;
@@ -451,13 +446,8 @@ TEST(RealWindowE2E, ALostDisplayEndsTheGameWithWhatWasPlayedSaved) {
             ASSERT_EQ(std::system(close.c_str()), 0);
         }
         EXPECT_EQ(game.Ended(), 1) << game.Output();
-        std::string saved;
-        const std::string profiles = dir.file("user/.Velkaro/Quiltora-2/Profiles/");
-        for (const std::string& name : ReadDir(profiles))
-            if (name.size() > 9 && name.substr(name.size() - 9) == ".PACLEVEL") saved = profiles + name;
-        ASSERT_FALSE(saved.empty()) << game.Output();
-        auto progress = LoadPacLevel(saved);
-        ASSERT_TRUE(progress);
+        auto progress = LevelInProgress(dir);
+        ASSERT_TRUE(progress) << game.Output();
         for (int col = 0; col < level->Cols; ++col) EXPECT_EQ(progress->Tile(0, col, 1)->isCovered, 0) << col;
     }
 }

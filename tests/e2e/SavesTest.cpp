@@ -133,16 +133,8 @@ TEST_F(SavesTest, ASecondGameOnTheSameFolderStopsAndAKilledGamesLockNeverBlocks)
     WriteAnn(kAnn);
     // Game A runs, resting on the main menu.
     const std::string aOut = dir.file("a-out.txt");
-    const pid_t a = fork();
+    const pid_t a = StartGame(dir, "--timings --menu-frames 3000 --frames 20000", aOut);
     ASSERT_GE(a, 0);
-    if (a == 0) {
-        const std::string command =
-            "exec " + Quote(testsupport::GameExe()) + " --data " + Quote(testsupport::SourceDir() + "/data") +
-            " --user-dir " + Quote(dir.file("user")) + " --fixed-delta --timings --menu-frames 3000 --frames 20000 > " +
-            Quote(aOut) + " 2>/dev/null";
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
     bool up = false;
     for (int i = 0; i < 2400 && !up; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
