@@ -26,7 +26,6 @@
 #include "engine/screen/ControlHooks.h"
 #include "engine/screen/MouseCursor.h"
 #include "engine/screen/ScreenCrosser.h"
-#include "engine/basics/Basics.h"
 #include "engine/system/Error.h"
 #include "engine/system/Hook.h"
 #include "engine/window/Letterbox.h"
