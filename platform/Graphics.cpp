@@ -20,6 +20,7 @@
 #include "platform/Input.h"
 #include "platform/Maths.h"
 #include "platform/QuadBatch.h"
+#include "platform/System.h"
 #include "platform/WindowFrames.h"
 
 namespace {
@@ -692,6 +693,8 @@ bool Graphics(int width, int height, int depth, int hertz, int flags) {
         const char* driver = SDL_GetCurrentVideoDriver();
         gWindowHasNoDisplay = driver != nullptr && std::string(driver) == "offscreen";
     }
+    // A display lost under the window ends the process: what is unsaved is saved first.
+    WatchForLostDisplay();
     SDL_ShowCursor(gCursorHidden ? SDL_DISABLE : SDL_ENABLE);
     // The new window's buffers hold none of the frames drawn before.
     gCache.Forget();

@@ -21,6 +21,19 @@ constexpr int kKeyCount = 256;
 constexpr int kButtonCount = 3;
 // Typed characters nobody reads are dropped oldest first beyond this many.
 constexpr size_t kMaxQueuedChars = 1024;
+// Presses and releases waiting for later frames beyond this many are all taken at once: a player
+// clicking faster than the frames come is not kept waiting ever longer.
+constexpr int kMaxWaitingButtons = 16;
+
+// An event of the frame being gathered, as the handlers take it (InputEvent is the script's line).
+struct FrameEvent {
+    enum Kind { Key, Text, Motion, Button, Wheel };
+    Kind kind = Key;
+    int a = 0, b = 0;   // the key and whether it repeats; x and y; the button; the notches; a
+                        // character (Text without text)
+    bool down = false;  // Key, Button
+    std::string text;   // Text: typed text
+};
 
 struct InputState {
     std::array<int, kKeyCount> keyHits{};
@@ -42,6 +55,14 @@ struct InputState {
     bool minimised = false;
     int exposures = 0;      // the window's picture was lost (exposed, resized, restored)
     bool heldBack = false;  // HoldBackInput
+    // The frames' rule (BeginInputFrame), once a frame has begun: what the frame being gathered
+    // took, and the events that wait for a later frame, in the order they came. `waitingReady`:
+    // they were cut from a frame that has begun since, so the next frame takes them.
+    bool framed = false;
+    bool buttonChanged = false;                           // a press or a release was taken
+    std::array<bool, kButtonCount + 1> movedWhileHeld{};  // the pointer moved with the button held
+    std::deque<FrameEvent> waiting;
+    bool waitingReady = false;
 };
 
 InputState g;
@@ -145,7 +166,6 @@ void HandleText(const std::string& utf8) {
 
 void HandleButton(int button, bool down) {
     if (button < 1 || button > kButtonCount) return;
-    g.buttonDown[button] = down;
     if (down) {
         ++g.buttonHits[button];
         g.buttonHeld[button] = true;
@@ -162,6 +182,87 @@ void HandleMotion(int x, int y) {
 }
 
 void HandleWheel(int notches) { g.mouseZ += notches; }
+
+// ---- the frames' rule --------------------------------------------------------------------
+//
+// A frame sees its events in the order they came, and ends before one whose meaning the frame
+// would lose: a move after a press or a release it took (the frame sees the pointer where the
+// button went down or up), and a release after a move made with that button held (the frame sees
+// the pointer moved with the button still down, so a line dragged is built to where it was let go
+// before it is judged). That event and every later one wait for the next frame, which takes them
+// by the same rule: a press, moves and a release within one frame are seen as a press, a drag and
+// a release in three frames.
+
+bool EndsFrame(const FrameEvent& e) {
+    if (e.kind == FrameEvent::Motion) return g.buttonChanged && (e.a != g.mouseX || e.b != g.mouseY);
+    if (e.kind == FrameEvent::Button && !e.down) return g.movedWhileHeld[static_cast<size_t>(e.a)];
+    return false;
+}
+
+void Apply(const FrameEvent& e) {
+    switch (e.kind) {
+        case FrameEvent::Key: HandleKey(e.a, e.down, e.b != 0); break;
+        case FrameEvent::Text:
+            if (e.text.empty()) PushChar(e.a);
+            else HandleText(e.text);
+            break;
+        case FrameEvent::Motion:
+            if (e.a != g.mouseX || e.b != g.mouseY)
+                for (int b = 1; b <= kButtonCount; ++b)
+                    if (g.buttonHeld[b]) g.movedWhileHeld[b] = true;
+            HandleMotion(e.a, e.b);
+            break;
+        case FrameEvent::Button:
+            HandleButton(e.a, e.down);
+            g.buttonChanged = true;
+            break;
+        case FrameEvent::Wheel: HandleWheel(e.a); break;
+    }
+}
+
+void StartFrameGathering() {
+    g.buttonChanged = false;
+    g.movedWhileHeld.fill(false);
+}
+
+// Everything waiting taken at once, in order (the frames' rule set aside).
+void TakeAllWaiting() {
+    std::deque<FrameEvent> events = std::move(g.waiting);
+    g.waiting.clear();
+    g.waitingReady = false;
+    for (const FrameEvent& e : events) Apply(e);
+}
+
+// An event for the frame being gathered: taken now, or kept for a later frame behind those
+// already waiting.
+void Route(FrameEvent e) {
+    if (!g.waiting.empty() || (g.framed && EndsFrame(e))) {
+        g.waiting.push_back(std::move(e));
+        const auto buttons = std::count_if(g.waiting.begin(), g.waiting.end(),
+                                           [](const FrameEvent& w) { return w.kind == FrameEvent::Button; });
+        if (buttons > kMaxWaitingButtons) TakeAllWaiting();
+        return;
+    }
+    Apply(e);
+}
+
+// Where each kind of event comes in, from the platform or injected.
+void TakeKey(int key, bool down, bool repeat) { Route({FrameEvent::Key, key, repeat ? 1 : 0, down, {}}); }
+void TakeText(const std::string& utf8) { Route({FrameEvent::Text, 0, 0, false, utf8}); }
+void TakeMotion(int x, int y) { Route({FrameEvent::Motion, x, y, false, {}}); }
+void TakeWheel(int notches) { Route({FrameEvent::Wheel, notches, 0, false, {}}); }
+void TakeButton(int button, bool down) {
+    if (button < 1 || button > kButtonCount) return;
+    // As the platform reports it, whichever frame sees it.
+    g.buttonDown[button] = down;
+    Route({FrameEvent::Button, button, 0, down, {}});
+}
+
+// The waiting events of one kind forgotten (a flush forgets what came before it).
+void ForgetWaiting(FrameEvent::Kind kind, FrameEvent::Kind alsoKind) {
+    std::erase_if(g.waiting, [&](const FrameEvent& e) { return e.kind == kind || e.kind == alsoKind; });
+    if (g.waiting.empty()) g.waitingReady = false;
+}
 
 void HandleQuit() { g.quit = true; }
 
@@ -188,7 +289,11 @@ void HandleActivity(bool focusLost, bool minimised) {
     bool wasSuspended = g.focusLost || g.minimised;
     g.focusLost = focusLost;
     g.minimised = minimised;
-    if (!wasSuspended && (focusLost || minimised)) ReleaseHeld();
+    if (!wasSuspended && (focusLost || minimised)) {
+        // What came before, then everything let go.
+        TakeAllWaiting();
+        ReleaseHeld();
+    }
 }
 
 int ButtonFromSdl(int sdlButton) {
@@ -204,19 +309,19 @@ void HandleSdlEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            HandleKey(VirtualKeyFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN, e.key.repeat != 0);
+            TakeKey(VirtualKeyFromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN, e.key.repeat != 0);
             break;
-        case SDL_TEXTINPUT: HandleText(e.text.text); break;
-        case SDL_MOUSEMOTION: HandleMotion(e.motion.x, e.motion.y); break;
+        case SDL_TEXTINPUT: TakeText(e.text.text); break;
+        case SDL_MOUSEMOTION: TakeMotion(e.motion.x, e.motion.y); break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            HandleMotion(e.button.x, e.button.y);
-            HandleButton(ButtonFromSdl(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
+            TakeMotion(e.button.x, e.button.y);
+            TakeButton(ButtonFromSdl(e.button.button), e.type == SDL_MOUSEBUTTONDOWN);
             break;
         case SDL_MOUSEWHEEL: {
             int notches = e.wheel.y;
             if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
-            HandleWheel(notches);
+            TakeWheel(notches);
             break;
         }
         case SDL_QUIT: HandleQuit(); break;
@@ -252,16 +357,6 @@ std::vector<std::string> SplitBlanks(const std::string& line) {
         if (i > start) out.push_back(line.substr(start, i - start));
     }
     return out;
-}
-
-// Whole-token numbers only: "12x" or "" is not a number.
-bool ParseWholeInt(const std::string& s, int& out) {
-    size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
-    if (i >= s.size() || s.size() - i > 9) return false;
-    for (size_t k = i; k < s.size(); ++k)
-        if (!std::isdigit(static_cast<unsigned char>(s[k]))) return false;
-    out = StringToInt(s);
-    return true;
 }
 
 bool ParseWholeFloat(const std::string& s, float& out) {
@@ -409,6 +504,7 @@ bool KeyDown(int key) {
 }
 
 void FlushKeys() {
+    ForgetWaiting(FrameEvent::Key, FrameEvent::Text);
     g.keyHits.fill(0);
     ForgetHeldKeys();
     g.chars.clear();
@@ -447,16 +543,28 @@ int MouseY() { return g.mouseY; }
 int MouseZ() { return g.mouseZ; }
 
 void FlushMouse() {
+    ForgetWaiting(FrameEvent::Button, FrameEvent::Button);
     g.buttonHits.fill(0);
     g.buttonReleases.fill(0);
     ForgetHeldButtons();
 }
 
 void BeginInputFrame() {
+    // The events that wait for this frame, taken by the frames' rule (some may wait again).
+    if (g.waitingReady) {
+        std::deque<FrameEvent> events = std::move(g.waiting);
+        g.waiting.clear();
+        StartFrameGathering();
+        for (FrameEvent& e : events) Route(std::move(e));
+    }
     g.keyPressedForFrame = g.keyPressedNow;
     g.keyPressedNow.fill(false);
     g.buttonPressedForFrame = g.buttonPressedNow;
     g.buttonPressedNow.fill(false);
+    // The next frame gathers from here; what waits now was cut from this one, and goes to the next.
+    g.framed = true;
+    StartFrameGathering();
+    g.waitingReady = !g.waiting.empty();
 }
 
 bool AppTerminate() { return g.quit; }
@@ -488,13 +596,13 @@ bool AppSuspended() {
     return g.focusLost || g.minimised;
 }
 
-void InjectKeyDown(int key) { HandleKey(key, true, false); }
-void InjectKeyUp(int key) { HandleKey(key, false, false); }
-void InjectChar(int codepoint) { PushChar(codepoint); }
-void InjectText(const std::string& utf8) { HandleText(utf8); }
-void InjectMouseMove(int windowX, int windowY) { HandleMotion(windowX, windowY); }
-void InjectMouseButton(int button, bool down) { HandleButton(button, down); }
-void InjectWheel(int notches) { HandleWheel(notches); }
+void InjectKeyDown(int key) { TakeKey(key, true, false); }
+void InjectKeyUp(int key) { TakeKey(key, false, false); }
+void InjectChar(int codepoint) { Route({FrameEvent::Text, codepoint, 0, false, {}}); }
+void InjectText(const std::string& utf8) { TakeText(utf8); }
+void InjectMouseMove(int windowX, int windowY) { TakeMotion(windowX, windowY); }
+void InjectMouseButton(int button, bool down) { TakeButton(button, down); }
+void InjectWheel(int notches) { TakeWheel(notches); }
 void InjectQuit() { HandleQuit(); }
 void InjectSuspended(bool suspended) { HandleActivity(suspended, false); }
 

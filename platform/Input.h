@@ -69,8 +69,16 @@ int VirtualKeyFromScancode(int scancode);
 // reads them. Every key and button pressed since the frame before began reads as down
 // (KeyDown, MouseDown) through this frame, even when it was let go before the frame came: a quick
 // click or a touchpad's tap, a chord of keys sent at once (Command+Q), pressed and released
-// between two frames, is seen held for one frame, as a press that lasted a frame is. Until the
-// first call, keys and buttons read as they are.
+// between two frames, is seen held for one frame, as a press that lasted a frame is.
+// A frame sees its events in the order they came and ends before one whose meaning it would lose:
+// a move after a press or a release it took, and a release after a move made with that button
+// held. That event and the later ones wait for the next frame, which takes them by the same rule.
+// So the frame in which a button is let go has seen every move that came before the release (a
+// line dragged is built to the tile under the pointer, then judged), and a press, moves and a
+// release all between two frames read as a press, a drag and a release over three frames, each
+// where it happened. A flush forgets the waiting presses and releases (FlushMouse) or keys
+// (FlushKeys); going to the background takes everything waiting first. Until the first call,
+// keys, buttons and the pointer read as they come.
 void BeginInputFrame();
 
 // Number of presses of the key since the last call for it; reading clears the count.

@@ -81,6 +81,17 @@ int64_t StringToLong(std::string_view s) {
 
 int32_t StringToInt(std::string_view s) { return static_cast<int32_t>(static_cast<uint32_t>(StringToLong(s))); }
 
+bool ParseWholeInt(std::string_view s, int32_t& out) {
+    // from_chars takes a "-" but no "+".
+    const std::string_view digits = !s.empty() && s[0] == '+' ? s.substr(1) : s;
+    if (digits.empty() || digits[0] == '+' || (digits[0] == '-' && s[0] == '+')) return false;
+    int32_t value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size()) return false;
+    out = value;
+    return true;
+}
+
 // Finds the longest prefix (after blanks) that reads as a decimal real number.
 static std::string_view NumberPrefix(std::string_view s, bool& plusSign) {
     size_t i = 0;

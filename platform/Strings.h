@@ -19,6 +19,9 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // Text to int, as every data file of the game writes numbers: leading blanks, optional sign, "$" hex or "%" binary,
 // stops at the first character that does not fit, 0 when nothing fits. Wraps like a 32-bit int.
 int32_t StringToInt(std::string_view s);
+// A whole token that is a decimal int within the 32-bit range: an optional sign, then digits and
+// nothing else ("12x", "", " 1", "1e3" and "99999999999" are none). False leaves `out` as it was.
+bool ParseWholeInt(std::string_view s, int32_t& out);
 // Text to 64-bit int by the same rules.
 int64_t StringToLong(std::string_view s);
 // Text to float/double, independent of the C locale: leading blanks, sign, digits, ".",

@@ -4,7 +4,9 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,12 +15,15 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/Strings.h"
 
@@ -133,6 +138,32 @@ bool WindowDisplayNamed() {
     return false;
 }
 
+namespace {
+
+// Whether a Wayland compositor answers on the socket that WAYLAND_DISPLAY names ("wayland-0" when
+// unset): a path of its own when absolute, else one in XDG_RUNTIME_DIR.
+bool WaylandSocketAnswers() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const std::string name = display && *display ? display : "wayland-0";
+    std::string path = name;
+    if (name[0] != '/') {
+        const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+        if (!runtime || runtime[0] != '/') return false;
+        path = std::string(runtime) + "/" + name;
+    }
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    const bool answers = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return answers;
+}
+
+}  // namespace
+
 std::string StartWindowVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return "";
     const char* wantedValue = std::getenv("SDL_VIDEODRIVER");
@@ -141,18 +172,29 @@ std::string StartWindowVideo() {
         const char* value = std::getenv(variable);
         return value && *value;
     };
-    if (wanted.empty()) {
-        // Only the drivers of the displays named are tried, in SDL's own order: no other driver
-        // is asked for a display nobody named (nor prints its complaint about it).
-        std::string drivers = named("DISPLAY") ? "x11" : "";
-        if (named("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
-        if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    // The drivers tried, in order: those asked for, else those of the displays named in SDL's own
+    // order (no other driver is asked for a display nobody named, nor prints its complaint about
+    // it). Wayland is tried only where its socket answers, so that libwayland's own complaint
+    // about a missing compositor never comes before the game's line.
+    std::string asked = wanted;
+    if (wanted.empty())
+        asked = std::string(named("DISPLAY") ? "x11," : "") + (named("WAYLAND_DISPLAY") ? "wayland" : "");
+    std::string drivers;
+    for (size_t at = 0; at <= asked.size();) {
+        const size_t comma = std::min(asked.find(',', at), asked.size());
+        const std::string driver = Trim(asked.substr(at, comma - at));
+        at = comma + 1;
+        if (driver.empty() || (EqualsNoCase(driver, "wayland") && !WaylandSocketAnswers())) continue;
+        drivers += (drivers.empty() ? "" : ",") + driver;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-        const char* current = SDL_GetCurrentVideoDriver();
-        const std::string driver = current ? current : "";
-        if (!wanted.empty() || EqualsNoCase(driver, "x11") || EqualsNoCase(driver, "wayland")) return "";
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!drivers.empty()) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            const char* current = SDL_GetCurrentVideoDriver();
+            const std::string driver = current ? current : "";
+            if (!wanted.empty() || EqualsNoCase(driver, "x11") || EqualsNoCase(driver, "wayland")) return "";
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
     }
     // What the player named and SDL could not use: each display a driver tried needs.
     const std::string lowered = Lower(wanted);
@@ -173,10 +215,74 @@ TPlainDialog gPlainDialog;
 void SetPlainDialog(TPlainDialog dialog) { gPlainDialog = std::move(dialog); }
 
 bool ShowPlainDialog(const std::string& title, const std::string& text) {
+    if (DisplayLost()) return false;
     if (gPlainDialog) return gPlainDialog(title, text);
     if (!DesktopAvailable()) return false;
     const std::string wrapped = WrapDialogText(text, kPlainDialogColumns);
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), wrapped.c_str(), nullptr) == 0;
+}
+
+namespace {
+
+// Xlib's handlers, with its own types left opaque: (Display*, XErrorEvent*) and (Display*).
+using XErrorHandlerFn = int (*)(void* display, void* event);
+using XIOErrorHandlerFn = int (*)(void* display);
+
+std::function<void()> gDisplayLostHandler;
+std::atomic<bool> gDisplayLost{false};
+const std::thread::id gMainThread = std::this_thread::get_id();
+XErrorHandlerFn gPreviousErrorHandler = nullptr;
+XIOErrorHandlerFn gPreviousIOErrorHandler = nullptr;
+
+// The display is lost: the handler runs, once, where it safely can.
+void DisplayIsLost() {
+    if (gDisplayLost.exchange(true)) return;
+    if (std::this_thread::get_id() == gMainThread && gDisplayLostHandler) gDisplayLostHandler();
+    std::fflush(nullptr);
+}
+
+// An X error that reached the outermost handler: no code expected it (code that does puts its
+// own handler in place around the call), and Xlib's own handler after SDL's ends the process.
+int OnXError(void* display, void* event) {
+    DisplayIsLost();
+    if (gPreviousErrorHandler) gPreviousErrorHandler(display, event);
+    // (A handler before ours that let the game go on: it goes on without its window no further.)
+    _exit(1);
+}
+
+// The X connection broke; Xlib ends the process once this returns.
+int OnXIOError(void* display) {
+    DisplayIsLost();
+    if (gPreviousIOErrorHandler) gPreviousIOErrorHandler(display);
+    _exit(1);
+}
+
+}  // namespace
+
+void SetDisplayLostHandler(std::function<void()> handler) { gDisplayLostHandler = std::move(handler); }
+
+bool DisplayLost() { return gDisplayLost; }
+
+void WatchForLostDisplay() {
+    static bool installed = false;
+    if (installed) return;
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    // The Xlib that SDL opened for the window (the handlers are the library's, not a display's).
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib) return;
+    using SetError = XErrorHandlerFn (*)(XErrorHandlerFn);
+    using SetIOError = XIOErrorHandlerFn (*)(XIOErrorHandlerFn);
+    SetError setError = nullptr;
+    SetIOError setIOError = nullptr;
+    FindSymbol(xlib, setError, "XSetErrorHandler");
+    FindSymbol(xlib, setIOError, "XSetIOErrorHandler");
+    if (setError && setIOError) {
+        installed = true;
+        gPreviousErrorHandler = setError(&OnXError);
+        gPreviousIOErrorHandler = setIOError(&OnXIOError);
+    }
+    dlclose(xlib);
 }
 
 std::string WrapDialogText(const std::string& text, size_t columns) {

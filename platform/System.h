@@ -36,6 +36,8 @@ bool WindowDisplayNamed();
 // no driver asked for, the window must go to the display DISPLAY or WAYLAND_DISPLAY names: SDL's
 // own fall-back to another driver (offscreen, where nobody sees the window) counts as not
 // reached, and the video is stopped again. Only a driver asked for by name runs without a display.
+// Wayland is tried only where a compositor answers on the socket WAYLAND_DISPLAY names (an absolute
+// path, or a name in XDG_RUNTIME_DIR), so that nothing but the game's own line says it is missing.
 std::string StartWindowVideo();
 
 // A plain dialog of the system: a title, a text and an OK button, shown over everything until the
@@ -45,7 +47,8 @@ using TPlainDialog = std::function<bool(const std::string& title, const std::str
 // Replaces the dialog (tests); an empty function restores the default, SDL's simple message box,
 // shown only when a desktop is available (a headless run shows nothing).
 void SetPlainDialog(TPlainDialog dialog);
-// Shows the dialog; false when it could not be shown (no desktop, or the system refused it).
+// Shows the dialog; false when it could not be shown (no desktop, the display lost, or the system
+// refused it).
 // SDL's message box makes each line of its text one line of the box, however long: the text is
 // shown broken into lines of kPlainDialogColumns characters (WrapDialogText), so that the box
 // stays inside any screen.
@@ -55,6 +58,19 @@ constexpr size_t kPlainDialogColumns = 60;
 // the last blank that fits, and inside a word longer than a whole line (a long folder name); the
 // line breaks it holds are kept, the blanks at a break dropped.
 std::string WrapDialogText(const std::string& text, size_t columns);
+
+// The window's display lost for good. Xlib ends the process from inside its handlers: when the X
+// connection breaks (the server gone), and when an X error comes that no code expected (the
+// window destroyed under the game). Before it does, the handler set here runs once, on the main
+// thread (on another thread nothing is run: the game's state is the main thread's), so that what
+// is unsaved is saved; then the process ends as Xlib ends it (status 1, its message on standard
+// error). The handler must neither draw nor touch the window; from then on no dialog is shown
+// (ShowPlainDialog is false). Set by start-up; WatchForLostDisplay installs the X handlers when a
+// window opens on X11 (the window layer calls it).
+void SetDisplayLostHandler(std::function<void()> handler);
+void WatchForLostDisplay();
+// Whether the display was lost (its handler ran or runs).
+bool DisplayLost();
 
 // How the allocator keeps large blocks, set once at the start of main. A block of 256 kB or
 // more (decoded pictures, file contents, sounds converted for the device, the renderer's

@@ -1,7 +1,9 @@
 # The end-to-end tests that take longer than the suite's default cost of 10 (tests/CMakeLists.txt),
 # each with its own seconds in one run of `make test JOBS=3` (December 2026, on 8 shared cores; a
 # parameterised test gets its cases' median; the one test added since, closing on the summary, its
-# seconds in the next run; the two real-window tests, their seconds run alone). Three tests run at
+# seconds in the next run; the two real-window tests, their seconds run alone; the quick flick's,
+# the purchases killed and the lost display's, their seconds in a whole run with -j4 at a load of
+# about 100). Three tests run at
 # once, so these add up to more than the run's real time (the e2e tests 1,132 s and the whole
 # suite 1,830 s of test time, in a run of 614 s). ctest
 # starts the costliest first, so that none is left running alone at the end; only the order
@@ -17,6 +19,9 @@ foreach(entry IN ITEMS
     "PlaythroughTest.ThenLosesLevelTwoReplaysItQuitsAndContinuesIt=41"
     "PlayersTest.PlayersAreMadeWithTheMouseAndTheKeyboardAndSwitched=32"
     "KingdomRunTest.ABuildingBoughtWithAWonLevelsScoreStandsAfterARestart=29"
+    "GamePlayTest.AQuickFlickJudgesTheWholeLineFromThePressedTileToTheReleasedOne=21"
+    "KingdomRunTest.PurchasesOutliveAGameKilledRightAfterThem=20"
+    "RealWindowE2E.ALostDisplayEndsTheGameWithWhatWasPlayedSaved=15"
     "LongRunTest.MemoryStaysFlatOverRoundsOfTheScreens=27"
     "CostlyPictureTest.AQuitDuringLoadingNeverWaitsForACostlyPicture=15"
     "GamePlayTest.LevelOneWonGoesThroughTheSummaryAndTheKingdomToTheMapWithLevelTwoOpen=27"

@@ -446,10 +446,12 @@ int AppInitControl() {
 
 int AppRun() { return Control::MainLoop(); }
 
-int AppEnd() {
-    // Once only: a quit request and Command+Q in one frame, or a save that reports a quit, must
-    // not save twice.
-    if (Control::isEnded) return 0;
+namespace {
+
+// The save-at-end list, once: a quit request and Command+Q in one frame, a save that reports a
+// quit, or a display lost while the game ends must not save twice. False when it ran before.
+bool SaveAtEndOnce() {
+    if (Control::isEnded) return false;
     Control::isEnded = true;
     std::vector<std::shared_ptr<TAppObj>> list = Control::ToSaveAtEndList;
     for (const auto& obj : list) {
@@ -464,6 +466,18 @@ int AppEnd() {
             Control::ExitStatus = 1;
         }
     }
+    return true;
+}
+
+}  // namespace
+
+int AppSaveForLostDisplay() {
+    if (SaveAtEndOnce()) Control::ExitStatus = 1;
+    return Control::ExitStatus;
+}
+
+int AppEnd() {
+    if (!SaveAtEndOnce()) return 0;
     try {
         if (const std::shared_ptr<TFrameHarness> harness = ControlHooks::Harness.Required(); harness && harness->atEnd)
             harness->atEnd();

@@ -161,6 +161,10 @@ int AppRun();
 // or throws) sets Control::ExitStatus to 1. Gives Control::ExitStatus.
 int AppEnd();
 int QuitApp();
+// The end that a lost display forces (platform/System.h, SetDisplayLostHandler): the save-at-end
+// list runs as AppEnd runs it, once, and nothing else (no harness, no exit function: the window
+// is gone, and the platform ends the process). Control::ExitStatus becomes 1.
+int AppSaveForLostDisplay();
 
 // ---- What the game supplies (ControlHooks.h) ----
 // Hands the asset to the game's loading screen (ControlHooks::AddGlobalAsset): 1 when it took

@@ -62,23 +62,24 @@ bool MakeFolder(const std::string& path) {
 
 void SetAppPathOptions(const AppPathOptions& options) { gOptions = options; }
 
-AppPathOptions ParseAppPathOptions(const std::vector<std::string>& args) {
-    AppPathOptions o;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        for (auto [flag, target] : {std::pair{"--data", &o.dataDir}, std::pair{"--user-dir", &o.userDir}}) {
-            std::string f = flag;
-            if (a == f && i + 1 < args.size()) {
-                *target = args[++i];
-                break;
-            }
-            if (StartsWith(a, f + "=")) {
-                *target = a.substr(f.size() + 1);
-                break;
-            }
+bool TakeAppPathOption(const std::vector<std::string>& args, size_t& i, AppPathOptions& options, std::string& error) {
+    const std::string& arg = args[i];
+    for (auto [flag, target] : {std::pair{"--data", &options.dataDir}, std::pair{"--user-dir", &options.userDir}}) {
+        const std::string name = flag;
+        std::string value;
+        if (arg == name) {
+            // A value that begins with "--" is the next option, not a folder.
+            if (i + 1 < args.size() && !StartsWith(args[i + 1], "--")) value = args[++i];
+        } else if (StartsWith(arg, name + "=")) {
+            value = arg.substr(name.size() + 1);
+        } else {
+            continue;
         }
+        if (value.empty()) error = "Option " + name + " needs a value: a folder (DIR)";
+        *target = value;
+        return true;
     }
-    return o;
+    return false;
 }
 
 std::string AppFile() {

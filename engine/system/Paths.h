@@ -37,9 +37,12 @@ struct AppPathOptions {
     std::string userDir;  // --user-dir DIR: replaces the per-user root; empty = XDG data home
 };
 void SetAppPathOptions(const AppPathOptions& options);
-// Picks "--data DIR", "--data=DIR", "--user-dir DIR" and "--user-dir=DIR" out of the arguments
-// (argv[0] excluded); other arguments are ignored.
-AppPathOptions ParseAppPathOptions(const std::vector<std::string>& args);
+// Reads args[i] (argv[0] excluded) when it is one of the folders' options, "--data DIR",
+// "--data=DIR", "--user-dir DIR" or "--user-dir=DIR": its folder into `options`, and i moved to
+// the last argument it took. A folder that is missing, empty or another option (a next argument
+// that begins with "--") leaves `error` saying so, in one line that names the option and what it
+// takes. False, and nothing changed, when args[i] is no folder option.
+bool TakeAppPathOption(const std::vector<std::string>& args, size_t& i, AppPathOptions& options, std::string& error);
 
 // The running executable and its folder.
 std::string AppFile();

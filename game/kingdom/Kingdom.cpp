@@ -656,6 +656,9 @@ int TKingdom::BuyObject(const std::shared_ptr<TKingdomObject>& building) {
     building->OnBuild();
     Profile->Score -= building->cena;
     Profile->CashSpend += building->cena;
+    // The purchase is kept at once, as a won level is: a game that ends before the next save
+    // (killed, its window lost) must not give the coins back and take the building away.
+    if (Profiles) Profiles->SaveAtEnd();
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "game/startup/AppInit.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -262,8 +263,10 @@ bool AppInitLock() {
             const std::string text = "Quiltora is already running for this user (its files are in " + AppDataFolder +
                                      "). Only one game at a time can use them, so this one closes; switch to the game "
                                      "that is open.";
-            Error(text, Here());
-            if (!ShowPlainDialog("Quiltora", text)) Print("(no dialog could be shown: no desktop)");
+            // Said to whoever started it: on the terminal, in plain words, and in a dialog of the
+            // desktop for a start from the menu.
+            std::fprintf(stderr, "%s\n", text.c_str());
+            ShowPlainDialog("Quiltora", text);
             return false;
         }
         case AppFolderLock::Unavailable:

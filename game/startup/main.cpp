@@ -5,9 +5,10 @@
 // needs none (SDL_VIDEODRIVER=offscreen for a headless run), it says so in one line on standard
 // error and ends with status 1 before any folder or file is made.
 //
-// Its options are the table kOptions below (`quiltora --help` prints it); --version prints the
-// version. An unknown option, or one without its value, is one error line and the usage, and the
-// program ends with status 2 without starting.
+// Its options are the table of CommandLine.h (`quiltora --help` prints it); --version prints the
+// version. An unknown option is one error line and the usage, a value missing, malformed or out
+// of range one line that names the option and what it takes, and the program ends with status 2
+// without starting.
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,7 +26,6 @@
 #include "engine/screen/ControlHooks.h"
 #include "engine/screen/MouseCursor.h"
 #include "engine/screen/ScreenCrosser.h"
-#include "engine/basics/Basics.h"
 #include "engine/system/Error.h"
 #include "engine/system/Hook.h"
 #include "engine/window/Letterbox.h"
@@ -35,6 +35,7 @@
 #include "game/levels/LevelFiles.h"
 #include "game/puzzle/MainGame.h"
 #include "game/startup/AppInit.h"
+#include "game/startup/CommandLine.h"
 #include "game/shell/LoadingScreen.h"
 #include "game/shell/MainMenu.h"
 #include "game/shell/ProfileManager.h"
@@ -50,143 +51,6 @@
 #include "platform/System.h"
 
 namespace {
-
-struct HarnessOptions {
-    std::string input;
-    std::string screenshot;
-    int frames = -1;  // -1: until the program is ended
-    bool fixedDelta = false;
-    bool paced = false;
-    bool timings = false;
-    bool directDraw = false;
-    bool noFrameCache = false;
-    bool noBufferAge = false;
-    FramePath framePath = FramePath::Auto;
-    int menuFrames = -1;     // -1: no limit counted from the main menu
-    int level = 0;           // 0: no level started by the harness
-    std::string levelFile;   // a level file to play; empty: none
-    bool editLevel = false;  // with the level editor switched on
-    bool arrangeLevels = false;
-    std::vector<int> shotFrames;
-    bool fromMenu = false;
-    std::string failWrites;  // "disk-full", "read-only", "kill-at-N"; empty: writes as they come
-};
-
-// Every option the program reads, with its value's name (none for a switch) and what it does:
-// what --help prints, one line each, and what the parser knows.
-struct OptionHelp {
-    const char* name;
-    const char* value;
-    const char* text;
-};
-constexpr OptionHelp kOptions[] = {
-    {"--data", "DIR", "the data folder (also --data=DIR)"},
-    {"--user-dir", "DIR", "the per-user folder, made when missing (also --user-dir=DIR)"},
-    {"--frames", "N", "end after N drawn frames, splash included, the normal way"},
-    {"--menu-frames", "N", "end N frames after the main menu came"},
-    {"--fixed-delta", nullptr, "every frame exactly 1000/60 ms long, so runs repeat exactly"},
-    {"--paced", nullptr, "with --fixed-delta, each frame from the main menu on held to 1/60 s"},
-    {"--input", "FILE", "replay the input script FILE (platform/Input.h), keyed by frame"},
-    {"--from-menu", nullptr, "count the script's and the shots' frames from the main menu"},
-    {"--screenshot", "FILE", "write the last frame as PNG"},
-    {"--shot-frames", "N,M,...", "also write frames N, M, ... beside the screenshot"},
-    {"--timings", nullptr, "print start-up timings, memory and frame figures"},
-    {"--direct-draw", nullptr, "every quad drawn on its own, without the quad batch"},
-    {"--no-frame-cache", nullptr, "the frame cache's copy of the window off"},
-    {"--no-buffer-age", nullptr, "the window taken to keep none of its frames"},
-    {"--frame-path", "NAME", "auto, buffer-age, preserved, copy-sub-buffer, kept-texture or window-copy"},
-    {"--level", "N", "once loaded, play level N (a new test player when there is none)"},
-    {"--play-level", "FILE", "once loaded, play the level file FILE outside any player's progress"},
-    {"--edit-level", "FILE", "the same with the level editor on"},
-    {"--arrange-levels", nullptr, "run the level arranger in the working folder instead of the game"},
-    {"--fail-writes", "KIND", "writes in the per-user folders fail: disk-full, read-only, kill-at-N"},
-    {"--help", nullptr, "print this and end"},
-    {"--version", nullptr, "print the version and end"},
-};
-
-const OptionHelp* FindOption(const std::string& name) {
-    for (const OptionHelp& option : kOptions)
-        if (name == option.name) return &option;
-    return nullptr;
-}
-
-std::string UsageText() {
-    std::string text = "Usage: quiltora [OPTION]...\nQuiltora, a colour picture-logic puzzle. Options:\n";
-    for (const OptionHelp& option : kOptions) {
-        std::string left = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
-        left.resize(std::max<size_t>(left.size() + 2, 28), ' ');
-        text += left + option.text + "\n";
-    }
-    return text;
-}
-
-// The harness options; --data and --user-dir are the folders' (ParseAppPathOptions). An option
-// the table does not hold, or one without its value, leaves `usageError` saying so.
-HarnessOptions ParseHarnessOptions(const std::vector<std::string>& args, std::string& usageError) {
-    HarnessOptions options;
-    for (size_t i = 0; i < args.size() && usageError.empty(); ++i) {
-        const std::string& arg = args[i];
-        if (arg.rfind("--data=", 0) == 0 || arg.rfind("--user-dir=", 0) == 0) continue;  // ParseAppPathOptions
-        const OptionHelp* known = FindOption(arg);
-        if (!known) {
-            usageError = "Unknown option " + arg;
-            break;
-        }
-        if (known->value && i + 1 >= args.size()) {
-            usageError = "Option " + arg + " needs a value (" + known->value + ")";
-            break;
-        }
-        const std::string value = known->value ? args[++i] : std::string();
-        if (arg == "--input") {
-            options.input = value;
-        } else if (arg == "--screenshot") {
-            options.screenshot = value;
-        } else if (arg == "--frames") {
-            if (!value.empty()) options.frames = std::max(StringToInt(value), 0);
-        } else if (arg == "--fixed-delta") {
-            options.fixedDelta = true;
-        } else if (arg == "--paced") {
-            options.paced = true;
-        } else if (arg == "--shot-frames") {
-            for (int32_t n : SplitStringToInts(value, ",")) options.shotFrames.push_back(n);
-        } else if (arg == "--from-menu") {
-            options.fromMenu = true;
-        } else if (arg == "--timings") {
-            options.timings = true;
-        } else if (arg == "--direct-draw") {
-            options.directDraw = true;
-        } else if (arg == "--no-frame-cache") {
-            options.noFrameCache = true;
-        } else if (arg == "--no-buffer-age") {
-            options.noBufferAge = true;
-        } else if (arg == "--frame-path") {
-            if (!FramePathFromName(value, options.framePath))
-                Error(
-                    "Option --frame-path takes auto, buffer-age, preserved, copy-sub-buffer, kept-texture or "
-                    "window-copy",
-                    Here());
-        } else if (arg == "--level") {
-            options.level = std::max(StringToInt(value), 0);
-            if (options.level == 0) Error("Option --level needs a level number from 1", Here());
-        } else if (arg == "--play-level" || arg == "--edit-level") {
-            options.levelFile = value;
-            options.editLevel = arg == "--edit-level";
-        } else if (arg == "--arrange-levels") {
-            options.arrangeLevels = true;
-        } else if (arg == "--fail-writes") {
-            options.failWrites = value;
-            if (options.failWrites != "disk-full" && options.failWrites != "read-only" &&
-                !(StartsWith(options.failWrites, "kill-at-") && StringToInt(options.failWrites.substr(8)) > 0)) {
-                Error("Option --fail-writes takes disk-full, read-only or kill-at-N", Here());
-                options.failWrites.clear();
-            }
-        } else if (arg == "--menu-frames") {
-            if (!value.empty()) options.menuFrames = std::max(StringToInt(value), 0);
-        }
-        // --data and --user-dir are read by ParseAppPathOptions; --help and --version by main.
-    }
-    return options;
-}
 
 // --fail-writes: writes in the per-user folders fail as the kind of trouble says (once their
 // names and the options are set).
@@ -649,23 +513,20 @@ int main(int argc, char** argv) {
     const double mainEntered = MonotonicMs();
     // Large blocks mapped on their own, the heap's top kept up to a few MB (platform/System.h).
     SetAllocatorThresholds();
-    std::vector<std::string> args(argv + 1, argv + argc);
-    for (const std::string& arg : args) {
-        if (arg == "--help") {
-            std::fputs(UsageText().c_str(), stdout);
-            return 0;
-        }
-        if (arg == "--version") {
-            std::printf("quiltora %s\n", QUILTORA_VERSION);
-            return 0;
-        }
+    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (line.help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
     }
-    std::string usageError;
-    HarnessOptions options = ParseHarnessOptions(args, usageError);
-    if (!usageError.empty()) {
-        std::fprintf(stderr, "quiltora: %s\n%s", usageError.c_str(), UsageText().c_str());
+    if (line.version) {
+        std::printf("quiltora %s\n", QUILTORA_VERSION);
+        return 0;
+    }
+    if (!line.error.empty()) {
+        std::fprintf(stderr, "quiltora: %s\n%s", line.error.c_str(), line.unknown ? UsageText().c_str() : "");
         return 2;
     }
+    const HarnessOptions& options = line.harness;
     // With no display named SDL would open its window offscreen, where nobody sees it, and the
     // game would go on writing the player's folders: say what is missing before anything is
     // made (the level arranger opens no window).
@@ -685,7 +546,7 @@ int main(int argc, char** argv) {
         }
     }
     if (options.timings) std::printf("timing main %.3f\n", mainEntered);
-    SetAppPathOptions(ParseAppPathOptions(args));
+    SetAppPathOptions(line.paths);
     SetFixedClock(options.fixedDelta);
     SetDirectDrawing(options.directDraw);
     SetFrameCache(!options.noFrameCache);
@@ -705,6 +566,9 @@ int main(int argc, char** argv) {
     if (options.arrangeLevels) return LevelArranger::Mainloop();
     // The harness counts the splash screens' frames too, so it is in place before AppInit.
     InstallHarness(options);
+    // A display lost under the window (platform/System.h) saves what is unsaved before the
+    // process ends.
+    SetDisplayLostHandler([] { AppSaveForLostDisplay(); });
     // Every hook is set by now: one left unset is said by name.
     const int unsetHooks = ReportUnsetHooks();
     if (options.timings)

@@ -130,10 +130,7 @@ TEST(GamePlayTest, ClicksWithinOneFrameUncoverAndCrossOutACell) {
         }
     ASSERT_GE(pictureX, 0);
     ASSERT_GE(emptyX, 0);
-    auto at = [&](int x, int y) {
-        auto t = level->Tile.At(0, x, y);
-        return std::to_string(t->DrawX) + " " + std::to_string(t->DrawY);
-    };
+    auto at = [&](int x, int y) { return TilePoint(*level, x, y); };
     const int f = kPlayFrame + 40;
     const std::string script = std::to_string(f) + " move " + at(pictureX, pictureY) + "\n" + std::to_string(f + 1) +
                                " down 1\n" + std::to_string(f + 1) + " up 1\n" + std::to_string(f + 5) + " move " +
@@ -142,9 +139,7 @@ TEST(GamePlayTest, ClicksWithinOneFrameUncoverAndCrossOutACell) {
     testsupport::TempDir dir;
     GameRun run = RunGame(dir, "--level 1" + FromMenu(f + 40) + Script(dir, script));
     ASSERT_EQ(run.status, 0);
-    const std::string saved = ProgressFile(dir);
-    ASSERT_FALSE(saved.empty());
-    auto progress = LoadPacLevel(saved);
+    auto progress = LevelInProgress(dir);
     ASSERT_TRUE(progress);
     EXPECT_EQ(progress->Tile(0, pictureX, pictureY)->isCovered, 0);
     EXPECT_EQ(progress->Tile(0, emptyX, emptyY)->isCovered, 0);
@@ -154,6 +149,43 @@ TEST(GamePlayTest, ClicksWithinOneFrameUncoverAndCrossOutACell) {
     ASSERT_TRUE(run.shot);
     EXPECT_TRUE(IsRed(CellPixel(run.shot, *level, pictureX, pictureY)))
         << std::hex << CellPixel(run.shot, *level, pictureX, pictureY);
+}
+
+// A quick flick: the button let go in the frame of the drag's last move, or pressed, dragged and
+// let go all within one frame (a machine drawing 10 to 20 frames a second, xdotool's mousedown,
+// mousemove and mouseup sent at once). The whole line from the pressed tile to the released one is
+// judged, with either button, along a row or a column; no other tile is touched.
+TEST(GamePlayTest, AQuickFlickJudgesTheWholeLineFromThePressedTileToTheReleasedOne) {
+    auto level = LaidOutLevel(1);
+    ASSERT_TRUE(level);
+    struct Case {
+        const char* what;
+        int button, x1, y1, x2, y2;
+        int releaseFrame;  // after the press: 9 lets go in the frame of the last move, 0 in the press's
+    };
+    const Case cases[] = {
+        {"left, along a row, let go with the last move", 1, 0, 1, 4, 1, 9},
+        {"right, along a row, let go with the last move", 2, 0, 0, 4, 0, 9},
+        {"left, along a column, pressed, moved and let go in one frame", 1, 2, 1, 2, 3, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int f = kPlayFrame + 40, up = f + 1 + c.releaseFrame;
+        const std::string button = std::to_string(c.button);
+        const std::string script = std::to_string(f) + " move " + TilePoint(*level, c.x1, c.y1) + "\n" +
+                                   std::to_string(f + 1) + " down " + button + "\n" + std::to_string(up) + " move " +
+                                   TilePoint(*level, c.x2, c.y2) + "\n" + std::to_string(up) + " up " + button + "\n";
+        testsupport::TempDir dir;
+        GameRun run = RunGame(dir, "--level 1" + FromMenu(up + 40) + Script(dir, script));
+        ASSERT_EQ(run.status, 0);
+        auto progress = LevelInProgress(dir);
+        ASSERT_TRUE(progress);
+        for (int y = 0; y < level->Rows; ++y)
+            for (int x = 0; x < level->Cols; ++x) {
+                const bool onLine = x >= c.x1 && x <= c.x2 && y >= c.y1 && y <= c.y2;
+                EXPECT_EQ(progress->Tile(0, x, y)->isCovered, onLine ? 0 : 1) << x << "," << y;
+            }
+    }
 }
 
 TEST(GamePlayTest, LevelOnePlayedFromItsSolutionIsWonAndGoesToTheLevelSummary) {

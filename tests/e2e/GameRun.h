@@ -2,6 +2,7 @@
 // left: its exit status, standard output, the screenshot of its last frame.
 #pragma once
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -24,6 +25,7 @@ using testsupport::IsReportLine;
 struct GameRun {
     int status = -1;
     std::string output;  // standard output
+    std::string errors;  // standard error
     TPixmapPtr shot;
 };
 
@@ -42,18 +44,37 @@ inline TPixmapPtr Shot(const testsupport::TempDir& dir, int frame) {
     return LoadPixmap(dir.file("shot-" + std::to_string(frame) + ".png"));
 }
 
-// Runs the game with the per-user folder dir/user on data/ (or another data folder); a run that
-// does not end within four minutes (times TimeScale()) is killed (generous: ctest runs many of these at once on the
-// software renderer).
+// The game's command line with the per-user folder dir/user on data/ (or another data folder) and
+// the fixed clock, then `args`.
+inline std::string GameCommand(const testsupport::TempDir& dir, const std::string& args, const std::string& data = "") {
+    return Quote(testsupport::GameExe()) + " --data " +
+           Quote(data.empty() ? testsupport::SourceDir() + "/data" : data) + " --user-dir " + Quote(dir.file("user")) +
+           " --fixed-delta " + args;
+}
+
+// Starts the game so (GameCommand) without waiting for it, its standard output into the file
+// `out`; gives its process id (the test waits for it, or kills it).
+inline pid_t StartGame(const testsupport::TempDir& dir, const std::string& args, const std::string& out) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const std::string command = "exec " + GameCommand(dir, args) + " > " + Quote(out) + " 2>/dev/null";
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    return pid;
+}
+
+// Runs the game so (GameCommand); a run that does not end within four minutes (times TimeScale())
+// is killed (generous: ctest runs many of these at once on the software renderer).
 inline GameRun RunGame(const testsupport::TempDir& dir, const std::string& args, const std::string& data = "") {
-    std::string command = testsupport::Timeout(240) + Quote(testsupport::GameExe()) + " --data " +
-                          Quote(data.empty() ? testsupport::SourceDir() + "/data" : data) + " --user-dir " +
-                          Quote(dir.file("user")) + " --fixed-delta --screenshot " + Quote(dir.file("shot.png")) + " " +
-                          args + " > " + Quote(dir.file("out.txt")) + " 2>/dev/null";
+    std::string command = testsupport::Timeout(240) +
+                          GameCommand(dir, "--screenshot " + Quote(dir.file("shot.png")) + " " + args, data) + " > " +
+                          Quote(dir.file("out.txt")) + " 2> " + Quote(dir.file("err.txt"));
     GameRun run;
     int status = std::system(command.c_str());
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.output = testsupport::ReadFileBytes(dir.file("out.txt"));
+    run.errors = testsupport::ReadFileBytes(dir.file("err.txt"));
     run.shot = LoadPixmap(dir.file("shot.png"));
     return run;
 }

@@ -1,9 +1,13 @@
 // The kingdom through the real executable: a player whose money is a won level's score continues
 // into the kingdom and buys the sheepfold with the mouse; after a restart the sheepfold stands, in
-// the profile and on the screen.
+// the profile and on the screen, also when the game was killed right after the purchases.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "e2e/GameRun.h"
 #include "engine/data/BlockFile.h"
@@ -17,10 +21,10 @@ using namespace e2e;
 constexpr const char* kId = "75-105-109";
 // Level 1 won with 3 stars and a score of 60: its money is 60 + 10 per star.
 constexpr int kMoney = 60 + 3 * 10;
-constexpr int kSheepfoldPrice = 20;
+constexpr int kSheepfoldPrice = 20, kWellPrice = 30;  // the first two offers
 // Where the sheepfold's picture lies on the 1024 x 768 picture, and the first offer slot.
 constexpr int kSheepfoldX = 818, kSheepfoldY = 66;
-constexpr int kSlot1X = 110, kSlot1Y = 700;
+constexpr int kSlot1X = 110, kSlot1Y = 700, kSlot2X = 270, kSlot2Y = 700;
 
 class KingdomRunTest : public ::testing::Test {
 protected:
@@ -70,6 +74,46 @@ TEST_F(KingdomRunTest, ABuildingBoughtWithAWonLevelsScoreStandsAfterARestart) {
     const uint32_t wall = pixel & 0xFFFFFFu;
     EXPECT_TRUE(Near(Rgb(run.shot, kX + kSheepfoldX + px, kSheepfoldY + py), wall, 12))
         << std::hex << Rgb(run.shot, kX + kSheepfoldX + px, kSheepfoldY + py) << " vs " << wall;
+}
+
+// Two buildings bought, and the game killed (SIGKILL: as a crash, or a window lost under it, ends
+// it) right after the second purchase, long before any save the game makes on its own: at the next
+// start both buildings stand and the coins stay spent.
+TEST_F(KingdomRunTest, PurchasesOutliveAGameKilledRightAfterThem) {
+    WritePlayer();
+    const int start = kMenuShown + 5, shown = start + 50 + 120;
+    // The second offer once the first building stands and the cards are back (the construction
+    // takes about 250 frames), let go 3 frames before the 60-frame mark at which --timings prints
+    // its "frames" line: the test kills the game as soon as that line comes.
+    const int secondUp = 9 * 60 - 3;
+    const std::string out = dir.file("killed-out.txt");
+    const pid_t pid = StartGame(
+        dir,
+        "--timings" + FromMenu(secondUp + 3000) +
+            Script(dir, ToKingdom(start) + Click(shown, kSlot1X, kSlot1Y) + Click(secondUp - 4, kSlot2X, kSlot2Y)),
+        out);
+    ASSERT_GE(pid, 0);
+    // The "frames" line of the mark, counted from the main menu's frame.
+    bool bought = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(240 * testsupport::TimeScale());
+    while (!bought && std::chrono::steady_clock::now() < until && waitpid(pid, nullptr, WNOHANG) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const std::string output = testsupport::ReadFileBytes(out);
+        const int menu = TimingFrame(output, "main-menu");
+        bought = menu >= 0 && output.find("\nframes " + std::to_string(menu + secondUp + 3) + " ") != std::string::npos;
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    ASSERT_TRUE(bought) << testsupport::ReadFileBytes(out);
+
+    GameRun run = RunGame(dir, FromMenu(shown) + Script(dir, ToKingdom(start)));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    auto progress = LoadBlockFile(Profiles() + kId + ".AppProfile");
+    EXPECT_EQ(GetBFString(progress, "Buildings::Object1"), "5");
+    EXPECT_EQ(GetBFString(progress, "Buildings::Object2"), "22");
+    EXPECT_EQ(GetBFNumber(progress, "Stats::CashSpend"), kSheepfoldPrice + kWellPrice);
+    EXPECT_EQ(GetBFNumber(progress, "Data::Score"), kMoney - kSheepfoldPrice - kWellPrice);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/levels/Numbers.h"
 #include "game/levels/Tile.h"
 #include "platform/Files.h"
+#include "platform/Strings.h"
 
 namespace e2e {
 
@@ -38,6 +39,22 @@ inline std::shared_ptr<TPACLevel> LaidOutLevel(int n) {
     SetNumberImageSizes(nullptr);
     bDir = saved;
     return level;
+}
+
+// Where the cell (x, y) of the level's first colour lies on the picture, as an input script's
+// "move" takes it ("x y").
+inline std::string TilePoint(const TPACLevel& level, int x, int y) {
+    auto t = level.Tile.At(0, x, y);
+    return std::to_string(t->DrawX) + " " + std::to_string(t->DrawY);
+}
+
+// The level in progress that the player of a run in dir left in its per-user folder, read; null
+// when there is none.
+inline std::shared_ptr<TPACLevel> LevelInProgress(const testsupport::TempDir& dir) {
+    const std::string folder = dir.file("user/.Velkaro/Quiltora-2/Profiles/");
+    for (const std::string& name : ReadDir(folder))
+        if (EndsWith(name, ".PACLEVEL")) return LoadPacLevel(folder + name);
+    return nullptr;
 }
 
 // The frame from which the board is in play, counted from the main menu's first frame (the runs
@@ -70,10 +87,7 @@ public:
     const std::string& text() const { return text_; }
 
 private:
-    void MoveTo(int x, int y) {
-        auto t = level_.Tile.At(0, x, y);
-        Add("move " + std::to_string(t->DrawX) + " " + std::to_string(t->DrawY));
-    }
+    void MoveTo(int x, int y) { Add("move " + TilePoint(level_, x, y)); }
     void Add(const std::string& event) { text_ += std::to_string(frame_++) + " " + event + "\n"; }
 
     const TPACLevel& level_;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "e2e/GameRun.h"
+#include "e2e/LevelLayout.h"
 #include "platform/Image.h"
 #include "support/TestSupport.h"
 
@@ -119,6 +120,13 @@ public:
     ~XServer() { Stop(pid_); }
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
+    // The server gone at once, under whatever it serves.
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
     // ":N", or "" when the server did not start.
     const std::string& display() const { return display_; }
 
@@ -179,7 +187,9 @@ public:
         }
         pid_ = Spawn(argv, env, out_);
     }
-    ~LiveGame() { Stop(pid_); }
+    ~LiveGame() {
+        if (!exited_) Stop(pid_);
+    }
     LiveGame(const LiveGame&) = delete;
     LiveGame& operator=(const LiveGame&) = delete;
     pid_t pid() const { return pid_; }
@@ -211,6 +221,12 @@ public:
         return status;
     }
     TPixmapPtr Frame() const { return LoadPixmap(dir_.file("shot.png")); }
+    // Waits for the game to end by itself; its exit status, -1 when it did not end so in time.
+    int Ended() {
+        if (!exited_ && WaitFor(testsupport::Scaled(60), [&] { return waitpid(pid_, &status_, WNOHANG) == pid_; }))
+            exited_ = true;
+        return exited_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+    }
 
 private:
     const testsupport::TempDir& dir_;
@@ -400,6 +416,39 @@ TEST(RealWindowE2E, X11CopySubBufferShowsTheFrameAfterTheWindowSystemResizesTheW
         // still; a few pixels of its background move.)
         const TPixmapPtr& want = small ? last : grabs[0];
         EXPECT_LT(Differing(grabs[i], want, grabs[i]->width, grabs[i]->height), 0.02);
+    }
+}
+
+// The display lost under the game while a level is in play (the window destroyed under it, as
+// xdotool's windowclose does; the X server gone): Xlib ends the game, which first saves what was
+// played, so the next start finds the row just uncovered in the level in progress.
+TEST(RealWindowE2E, ALostDisplayEndsTheGameWithWhatWasPlayedSaved) {
+    auto level = LaidOutLevel(1);
+    ASSERT_TRUE(level);
+    // Row 1 (the whole row of the picture) uncovered with the mouse.
+    const int f = kPlayFrame + 40;
+    const std::string script = std::to_string(f) + " move " + TilePoint(*level, 0, 1) + "\n" + std::to_string(f + 1) +
+                               " down 1\n" + std::to_string(f + 5) + " move " + TilePoint(*level, 4, 1) + "\n" +
+                               std::to_string(f + 6) + " up 1\n";
+    for (const bool serverGone : {false, true}) {
+        SCOPED_TRACE(serverGone ? "the X server gone" : "the window destroyed");
+        testsupport::TempDir dir;
+        XServer x(dir);
+        ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
+        LiveGame game(dir, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"},
+                      "--level 1 --from-menu --menu-frames 100000 --frames 200000" + Script(dir, script));
+        ASSERT_TRUE(game.ReachFrame(f + 60)) << game.Output();
+        if (serverGone) {
+            x.Kill();
+        } else {
+            const std::string close = "DISPLAY=" + x.display() + " " + testsupport::Timeout(30) +
+                                      "xdotool search --name '^Quiltora$' windowclose 2>/dev/null";
+            ASSERT_EQ(std::system(close.c_str()), 0);
+        }
+        EXPECT_EQ(game.Ended(), 1) << game.Output();
+        auto progress = LevelInProgress(dir);
+        ASSERT_TRUE(progress) << game.Output();
+        for (int col = 0; col < level->Cols; ++col) EXPECT_EQ(progress->Tile(0, col, 1)->isCovered, 0) << col;
     }
 }
 

@@ -133,16 +133,8 @@ TEST_F(SavesTest, ASecondGameOnTheSameFolderStopsAndAKilledGamesLockNeverBlocks)
     WriteAnn(kAnn);
     // Game A runs, resting on the main menu.
     const std::string aOut = dir.file("a-out.txt");
-    const pid_t a = fork();
+    const pid_t a = StartGame(dir, "--timings --menu-frames 3000 --frames 20000", aOut);
     ASSERT_GE(a, 0);
-    if (a == 0) {
-        const std::string command =
-            "exec " + Quote(testsupport::GameExe()) + " --data " + Quote(testsupport::SourceDir() + "/data") +
-            " --user-dir " + Quote(dir.file("user")) + " --fixed-delta --timings --menu-frames 3000 --frames 20000 > " +
-            Quote(aOut) + " 2>/dev/null";
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
     bool up = false;
     for (int i = 0; i < 2400 && !up; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -154,7 +146,10 @@ TEST_F(SavesTest, ASecondGameOnTheSameFolderStopsAndAKilledGamesLockNeverBlocks)
     // Game B on the same folder: says so, and ends without reading or writing anything there.
     GameRun b = RunGame(dir, "--menu-frames 10 --frames 3000");
     EXPECT_EQ(b.status, 1);
-    EXPECT_NE(b.output.find("Quiltora is already running for this user"), std::string::npos) << b.output;
+    // Said on standard error in plain words, once, and nothing of it on the console's output.
+    EXPECT_EQ(b.errors.rfind("Quiltora is already running for this user", 0), 0u) << b.errors;
+    EXPECT_EQ(b.errors.find('\n'), b.errors.size() - 1) << b.errors;
+    EXPECT_EQ(b.output.find("already running"), std::string::npos) << b.output;
     EXPECT_EQ(b.output.find("Loading Profile"), std::string::npos) << b.output;
     EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(kill(a, 0), 0) << "game A went on";

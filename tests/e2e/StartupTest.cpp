@@ -242,6 +242,12 @@ TEST(StartupTest, WithNoDisplayTheGameSaysSoAndWritesNothing) {
          unreached("the display \"" + display + "\" (DISPLAY)")},
         {"both out of reach", "DISPLAY=" + display + " WAYLAND_DISPLAY=" + socket, true,
          unreached("the display \"" + display + "\" (DISPLAY) nor the display \"" + socket + "\" (WAYLAND_DISPLAY)")},
+        // No runtime folder for a relative socket name, and an absolute one that is not there:
+        // the game's own line alone (libwayland, asked, would first say its own).
+        {"WAYLAND_DISPLAY, no runtime folder", "XDG_RUNTIME_DIR= WAYLAND_DISPLAY=" + socket, true,
+         unreached("the display \"" + socket + "\" (WAYLAND_DISPLAY)")},
+        {"wayland asked for, its socket not there", "SDL_VIDEODRIVER=wayland WAYLAND_DISPLAY=/nonexistent/" + socket,
+         true, unreached("the display \"/nonexistent/" + socket + "\" (WAYLAND_DISPLAY)")},
         {"headless asked for", "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy", true, ""},
         {"headless asked for, DISPLAY out of reach",
          "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy DISPLAY=" + display, true, ""},
@@ -278,8 +284,8 @@ TEST(StartupTest, WithNoDisplayTheGameSaysSoAndWritesNothing) {
 }
 
 // The command line is read before anything starts: --help prints every option of the manual's
-// "Running by hand", --version the project's version, and an unknown option or one without its
-// value is one error line and the usage, status 2; none of them opens a window or makes a file.
+// "Running by hand", --version the project's version; an unknown option is one error line and the
+// usage, a wrong value one line, status 2; none of them opens a window or makes a file.
 TEST(StartupTest, HelpVersionAndUnknownOptionsEndBeforeTheGameStarts) {
     const std::string manual = testsupport::ReadFileBytes(testsupport::SourceDir() + "/docs/DEVELOPING.md");
     const size_t from = manual.find("## Running by hand"), to = manual.find("These are every option");
@@ -298,7 +304,8 @@ TEST(StartupTest, HelpVersionAndUnknownOptionsEndBeforeTheGameStarts) {
     struct Case {
         const char* args;
         int status;
-        std::string out, errStart;  // standard output (a part of it for --help), the error's start
+        std::string out, errStart;  // standard output (a part of it for --help), standard error (its start
+                                    // when the usage follows)
     };
     const Case cases[] = {
         {"--help", 0, "Usage: quiltora [OPTION]...\n", ""},
@@ -306,7 +313,10 @@ TEST(StartupTest, HelpVersionAndUnknownOptionsEndBeforeTheGameStarts) {
         {"--version", 0, "quiltora " + version[1].str() + "\n", ""},
         {"--fixed-delta --bogus", 2, "", "quiltora: Unknown option --bogus\nUsage: quiltora [OPTION]...\n"},
         {"game.PACLevel", 2, "", "quiltora: Unknown option game.PACLevel\nUsage: quiltora [OPTION]...\n"},
-        {"--level", 2, "", "quiltora: Option --level needs a value (N)\nUsage: quiltora [OPTION]...\n"},
+        // A wrong value: one line, naming the option and what it takes.
+        {"--level", 2, "", "quiltora: Option --level needs a value: a level number from 1 (N)\n"},
+        {"--level abc --frames 30", 2, "", "quiltora: Option --level takes a level number from 1 (N), not \"abc\"\n"},
+        {"--data --help", 2, "", "quiltora: Option --data needs a value: a folder (DIR)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -324,7 +334,9 @@ TEST(StartupTest, HelpVersionAndUnknownOptionsEndBeforeTheGameStarts) {
         EXPECT_TRUE(std::filesystem::is_empty(dir.file("user")));
         if (c.status != 0) {
             EXPECT_EQ(out, "");
-            EXPECT_EQ(err.substr(0, c.errStart.size()), c.errStart);
+            // The usage follows an unknown option's line; a wrong value's line stands alone.
+            const bool usage = c.errStart.find("Usage") != std::string::npos;
+            EXPECT_EQ(usage ? err.substr(0, c.errStart.size()) : err, c.errStart);
             continue;
         }
         EXPECT_EQ(err, "");

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "support/TestSupport.h"
 
@@ -251,6 +253,96 @@ TEST_F(InputTest, APressLetGoBeforeTheFrameReadsAsHeldForThatFrame) {
     EXPECT_FALSE(MouseDown(3));
     HoldBackInput(false);
     EXPECT_TRUE(MouseDown(3));
+}
+
+// A frame sees the pointer where each press and release of it happened, and a release only after
+// a frame has seen the moves made with the button held before it: each case's events come between
+// two frames (the button held from an earlier frame where the case says so), and the frames after
+// read as listed.
+TEST_F(InputTest, AReleaseIsSeenOnlyAfterTheMovesThatCameBeforeIt) {
+    // What one frame reads of the left button and the pointer.
+    struct Seen {
+        int x;
+        bool held;
+        int hits, releases;
+        bool operator==(const Seen&) const = default;
+    };
+    enum Step { Press, Release, MoveTo20, MoveTo30, KeyA, Flush };
+    struct Case {
+        const char* what;
+        bool heldBefore;  // pressed at 10 in an earlier frame
+        std::vector<Step> steps;
+        std::vector<Seen> frames;
+        int keyFrame = -1;  // the frame that sees KeyA's press
+    };
+    const Case cases[] = {
+        {"a drag's last move and its release", true, {MoveTo20, Release}, {{20, true, 0, 0}, {20, false, 0, 1}}},
+        {"moves, then the release", true, {MoveTo20, MoveTo30, Release}, {{30, true, 0, 0}, {30, false, 0, 1}}},
+        {"a press, a move and a release",
+         false,
+         {Press, MoveTo20, Release},
+         {{10, true, 1, 0}, {20, true, 0, 0}, {20, false, 0, 1}, {20, false, 0, 0}}},
+        {"a click in place", false, {Press, Release}, {{10, true, 1, 1}, {10, false, 0, 0}}},
+        {"a move, then a click there", false, {MoveTo20, Press, Release}, {{20, true, 1, 1}, {20, false, 0, 0}}},
+        {"a release in place, then a move", true, {Release, MoveTo20}, {{10, false, 0, 1}, {20, false, 0, 0}}},
+        {"a key after a move that waits", false, {Press, MoveTo20, KeyA}, {{10, true, 1, 0}, {20, true, 0, 0}}, 1},
+        {"a flush forgets the release that waits",
+         true,
+         {MoveTo20, Release, Flush},
+         {{20, false, 0, 0}, {20, false, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetInput();
+        InjectMouseMove(10, 0);
+        if (c.heldBefore) InjectMouseButton(1, true);
+        BeginInputFrame();
+        MouseHit(1);
+        for (Step step : c.steps) {
+            switch (step) {
+                case Press: InjectMouseButton(1, true); break;
+                case Release: InjectMouseButton(1, false); break;
+                case MoveTo20: InjectMouseMove(20, 0); break;
+                case MoveTo30: InjectMouseMove(30, 0); break;
+                case KeyA: InjectKeyDown(KEY_A); break;
+                case Flush: FlushMouse(); break;
+            }
+        }
+        // The button is as the platform last said, whichever frame sees it.
+        const bool pressed = c.heldBefore || std::find(c.steps.begin(), c.steps.end(), Press) != c.steps.end();
+        EXPECT_EQ(MousePhysicallyDown(1),
+                  pressed && std::find(c.steps.begin(), c.steps.end(), Release) == c.steps.end());
+        for (size_t f = 0; f < c.frames.size(); ++f) {
+            BeginInputFrame();
+            const Seen seen{MouseX(), MouseDown(1), MouseHit(1), MouseReleased(1)};
+            EXPECT_EQ(seen, c.frames[f]) << "frame " << f << ": x " << seen.x << ", held " << seen.held << ", hits "
+                                         << seen.hits << ", releases " << seen.releases;
+            if (c.keyFrame >= 0) {
+                EXPECT_EQ(KeyHit(KEY_A), static_cast<int>(f) == c.keyFrame ? 1 : 0) << "frame " << f;
+            }
+        }
+    }
+}
+
+// Presses and releases that wait are not kept waiting ever longer: beyond a few clicks' worth,
+// everything waiting is taken at once.
+TEST_F(InputTest, ManyClicksWithinOneFrameAreNotKeptWaitingLong) {
+    InjectMouseMove(0, 0);
+    BeginInputFrame();
+    for (int i = 1; i <= 40; ++i) {
+        InjectMouseMove(i, 0);
+        InjectMouseButton(1, true);
+        InjectMouseButton(1, false);
+    }
+    int frames = 0, hits = 0;
+    while (hits < 40 && frames < 40) {
+        BeginInputFrame();
+        ++frames;
+        hits += MouseHit(1);
+    }
+    EXPECT_EQ(hits, 40);
+    EXPECT_LT(frames, 20);
+    EXPECT_EQ(MouseX(), 40);
 }
 
 TEST_F(InputTest, InputHeldBackReadsAsNothingAndIsKeptForLater) {

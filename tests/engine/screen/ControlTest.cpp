@@ -332,6 +332,26 @@ TEST_F(ControlTest, QuitRequestAndCommandQSaveOnceAndEnd) {
     }
 }
 
+// A lost display saves the list once and nothing else (no harness end, no exit function: the
+// platform ends the process); a quit that comes after saves nothing again, and one that came
+// before leaves nothing for it to save.
+TEST_F(ControlTest, ALostDisplaySavesTheListOnceAndDrawsOrEndsNothing) {
+    for (const bool endedBefore : {false, true}) {
+        SCOPED_TRACE(endedBefore ? "after AppEnd" : "while playing");
+        Control::Reset();
+        AppExitFunction = [] { Log("exit"); };
+        ControlHooks::Harness = std::make_shared<TFrameHarness>(TFrameHarness{.atEnd = [] { Log("endHook"); }});
+        gLog.clear();
+        AddToSaveAtEndList(MakeSaver("profiles"));
+        if (endedBefore) AppEnd();
+        gLog.clear();
+        AppSaveForLostDisplay();
+        AppEnd();
+        EXPECT_EQ(gLog, endedBefore ? std::vector<std::string>{} : std::vector<std::string>{"profiles.saveAtEnd"});
+        EXPECT_EQ(Control::ExitStatus, endedBefore ? 0 : 1);
+    }
+}
+
 TEST_F(ControlTest, ASaveAtExitThatFailsGivesANonZeroExitStatusAndTheOthersStillSave) {
     struct TThrowingSaver : TAppObj {
         int SaveAtEnd() override { throw std::runtime_error("disk gone"); }

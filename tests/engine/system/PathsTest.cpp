@@ -127,22 +127,37 @@ TEST_F(Paths, GivenDataFolderIsAbsoluteAndMapsBack) {
     EXPECT_EQ(CheckIfUrlIsInsideApp(bDir + "img/a.png"), "#BDIR#img/a.png");
 }
 
-TEST_F(Paths, CommandLineOptions) {
+// The folders' options, each read where it stands: its folder taken, or one line saying that it
+// needs one; any other argument is left alone.
+TEST_F(Paths, FolderOptionsTakeTheirFolderOrSayTheyNeedOne) {
     struct Case {
-        std::vector<std::string> args;
-        const char* data;
-        const char* user;
+        std::vector<std::string> args;  // args[0] is read
+        bool taken;
+        size_t next;  // the index of the last argument taken
+        const char *data, *user, *error;
     } cases[] = {
-        {{}, "", ""},
-        {{"--data", "/d", "--user-dir", "/u"}, "/d", "/u"},
-        {{"--frames", "3", "--data=/d", "--user-dir=/u", "--fixed-delta"}, "/d", "/u"},
-        {{"--data"}, "", ""},  // no value follows
-        {{"--database", "x"}, "", ""},
+        {{"--data", "/d", "--fixed-delta"}, true, 1, "/d", "", ""},
+        {{"--user-dir", "u v"}, true, 1, "", "u v", ""},
+        {{"--data=/d"}, true, 0, "/d", "", ""},
+        {{"--user-dir=-x"}, true, 0, "", "-x", ""},
+        {{"--data", "-x"}, true, 1, "-x", "", ""},
+        {{"--data"}, true, 0, "", "", "Option --data needs a value: a folder (DIR)"},
+        {{"--data", ""}, true, 1, "", "", "Option --data needs a value: a folder (DIR)"},
+        {{"--data="}, true, 0, "", "", "Option --data needs a value: a folder (DIR)"},
+        {{"--user-dir", "--help"}, true, 0, "", "", "Option --user-dir needs a value: a folder (DIR)"},
+        {{"--database", "x"}, false, 0, "", "", ""},
+        {{"--frames", "--data"}, false, 0, "", "", ""},
     };
     for (const auto& c : cases) {
-        AppPathOptions o = ParseAppPathOptions(c.args);
+        SCOPED_TRACE(c.args[0]);
+        AppPathOptions o;
+        std::string error;
+        size_t i = 0;
+        EXPECT_EQ(TakeAppPathOption(c.args, i, o, error), c.taken);
+        EXPECT_EQ(i, c.next);
         EXPECT_EQ(o.dataDir, c.data);
         EXPECT_EQ(o.userDir, c.user);
+        EXPECT_EQ(error, c.error);
     }
 }
 
