@@ -18,8 +18,6 @@ FUZZ_SECONDS ?= 180
 # The sanitizer builds, each in a folder of its own.
 ASAN_DIR ?= build-asan
 TSAN_DIR ?= build-tsan
-# SANITIZE_SCOPE=units keeps the sanitizer jobs to the unit test programs (all: every test they run).
-SANITIZE_SCOPE ?= all
 
 .PHONY: all deps configure game build run test package bench fuzz fuzz-build sanitize tsan tidy format-check \
         clean
@@ -47,8 +45,11 @@ build: configure
 run: game
 	$(BUILD_DIR)/quiltora --data data $(RUN_ARGS)
 
+# Every test runs, or the target fails: ctest refuses to run none, and tools/test_list.py checks
+# that the run ran every test the programs list (and the scripts' tests), no fewer.
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 300 --output-junit ctest-run.xml
+	@tools/test_list.py check $(BUILD_DIR) $(BUILD_DIR)/ctest-run.xml
 
 # The Debian package, $(BUILD_DIR)/quiltora_<version>_<arch>.deb (dist/Install.cmake): the game
 # and what the package holds, no test or benchmark (CPack builds nothing itself under Ninja).
@@ -72,12 +73,12 @@ fuzz: fuzz-build
 # The unit and end-to-end tests built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (tools/sanitize has the details).
 sanitize: deps
-	@tools/sanitize address $(ASAN_DIR) $(JOBS) $(SANITIZE_SCOPE)
+	@tools/sanitize address $(ASAN_DIR) $(JOBS)
 
 # The tests that run threads (the launcher's worker, HTTP, sockets, files, the frame loop) built
 # with ThreadSanitizer.
 tsan: deps
-	@tools/sanitize thread $(TSAN_DIR) $(JOBS) $(SANITIZE_SCOPE)
+	@tools/sanitize thread $(TSAN_DIR) $(JOBS)
 
 # clang-tidy over the game's sources with the checks of .clang-tidy; fails on any finding.
 tidy: configure

@@ -7,8 +7,8 @@ are the umbrella headers), and the circles among the folders.
 
 prints one line "from -> to: n" per pair of folders, then "circles: [...]" (each circle the
 folders that reach one another); -v also lists the include lines of every arrow within a
-circle. Exits with 1 when there is a circle, else 0. tests/game/FolderDependencyTest.cpp holds
-the order the arrows must follow.
+circle. Exits with 1 when there is a circle, else 0. folder-order.txt holds the order the arrows
+must follow (tests/game/FolderDependencyTest.cpp checks them against it).
 """
 import collections
 import os

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """What the folders' libraries really use of one another: reads the symbols of each folder's
 static library (nm) and lists every symbol that an object of one folder uses and that only a
-folder above it, or a folder of its own tier, defines. The order is the one
-tests/game/FolderDependencyTest.cpp holds for the includes.
+folder above it, or a folder of its own tier, defines. The order is folder-order.txt's, the one
+the build's libraries and the include test (tests/game/FolderDependencyTest.cpp) follow too.
 
     tools/link_order.py FOLDER=LIBRARY.a ...
 
@@ -16,26 +16,19 @@ definition found nowhere but above counts.
 """
 import collections
 import os
-import re
 import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-ORDER_FILE = os.path.join(HERE, '..', 'tests', 'game', 'FolderDependencyTest.cpp')
+ORDER_FILE = os.path.join(HERE, '..', 'folder-order.txt')
 STRONG = set('TDBRCG')  # text, data, bss, read-only, common, small data
 
 
 def tiers(path=ORDER_FILE):
-    """{folder: tier from the top (0)} from the kTiers table of the include test."""
+    """{folder: tier from the top (0)} from folder-order.txt (its lines from the bottom up)."""
     with open(path) as f:
-        text = f.read()
-    table = text[text.index('kTiers'):]
-    table = table[:table.index('};')]
-    order = {}
-    for number, row in enumerate(re.findall(r'\{([^{}]*)\}', table)):
-        for folder in re.findall(r'"([^"]+)"', row):
-            order[folder] = number
-    return order
+        lines = [line.split() for line in f if line.strip() and not line.startswith('#')]
+    return {folder: len(lines) - 1 - number for number, line in enumerate(lines) for folder in line}
 
 
 def symbols(library):

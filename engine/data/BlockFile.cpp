@@ -1279,13 +1279,26 @@ TBlockFilePtr ParseBlockFileTextChecked(std::string_view text, const std::string
     return root;
 }
 
+namespace {
+
+// Whether the file at path is not there, reported (ErrorNoFile, once per path) at place: the one
+// check of a block file's presence.
+bool BlockFileMissing(const std::string& path, const TReportPlace& place) {
+    if (FileType(path) == 1) return false;
+    ErrorNoFile(path, place);
+    return true;
+}
+
+}  // namespace
+
+TBlockFilePtr LoadBlockFileOrNull(const std::string& path, const TReportPlace& place) {
+    return BlockFileMissing(path, place) ? nullptr : LoadBlockFile(path);
+}
+
 TBlockFilePtr LoadBlockFileChecked(const std::string& path, bool& whole) {
     whole = false;
     std::string text;
-    if (FileType(path) != 1) {
-        ErrorNoFile(path, Here());
-        return CreateBlockFile(path);
-    }
+    if (BlockFileMissing(path, Here())) return CreateBlockFile(path);
     if (!LoadBytes(path, text)) {
         // There, but refused (too large, or outside the game's folders: the reason is on the
         // error stream) or unreadable.

@@ -196,6 +196,9 @@ TBlockFilePtr LoadBlockFile(const std::string& path);
 // no syntax error, every block was closed and no "}" closed a block that was never opened. A
 // file cut short or damaged reads as far as it goes and gives false (a missing one too).
 TBlockFilePtr LoadBlockFileChecked(const std::string& path, bool& whole);
+// LoadBlockFile for a caller to which a missing file means nothing to read (a level): the missing
+// file is reported as the caller's, at place, and gives null.
+TBlockFilePtr LoadBlockFileOrNull(const std::string& path, const TReportPlace& place);
 
 // ---------------------------------------------------------------------------------------------
 // Paths and lookups. Each path step is trimmed; names ignore case.

@@ -1,6 +1,7 @@
 #include "engine/screen/DrawObject.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/screen/AppScreen.h"
 #include "engine/screen/GameObject.h"
@@ -277,28 +278,60 @@ int TAppDrawObjectText::Draw(float x, float y) {
     return 0;
 }
 
+void SaveStoredText(const TBlockFilePtr& block, const TStoredText& text, const TStoredTextForm& form) {
+    if (text.TextLine != 0) AddIntToBlock(block, "TextLine", text.TextLine, 0);
+    else if (form.writesEmptyText || !text.Text.empty()) AddStringToBlock(block, "Text", text.Text, 0);
+    if (!text.Class) return;
+    if (!form.styleBlocks || AppClassManager::isClass(text.Class.get()) != 0)
+        AddStringToBlock(block, "Class", text.Class->id, 0);
+    else text.Class->Save(block);
+}
+
+void LoadStoredText(const TBlockFilePtr& block, TAppScreen* screen, TStoredText& text, const TStoredTextForm& form) {
+    const int n = TruncToInt(GetBFNumber(block, "TextLine", 0));
+    if (n != 0) {
+        // The line number is kept either way, so saving writes the reference back.
+        text.TextLine = n;
+        if (screen == nullptr) screen = TAppDrawObject::CurrScreen;
+        if (screen == nullptr) Warning(form.noScreen);
+        else text.Text = form.throughScreen ? screen->GetTxt(n) : GetTxtLine(screen->TxtFile, n);
+    } else {
+        text.Text = GetBFString(block, "Text", 0);
+    }
+    const std::string classId = GetBFString(block, "Class", 0);
+    if (!classId.empty()) {
+        text.Class = AppClassManager::GetTextClass(classId, 0);
+    } else if (form.styleBlocks) {
+        // A missing block gives a new style's values.
+        auto cls = std::make_shared<TTextClass>();
+        const TBlockFilePtr classBlock = GetBlockFile(block, "Class");
+        cls->LoadFromBlock(classBlock);
+        cls->Load(classBlock);
+        text.Class = cls;
+    } else {
+        text.Class = TTextClass::DefaultClass;
+    }
+}
+
+namespace {
+
+// The draw object's text writes its text even when empty and its style by id alone.
+const TStoredTextForm kDrawTextForm{true, false, false, "Couldn't find text reference for TAppDrawObjectText!"};
+
+}  // namespace
+
 int TAppDrawObjectText::Save(const TBlockFilePtr& parent) {
-    TBlockFilePtr block = _SaveStandard(parent, GetTypeInt());
-    if (TextLine != 0) AddIntToBlock(block, "TextLine", TextLine, 0);
-    else AddStringToBlock(block, "Text", Text, 0);
-    if (Class) AddStringToBlock(block, "Class", Class->id, 0);
+    SaveStoredText(_SaveStandard(parent, GetTypeInt()), {TextLine, Text, Class}, kDrawTextForm);
     return 0;
 }
 
 int TAppDrawObjectText::Load(const TBlockFilePtr& block) {
     _LoadDimensions(block);
-    const int n = TruncToInt(GetBFNumber(block, "TextLine", 0));
-    if (n != 0) {
-        TextLine = n;
-        if (Screen != nullptr) Text = GetTxtLine(Screen->TxtFile, n);
-        else if (TAppDrawObject::CurrScreen != nullptr) Text = GetTxtLine(TAppDrawObject::CurrScreen->TxtFile, n);
-        else Warning("Couldn't find text reference for TAppDrawObjectText!");
-    } else {
-        Text = GetBFString(block, "Text", 0);
-    }
-    const std::string className = GetBFString(block, "Class", 0);
-    Class = className.empty() ? nullptr : AppClassManager::GetTextClass(className, 0);
-    if (!Class) Class = TTextClass::DefaultClass;
+    TStoredText stored{TextLine, std::move(Text), nullptr};
+    LoadStoredText(block, Screen, stored, kDrawTextForm);
+    TextLine = stored.TextLine;
+    Text = std::move(stored.Text);
+    Class = stored.Class ? stored.Class : TTextClass::DefaultClass;
     Init();
     return 0;
 }

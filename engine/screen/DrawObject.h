@@ -130,6 +130,33 @@ public:
     virtual int Export(const std::string&) { return 0; }
 };
 
+// A text object's text and style as a block keeps them: "TextLine" (the line of the screen's text
+// file the text comes from) or "Text", then "Class". One writer and one reader for every kind of
+// text object (the draw object's text below, engine/ui's widget text), each kind giving its form.
+struct TStoredText {
+    int32_t TextLine = 0;  // when not 0, the line of the screen's text file the text comes from
+    std::string Text;
+    TTextClassPtr Class;  // null after loading: a style named that no registered style has
+};
+// The points in which the kinds differ.
+struct TStoredTextForm {
+    bool writesEmptyText = false;  // "Text" written even when empty
+    // A style that is not registered written as a block of its own (the style's "Class" block),
+    // and read back from it where no id is given; else a style goes by its id alone, and none
+    // given is the default style.
+    bool styleBlocks = false;
+    // The text line read through the screen (TAppScreen::GetTxt, an error line for a screen with
+    // no text file) rather than from its text file directly (nothing, silently).
+    bool throughScreen = false;
+    std::string noScreen;  // the warning when there is no screen to read the line from
+};
+// Writes text into block in the given form.
+void SaveStoredText(const TBlockFilePtr& block, const TStoredText& text, const TStoredTextForm& form);
+// Reads what SaveStoredText writes into text: the text from its line of screen's text file
+// (CurrScreen's when screen is null; the warning, and the text left as it was, when there is
+// neither), else as written (TextLine then left as it was); the style by id, else as the form says.
+void LoadStoredText(const TBlockFilePtr& block, TAppScreen* screen, TStoredText& text, const TStoredTextForm& form);
+
 // A text word-wrapped to the box width in a text class, aligned in the box by the class's
 // HAlign (0 centre, 1 left, 2 right, 3 justified) and VAlign (0 middle, 1 top, 2 bottom).
 class TAppDrawObjectText : public TAppDrawObject {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "engine/screen/AppScreen.h"
 #include "engine/screen/Asset.h"
@@ -292,42 +293,29 @@ TGameObjectPtr TUIText::Copy() {
     return CopyUIObjectAs<TUIText>(*this, [this](TUIText& copy) { CopyUITextData(&copy); });
 }
 
+namespace {
+
+// A widget's text writes no empty text, and a style that is not registered as a block of its own;
+// its text line comes through the screen.
+TStoredTextForm WidgetTextForm(const std::string& widgetName) {
+    return {false, true, true, "Couldn't find text reference or TUIText object '" + Upper(widgetName) + "')"};
+}
+
+}  // namespace
+
 int TUIText::SaveMyData(const TBlockFilePtr& block) {
     SaveSizes(*this, block);
-    if (TextLine != 0) AddIntToBlock(block, "TextLine", TextLine, 0);
-    else if (!Text.empty()) AddStringToBlock(block, "Text", Text, 0);
-    if (Class) {
-        if (AppClassManager::isClass(Class.get()) != 0) AddStringToBlock(block, "Class", Class->id, 0);
-        else Class->Save(block);
-    }
+    SaveStoredText(block, {TextLine, Text, Class}, WidgetTextForm(name));
     return 0;
 }
 
 int TUIText::LoadMyData(const TBlockFilePtr& block, TLoadList* /*list*/) {
     LoadSizes(*this, block);
-    const int n = TruncToInt(GetBFNumber(block, "TextLine", 0));
-    if (n != 0) {
-        // The line number is kept either way, so saving writes the reference back.
-        TextLine = n;
-        TAppScreen* screen = Screen != nullptr ? Screen : TAppDrawObject::CurrScreen;
-        if (screen != nullptr) {
-            Text = screen->GetTxt(n);
-        } else {
-            Warning("Couldn't find text reference or TUIText object '" + Upper(name) + "')");
-        }
-    } else {
-        Text = GetBFString(block, "Text", 0);
-    }
-    const std::string classId = GetBFString(block, "Class", 0);
-    if (!classId.empty()) {
-        SetClass(AppClassManager::GetTextClass(classId, 0));
-    } else {
-        auto cls = std::make_shared<TTextClass>();
-        TBlockFilePtr classBlock = GetBlockFile(block, "Class");
-        cls->LoadFromBlock(classBlock);
-        cls->Load(classBlock);
-        SetClass(cls);
-    }
+    TStoredText stored{TextLine, std::move(Text), nullptr};
+    LoadStoredText(block, Screen, stored, WidgetTextForm(name));
+    TextLine = stored.TextLine;
+    Text = std::move(stored.Text);
+    SetClass(stored.Class);
     SetText(Text);
     return 0;
 }

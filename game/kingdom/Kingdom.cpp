@@ -55,7 +55,6 @@ std::shared_ptr<TImageAsset> TKingdom::ObjectsIconWait;
 namespace {
 
 constexpr int KingdomMainId = 1001, BuildingsId = 1002;
-constexpr int KeyC = 67;
 constexpr float HideInStep = 0.05f;   // the interface fades out in 20 frames
 constexpr float HideOutStep = 0.02f;  // and back in 50
 constexpr float SnapCrumb = 0.0001f;
@@ -568,7 +567,7 @@ int TKingdom::Interface() {
         }
         return 0;
     }
-    if (CheatsOn != 0 && KeyHit(KeyC) != 0 && Profile) Profile->Score += 50000;
+    if (CheatsOn != 0 && KeyHit(KEY_C) != 0 && Profile) Profile->Score += 50000;
     if (Hide != dHide) return 0;
     if (ButtonNext && ButtonNext->isClick != 0) GoNext();
     if (MenuButton && MenuButton->isClick != 0) GoMenu();

@@ -334,11 +334,8 @@ void _LoadFAPLevel_PlayData(TFAPLevel& level, const TBlockFilePtr& root, const R
 
 std::shared_ptr<TFAPLevel> LoadFAPLevel(const std::string& path) {
     const Reader reader{path, Here()};
-    if (FileType(path) != 1) {
-        ErrorNoFile(path, Here());
-        return nullptr;
-    }
-    const auto root = LoadBlockFile(path);
+    const auto root = LoadBlockFileOrNull(path, Here());
+    if (!root) return nullptr;
     auto level = std::make_shared<TFAPLevel>();
     if (!_LoadFAPLevel_Data(*level, root, reader)) return nullptr;
     _LoadFAPLevel_Tiles(*level, root, reader);

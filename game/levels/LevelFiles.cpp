@@ -233,11 +233,8 @@ bool SaveLevel(const std::shared_ptr<TLevel>& level, const std::string& path) {
 }
 
 std::shared_ptr<TPACLevel> LoadPacLevel(const std::string& path) {
-    if (FileType(path) != 1) {
-        ErrorNoFile(path, Here());
-        return nullptr;
-    }
-    return PacLevelFromBlockFile(LoadBlockFile(path), path);
+    const TBlockFilePtr root = LoadBlockFileOrNull(path, Here());
+    return root ? PacLevelFromBlockFile(root, path) : nullptr;
 }
 
 std::shared_ptr<TPACLevel> PacLevelFromBlockFile(const TBlockFilePtr& root, const std::string& path) {

@@ -19,7 +19,6 @@ namespace {
 
 constexpr int HeldAlpha = 1, FirstPictureId = 101;
 constexpr float NotHeldAlpha = 0.25f;
-constexpr int KeyU = 85;
 
 }  // namespace
 
@@ -55,7 +54,7 @@ int TAwardScreen::OnShow() {
 }
 
 int TAwardScreen::Interface() {
-    if (CheatsOn && KeyHit(KeyU))
+    if (CheatsOn && KeyHit(KEY_U))
         for (int pictureId = FirstPictureId; pictureId < FirstPictureId + AwardsCount; ++pictureId)
             if (auto picture = FindAs<TUIImage>(*this, pictureId)) picture->SetImg(nullptr);
     if (Mouse::LeftPressed) StartHiding();

@@ -20,7 +20,6 @@ TMainMenuPtr MainMenu;
 namespace {
 
 constexpr int PlayId = 11, OptionsId = 12, PlayersId = 13, ExitId = 14, RateId = 502;
-constexpr int KeyT = 84;
 
 // The yes of the exit question: everything on the save-at-end list saves, then the program ends.
 void ExitGame() { QuitApp(); }
@@ -63,7 +62,7 @@ int TMainMenu::OnPrepare() {
 int TMainMenu::Interface() {
     // A pop-up's action may have left the menu in this very frame: its click is not the menu's.
     if (Control::isScreen(this) == 0) return 0;
-    if (CheatsOn != 0 && KeyDown(KEY_LCONTROL) && KeyHit(KeyT) != 0 && Profile) {
+    if (CheatsOn != 0 && KeyDown(KEY_LCONTROL) && KeyHit(KEY_T) != 0 && Profile) {
         if (!SaveBytes("Table.txt", StatisticsTable(*Profile))) Error("Couldn't write Table.txt", Here());
     }
     switch (ClickObjectId()) {

@@ -279,7 +279,9 @@ TEST_F(FAPFilesTest, UnplayableFilesAreRefusedAndImpossiblePlayIsRepaired) {
     }
     testing::internal::CaptureStdout();
     EXPECT_FALSE(LoadFAPLevel(dir.file("missing.FAPLevel")));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("NO FILE ERROR"), std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "NO FILE ERROR ( File: FAPLevel  Code: LoadFAPLevel ) No such file or directory! Url = " +
+                  dir.file("missing.FAPLevel") + "\n");
 
     // A number of a colour the level lacks and a number cell painted in another colour.
     testing::internal::CaptureStdout();

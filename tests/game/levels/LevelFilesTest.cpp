@@ -175,9 +175,12 @@ TEST_F(LevelFilesTest, BadFilesGiveAnErrorLineAndNoLevelWithoutTouchingTheFile) 
         EXPECT_EQ(testsupport::ReadFileBytes(path), before);
     }
 
+    // A missing file: one line, at the level's own place.
     testing::internal::CaptureStdout();
     EXPECT_EQ(LoadLevel(dir.file("missing.PACLevel")), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("NO FILE ERROR"), std::string::npos);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "NO FILE ERROR ( File: LevelFiles  Code: LoadPacLevel ) No such file or directory! Url = " +
+                  dir.file("missing.PACLevel") + "\n");
 }
 
 TEST_F(LevelFilesTest, RepairableFaultsKeepTheLevelInProgress) {
