@@ -4,7 +4,8 @@
 // - Damage only: where the window keeps its last frames (the platform says how old the pixels
 //   of the buffer being drawn are; the headless buffer keeps its frame), only the rectangles
 //   where this frame draws otherwise than the frame the buffer holds are drawn again, each from
-//   its clears up; the rest of the window already shows it.
+//   its clears up, as long as that costs less than drawing the whole window (PlanDrawer.h); the
+//   rest of the window already shows it.
 // - The copy: most frames begin as the frames before began (the background, the board, the
 //   buildings, the screen under a pop-up). Once they have for a while, the window after that
 //   beginning is copied into a texture; as long as frames keep beginning that way, the copy is
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "platform/FrameRecord.h"
+#include "platform/PlanDrawer.h"
 
 class FrameCache {
 public:
@@ -73,10 +75,9 @@ private:
     const FrameRecord* HeldRecord() const;
     void Remember(size_t alike, size_t same);
     size_t CopySpan(bool fromCopy, size_t copied, double alikeShare);
-    void DrawWithin(const std::vector<PixelRect>& rects, bool fromCopy);
-    void DrawPlan(const std::vector<DrawSegment>& plan, const PixelRect* rects, size_t count);
+    DrawCost ReadyCopied(const PixelRect* rects, size_t count);
+    void DrawWithin(const PixelRect* rects, size_t count, bool fromCopy, PlanDrawer& drawer);
     bool CopyWindow();
-    void DrawCopy(const PixelRect& rect);
 
     QuadBatch& batch_;
     bool copying_ = true, damageOnly_ = true;
@@ -112,11 +113,11 @@ private:
     int wasted_ = 0, resting_ = 0;
     // Reused from frame to frame.
     Damage damage_, copyDamage_, scratch_;
-    std::vector<PixelRect> copyRects_, pieces_, apart_;  // (apart_: scratch for MakeApart)
-    std::vector<PixelRect> boxes_;                       // the pixels of each shape of a segment drawn
-    std::vector<DrawSegment> planCopied_, planRest_;
-    std::vector<PixelRect> hidden_;       // what later opaque quads hide of each segment
-    std::vector<PixelRect> hiddenAll_;    // the same for each rectangle drawn within, one after another
-    std::vector<unsigned char> covered_;  // the window's pixels later opaque quads paint
+    std::vector<PixelRect> changed_, copyRects_, pieces_, apart_;  // (apart_: scratch for MakeApart)
+    // The plans of the shapes the copy holds, of the rest within what changed, and of the rest
+    // over the whole window, and their drawing.
+    std::vector<DrawSegment> planCopied_, planRest_, planWhole_;
+    std::vector<unsigned char> covered_;  // (the drawers' shared scratch)
+    PlanDrawer copiedDrawer_{covered_}, partDrawer_{covered_}, wholeDrawer_{covered_};
     FrameCacheStats stats_;
 };

@@ -74,6 +74,7 @@ protected:
     // drew.
     void Run(Path path, int frames, const std::function<void(int)>& scene,
              const std::function<void(int, const TPixmapPtr&, int)>& check) {
+        calls_.clear();
         Open(kW, kH);
         Use(path);
         Flip(0);
@@ -81,6 +82,7 @@ protected:
             scene(f);
             auto frame = GrabPixmap(0, 0, GraphicsWidth(), GraphicsHeight());
             const int quads = CurrentDrawStats().quads;
+            calls_.push_back(CurrentDrawStats().drawCalls);
             Flip(0);
             check(f, frame, quads);
         }
@@ -114,6 +116,7 @@ protected:
         }
         return fullQuads;
     }
+    std::vector<int> calls_;  // the GL calls of each frame of the last Run
 };
 
 // A still background and board, a glow that pulses and a tile that moves inside the board, a
@@ -349,6 +352,45 @@ TEST_F(FrameCacheTest, PicturesDrawnTexelForPixelAreCutToWhatChangedToTheBit) {
         }
     });
     EXPECT_GE(CurrentFrameCacheStats().damaged - before.damaged, kFrames - 2);
+}
+
+// Spots that change every frame under layers that cover the window: each spot's rectangle meets
+// every layer, a call each. A few spots are drawn in part; many would take far more calls than
+// the whole window, which is then drawn whole, in no more calls than the frame drawn in full.
+// Every frame is the frame drawn in full.
+TEST_F(FrameCacheTest, WhatChangedIsDrawnWholeWhereItsPartsCostMore) {
+    auto back = LoadImage(drawscene::OpaqueRamp(), FILTEREDIMAGE);
+    auto veil = LoadImage(drawscene::SoftSpot(255, 255, 255), FILTEREDIMAGE);
+    auto haze = LoadImage(drawscene::SoftSpot(80, 160, 255), FILTEREDIMAGE);
+    for (const int spots : {4, 60}) {
+        SCOPED_TRACE(std::to_string(spots) + " spots");
+        auto scene = [&](int f) {
+            ResetDrawState();
+            Cls();
+            SetBlend(SOLIDBLEND);
+            DrawImageRect(back, 0, 0, kW, kH);
+            SetBlend(ALPHABLEND);
+            for (int i = 0; i < spots; ++i) {
+                SetColor(255, (f * 40 + i * 9) % 256, 100);
+                DrawRect(float(20 + (i % 10) * 62), float(20 + (i / 10) * 62), 12, 12);
+            }
+            SetColor(255, 255, 255);
+            SetAlpha(0.4f);
+            for (int layer = 0; layer < 4; ++layer) DrawImageRect(layer % 2 ? haze : veil, 0, 0, kW, kH);
+            SetAlpha(1.0f);
+        };
+        Run(Path::Full, 12, scene, [&](int, const TPixmapPtr&, int) {});
+        const std::vector<int> fullCalls = calls_;
+        std::vector<FrameCacheStats> did;
+        Compare(12, scene, {Path::Damage}, nullptr, &did);
+        const double redrawn = did[0].redrawn / double(did[0].frames);
+        if (spots == 4) {
+            EXPECT_LT(redrawn, 0.3);
+        } else {
+            EXPECT_GT(redrawn, 0.9);
+            for (size_t f = 2; f < calls_.size(); ++f) EXPECT_LE(calls_[f], fullCalls[f]) << "frame " << f;
+        }
+    }
 }
 
 // A window larger than the textures the GL can make (emulated by a lower limit) cannot be
