@@ -38,17 +38,22 @@ BOARD_10 = [
 COLOURS_10 = [1, 6, 4]
 
 
-def board_30x20():
-    """A 30 x 20 picture of three colours in short runs (cells drawn by a Park-Miller generator),
-    so that its lines hold many clue numbers: a large board's full draw."""
-    state, rows = 1, []
-    for _ in range(20):
+def random_board(cols, rows):
+    """A picture of three colours in short runs (cells drawn by a Park-Miller generator), so that
+    its lines hold many clue numbers."""
+    state, out = 1, []
+    for _ in range(rows):
         row = ""
-        for _ in range(30):
+        for _ in range(cols):
             state = state * 48271 % 2147483647
             row += ".123"[state % 4]
-        rows.append(row)
-    return rows
+        out.append(row)
+    return out
+
+
+def board_30x20():
+    """A 30 x 20 such picture: a large board's full draw."""
+    return random_board(30, 20)
 
 
 def level_text(rows, colours, size):
