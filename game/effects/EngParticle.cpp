@@ -270,16 +270,22 @@ int TEngParticlePackage::Free() {
 
 int TEngParticlePackage::draw() {
     Counter = 0;
+    // A package with nothing in use at its last draw, and none handed out since, has nothing to
+    // draw: its pools (thousands of particles) are not walked at every frame of a still screen.
+    if (idle_) return 0;
+    bool inUse = false;
     for (auto* pool : {&alphaBlend_particles, &lightBlend_particles}) {
         const size_t count = pool->size();
         for (size_t k = 0; k < count; ++k) {
             if (!(*pool)[k]->isOnUse) continue;
+            inUse = true;
             // Held here while it runs: a dying particle can hand its slot, and with it the
             // pool's reference to itself, to its sub-particle.
             TEngParticlePtr particle = (*pool)[k];
             Counter += particle->draw(PackageAlpha, Ax, Ay);
         }
     }
+    idle_ = !inUse;
     return 0;
 }
 
@@ -306,6 +312,7 @@ int TEngParticlePackage::PutSubParticle(const TEngParticlePtr& particle, int ind
         }
     }
     if (slot < 0) return 0;
+    idle_ = false;
     (*pool)[slot] = particle;
     particle->myPackageIndex = slot;
     return 0;
@@ -317,6 +324,7 @@ TEngParticlePtr TEngParticlePackage::GetMyFreeParticle(int blend) {
     const int count = static_cast<int>(pool->size());
     for (int k = 0; k < count; ++k) {
         if (!(*pool)[k]->isOnUse) {
+            idle_ = false;  // (it is put in use by whoever fills it)
             (*pool)[k]->myPackageIndex = k;
             return (*pool)[k];
         }

@@ -163,6 +163,10 @@ public:
     std::vector<TEngParticlePtr>* PoolOf(int blend);
     // Particles in use in both pools (tests, benchmarks, the viewer).
     int CountInUse() const;
+
+private:
+    // Nothing was in use at the last draw, and no particle was handed out since.
+    bool idle_ = false;
 };
 
 // A package whose two pools each hold max new, free particles.
