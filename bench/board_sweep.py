@@ -33,11 +33,11 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 
 import make_screenshots as shots  # noqa: E402  (clicks, drags, the covered cells' colour)
+from cpu_per_frame import WHOLE, load_average  # noqa: E402
 from frame_cpu import COLOURS_10, level_text, random_board  # noqa: E402
 from gamerun import measured, run_game  # noqa: E402
 
 SIZES = [(5, 5), (10, 10), (15, 15), (20, 15), (20, 20), (30, 20), (30, 30), (40, 40)]
-WHOLE = ["--no-buffer-age", "--no-frame-cache"]
 PANEL_LEFT = 1175  # the game panel's left edge in the window, beyond any board
 FLOWN_IN = 420  # frames after the main menu when the board's tiles have flown in (a multiple of 60)
 MEASURED = 240
@@ -162,8 +162,7 @@ def main():
             print("repetition %d of %d (%.0f s): %s" % (rep + 1, args.reps, time.time() - start, ", ".join(
                 "%s %.2f" % (c[0], results[c[0]]["now"][-1][0] / results[c[0]]["whole"][-1][0]) for c in cases)),
                 flush=True)
-        with open("/proc/loadavg") as f:
-            load = " ".join(f.read().split()[:3])
+        load = load_average()
         print("\nCPU a frame against the same board drawn whole every frame, medians of %d interleaved repetitions "
               "(load average now %s); goal: at most 1" % (args.reps, load))
         worst = 0.0
