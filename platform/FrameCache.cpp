@@ -178,7 +178,7 @@ DrawCost FrameCache::ReadyCopied(const PixelRect* rects, size_t count) {
 // been drawn. Each step is taken within every rectangle before the next.
 void FrameCache::DrawWithin(const PixelRect* rects, size_t count, bool fromCopy, PlanDrawer& drawer) {
     if (fromCopy) {
-        DrawCopyWithin(&batch_, texture_, record_.window, rects, count);
+        DrawWindowTexture(&batch_, texture_, record_.window, rects, count);
         for (const PixelRect& r : pieces_) DoClears(record_.clears, &r);
         stats_.hidden += copiedDrawer_.Draw(batch_);
     } else {
@@ -288,7 +288,7 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
         MakeApart(copyRects_, apart_);
         PlanDrawing(record_, 0, copied, planCopied_, &copyRects_);
         copiedAll = ReadyCopied(&whole, 1);
-        copiedAll += DrawCopyWithin(nullptr, texture_, w, &whole, 1);
+        copiedAll += DrawWindowTexture(nullptr, texture_, w, &whole, 1);
         // Only where that costs less than drawing the copied shapes (a call at least).
         AreasBefore(record_, areas_);
         fromCopy = copiedAll.Pixels() <= DrawCost{1, areas_[copied]}.Pixels();
@@ -311,7 +311,7 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
         MakeApart(changed_, apart_);
         DrawCost part;
         if (fromCopy) {
-            part += DrawCopyWithin(nullptr, texture_, w, changed_.data(), changed_.size());
+            part += DrawWindowTexture(nullptr, texture_, w, changed_.data(), changed_.size());
             part += ReadyCopied(changed_.data(), changed_.size());
         }
         partDrawer_.Prepare(record_, planRest_, changed_.data(), changed_.size());

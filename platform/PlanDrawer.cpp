@@ -212,8 +212,8 @@ DrawCost PlanDrawer::Walk(QuadBatch* batch) {
     return sink.End();
 }
 
-DrawCost DrawCopyWithin(QuadBatch* batch, unsigned texture, const FrameWindow& window, const PixelRect* rects,
-                        size_t count) {
+DrawCost DrawWindowTexture(QuadBatch* batch, unsigned texture, const FrameWindow& window, const PixelRect* rects,
+                           size_t count) {
     const float w = window.virtualW, h = window.virtualH;
     const BatchVertex q[4] = {{0.0f, 0.0f, 0.0f, 1.0f, 1, 1, 1, 1},
                               {w, 0.0f, 1.0f, 1.0f, 1, 1, 1, 1},

@@ -48,7 +48,9 @@ private:
     long hiddenDrawn_ = 0;
 };
 
-// The copy of the window (a texture of its pixels, rows bottom up) drawn over the rectangles in one
-// call, texel for pixel and unmixed: its pixels there are the copied ones. Returns what it took.
-DrawCost DrawCopyWithin(QuadBatch* batch, unsigned texture, const FrameWindow& window, const PixelRect* rects,
-                        size_t count);
+// A texture of the window's pixels (rows bottom up, as GL copies and draws them: the frame cache's
+// copy, a kept frame) drawn over the rectangles in one call (none: only counted), texel for pixel
+// and unmixed: the window's pixels there are the texture's. Returns what it takes. The GL scissor
+// is left on the whole window.
+DrawCost DrawWindowTexture(QuadBatch* batch, unsigned texture, const FrameWindow& window, const PixelRect* rects,
+                           size_t count);

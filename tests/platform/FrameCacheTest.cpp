@@ -68,6 +68,20 @@ protected:
         SetFramePath(p == Path::Kept ? FramePath::KeptTexture : FramePath::Auto);
     }
     static std::string FontFile() { return testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf"; }
+    // A frame's beginning: the window cleared and covered by `back`, then `spots` small squares,
+    // `perRow` to a row, `step` apart, whose colours change every frame.
+    static void BackAndSpots(const TImagePtr& back, int spots, int perRow, int stepX, int stepY, int f) {
+        ResetDrawState();
+        Cls();
+        SetBlend(SOLIDBLEND);
+        DrawImageRect(back, 0, 0, kW, kH);
+        SetBlend(ALPHABLEND);
+        for (int i = 0; i < spots; ++i) {
+            SetColor(255, (f * 40 + i * 9) % 256, 100);
+            DrawRect(float(20 + (i % perRow) * stepX), float(20 + (i / perRow) * stepY), 12, 12);
+        }
+        SetColor(255, 255, 255);
+    }
 
     // Draws frames 0 .. frames-1 of the scene on the path (from a new window, so every path
     // starts alike), each read back before it is shown; `check` sees each frame and the quads it
@@ -286,17 +300,7 @@ TEST_F(FrameCacheTest, ManyDifferingSpotsAreDrawnAgainOverTheCopy) {
     for (int spots : {16, 17}) {
         SCOPED_TRACE(std::to_string(spots) + " spots");
         auto scene = [&](int f) {
-            ResetDrawState();
-            SetClsColor(0, 0, 0);
-            Cls();
-            SetBlend(SOLIDBLEND);
-            DrawImageRect(back, 0, 0, kW, kH);
-            SetBlend(ALPHABLEND);
-            for (int i = 0; i < spots; ++i) {
-                SetColor(255, (f * 40 + i * 9) % 256, 100);
-                DrawRect(float(20 + (i % 6) * 100), float(20 + (i / 6) * 120), 12, 12);
-            }
-            SetColor(255, 255, 255);
+            BackAndSpots(back, spots, 6, 100, 120, f);
             SetAlpha(0.5f);
             DrawImageRect(veil, 0, 0, kW, kH);
             SetAlpha(1.0f);
@@ -365,16 +369,7 @@ TEST_F(FrameCacheTest, WhatChangedIsDrawnWholeWhereItsPartsCostMore) {
     for (const int spots : {4, 60}) {
         SCOPED_TRACE(std::to_string(spots) + " spots");
         auto scene = [&](int f) {
-            ResetDrawState();
-            Cls();
-            SetBlend(SOLIDBLEND);
-            DrawImageRect(back, 0, 0, kW, kH);
-            SetBlend(ALPHABLEND);
-            for (int i = 0; i < spots; ++i) {
-                SetColor(255, (f * 40 + i * 9) % 256, 100);
-                DrawRect(float(20 + (i % 10) * 62), float(20 + (i / 10) * 62), 12, 12);
-            }
-            SetColor(255, 255, 255);
+            BackAndSpots(back, spots, 10, 62, 62, f);
             SetAlpha(0.4f);
             for (int layer = 0; layer < 4; ++layer) DrawImageRect(layer % 2 ? haze : veil, 0, 0, kW, kH);
             SetAlpha(1.0f);
