@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/GLTexture.h"
+
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
 #endif
@@ -28,6 +30,12 @@ constexpr unsigned kSteadyFrames = 3;
 // all of them again. Of the two spans, the one without what changes at all is taken unless the
 // other spares kCopyRepays more: so the choice does not swing from frame to frame.
 constexpr int kFramesBetweenCopies = 8;
+// A copy that spared less than kKeepRepays of the window a frame over the last kReviewFrames
+// frames is let go, its texture and record freed (where the window keeps its frames, drawing what
+// changed without it mostly costs as much), and none is taken for kHoldOffFrames frames after.
+constexpr int kReviewFrames = 120;
+constexpr double kKeepRepays = 0.02;
+constexpr int kHoldOffFrames = 600;
 constexpr double kCopyRepays = 0.1;
 constexpr double kCopyCost = 2.0;
 constexpr int kLongestLife = 120;
@@ -140,7 +148,9 @@ void FrameCache::Remember(size_t alike, size_t same) {
 // `alikeShare` is the share of the window where this frame's alike span differs from the frame
 // before's.
 size_t FrameCache::CopySpan(bool fromCopy, size_t copied, double alikeShare) {
-    if (!copying_ || copyBroken_ || framesSinceCopy_ < kFramesBetweenCopies || alikeFrames_ < kSteadyFrames) return 0;
+    if (!copying_ || copyBroken_ || heldOff_ > 0 || framesSinceCopy_ < kFramesBetweenCopies ||
+        alikeFrames_ < kSteadyFrames)
+        return 0;
     size_t alike = record_.shapes, same = record_.shapes;
     for (unsigned i = 0; i < std::min(alikeFrames_, kHistory); ++i) {
         alike = std::min(alike, alikeHistory_[i]);
@@ -178,6 +188,7 @@ DrawCost FrameCache::ReadyCopied(const PixelRect* rects, size_t count) {
 // been drawn. Each step is taken within every rectangle before the next.
 void FrameCache::DrawWithin(const PixelRect* rects, size_t count, bool fromCopy, PlanDrawer& drawer) {
     if (fromCopy) {
+        ++stats_.fromCopy;
         DrawWindowTexture(&batch_, texture_, record_.window, rects, count);
         for (const PixelRect& r : pieces_) DoClears(record_.clears, &r);
         stats_.hidden += copiedDrawer_.Draw(batch_);
@@ -282,7 +293,8 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
         damageOnly = MarkDifferences(record_, *held, held->shapes, damage_, kMostDamaged);
     }
     const PixelRect whole = w.Whole();
-    DrawCost copiedAll;  // what differs among the copied shapes, drawn again over the whole copy
+    DrawCost copiedAll;   // what differs among the copied shapes, drawn again over the whole copy
+    double spared = 0.0;  // what drawing from the copy spares
     if (fromCopy) {
         copyRects_ = copyDamage_.Rects(kMostRects, kJoinShare * w.Area());
         MakeApart(copyRects_, apart_);
@@ -291,15 +303,16 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
         copiedAll += DrawWindowTexture(nullptr, texture_, w, &whole, 1);
         // Only where that costs less than drawing the copied shapes (a call at least).
         AreasBefore(record_, areas_);
-        fromCopy = copiedAll.Pixels() <= DrawCost{1, areas_[copied]}.Pixels();
-        if (fromCopy) ++stats_.fromCopy;
-        else copied = 0, copyRects_.clear();
+        spared = DrawCost{1, areas_[copied]}.Pixels() - copiedAll.Pixels();
+        fromCopy = spared >= 0.0;
+        if (!fromCopy) copied = 0, copyRects_.clear();
     }
     // The rectangles that hold what changed: not worth it past a share of the window, nor where
     // drawing them takes more than drawing the whole window (a large board's clue numbers, each
     // drawn again within each rectangle, in more calls than the whole board takes).
     bool wholeReady = false;
-    size_t calls = 0;  // the whole window's calls
+    size_t calls = 0;               // the whole window's calls
+    PlanDrawer* partial = nullptr;  // what draws the rest within what changed
     if (damageOnly) {
         changed_ = damage_.Rects(kMostRects, kJoinShare * w.Area());
         double area = 0.0;
@@ -316,6 +329,15 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
         }
         partDrawer_.Prepare(record_, planRest_, changed_.data(), changed_.size());
         part += partDrawer_.Cost();
+        partial = &partDrawer_;
+        if (fromCopy) {
+            // Without the copy, from the clears up, where that costs no more.
+            PlanDrawing(record_, 0, record_.shapes, planPlain_, &changed_);
+            plainDrawer_.Prepare(record_, planPlain_, changed_.data(), changed_.size());
+            const DrawCost plain = plainDrawer_.Cost();
+            spared = plain.Pixels() - part.Pixels();
+            if (spared <= 0.0) fromCopy = false, copied = 0, copyRects_.clear(), part = plain, partial = &plainDrawer_;
+        }
         if (part.Pixels() > kSureShare * w.Area()) {
             calls = PlanDrawing(record_, copied, record_.shapes, planWhole_);
             wholeDrawer_.Prepare(record_, planWhole_, &whole, 1);
@@ -330,7 +352,8 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
         wasted_ = 0;
         ++stats_.damaged;
         for (const PixelRect& rect : changed_) stats_.redrawn += rect.Area() / w.Area();
-        DrawWithin(changed_.data(), changed_.size(), fromCopy, partDrawer_);
+        DrawWithin(changed_.data(), changed_.size(), fromCopy, *partial);
+        if (fromCopy) copySpared_ += spared;
     } else {
         stats_.redrawn += 1.0;
         // The window copied anew after the span, when that pays: the span drawn whole first (not
@@ -341,7 +364,7 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
             calls = PlanDrawing(record_, copied, span > 0 ? span : record_.shapes, planWhole_);
             wholeDrawer_.Prepare(record_, planWhole_, &whole, 1);
         }
-        if (fromCopy) ReadyCopied(&whole, 1);
+        if (fromCopy) ReadyCopied(&whole, 1), copySpared_ += spared;
         DrawWithin(&whole, 1, fromCopy, wholeDrawer_);
         if (fromCopy || span > 0 || record_.shapes < kManyShapes || calls * 10 < record_.runs.size() * 9) {
             wasted_ = 0;
@@ -355,6 +378,8 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
                 ++stats_.copies;
                 copyRecord_ = record_;
                 copyShapes_ = span;
+                reviewIn_ = kReviewFrames;
+                copySpared_ = 0.0;
             } else {
                 copyShapes_ = 0;
                 copyBroken_ = true;
@@ -364,7 +389,26 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
             stats_.hidden += wholeDrawer_.Draw(batch_);
         }
     }
+    if (heldOff_ > 0) --heldOff_;
+    if (copyShapes_ > 0 && --reviewIn_ <= 0) {
+        if (copySpared_ < kKeepRepays * w.Area() * kReviewFrames) LetCopyGo();
+        reviewIn_ = kReviewFrames;
+        copySpared_ = 0.0;
+    }
     ApplyGLScissor(scissor);
+}
+
+// The copy, its texture and its record freed; none is taken again for a while.
+void FrameCache::LetCopyGo() {
+    if (texture_ != 0 && textureGeneration_ == GLContextGeneration()) {
+        const GLuint id = texture_;
+        glDeleteTextures(1, &id);
+    }
+    texture_ = 0;
+    textureW_ = textureH_ = 0;
+    copyShapes_ = 0;
+    copyRecord_ = FrameRecord{};
+    heldOff_ = kHoldOffFrames;
 }
 
 const std::vector<PixelRect>& FrameCache::PresentRects() {
@@ -390,7 +434,7 @@ void FrameCache::Forget() {
     for (FrameRecord& r : shown_) r.Clear();
     held_.fill(false);
     alikeFrames_ = 0;
-    wasted_ = resting_ = 0;
+    wasted_ = resting_ = heldOff_ = 0;
 }
 
 void FrameCache::DropRecord() {

@@ -78,6 +78,7 @@ private:
     DrawCost ReadyCopied(const PixelRect* rects, size_t count);
     void DrawWithin(const PixelRect* rects, size_t count, bool fromCopy, PlanDrawer& drawer);
     bool CopyWindow();
+    void LetCopyGo();
 
     QuadBatch& batch_;
     bool copying_ = true, damageOnly_ = true;
@@ -102,6 +103,9 @@ private:
     int textureGeneration_ = 0, textureW_ = 0, textureH_ = 0;
     int copyLimit_ = 0;
     bool copyBroken_ = false;  // a copy failed: none is tried again until the cache is forgotten
+    double copySpared_ = 0.0;  // what drawing from the copy spared (PlanDrawer's pixels) since its review
+    int reviewIn_ = 0;         // frames to the copy's next review
+    int heldOff_ = 0;          // frames left before a copy may be taken again
     // The shapes each of the last frames drew alike with the frame before it (small differences
     // aside, and none at all), and frames since the window was last copied.
     static constexpr unsigned kHistory = 16;
@@ -114,10 +118,10 @@ private:
     // Reused from frame to frame.
     Damage damage_, copyDamage_, scratch_;
     std::vector<PixelRect> changed_, copyRects_, pieces_, apart_;  // (apart_: scratch for MakeApart)
-    // The plans of the shapes the copy holds, of the rest within what changed, and of the rest
-    // over the whole window, and their drawing.
-    std::vector<DrawSegment> planCopied_, planRest_, planWhole_;
+    // The plans of the shapes the copy holds, of the rest within what changed (after the copy, and
+    // from the start without it), and of the rest over the whole window, and their drawing.
+    std::vector<DrawSegment> planCopied_, planRest_, planPlain_, planWhole_;
     std::vector<unsigned char> covered_;  // (the drawers' shared scratch)
-    PlanDrawer copiedDrawer_{covered_}, partDrawer_{covered_}, wholeDrawer_{covered_};
+    PlanDrawer copiedDrawer_{covered_}, partDrawer_{covered_}, plainDrawer_{covered_}, wholeDrawer_{covered_};
     FrameCacheStats stats_;
 };

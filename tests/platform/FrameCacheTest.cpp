@@ -388,6 +388,38 @@ TEST_F(FrameCacheTest, WhatChangedIsDrawnWholeWhereItsPartsCostMore) {
     }
 }
 
+// Where the window keeps its frames, a copy of the window taken while frames were drawn whole (a
+// veil fading over a board) and then no longer drawn from (a spot moving away from the board,
+// drawn again as cheaply without it) is let go, its texture's memory with it. The frames stay
+// those drawn in full.
+TEST_F(FrameCacheTest, ACopyNoLongerDrawnFromIsLetGo) {
+    auto back = LoadImage(drawscene::OpaqueRamp(), FILTEREDIMAGE);
+    auto veil = LoadImage(drawscene::SoftSpot(255, 255, 255), FILTEREDIMAGE);
+    auto spot = LoadImage(drawscene::SoftSpot(255, 200, 60), FILTEREDIMAGE);
+    constexpr int kFading = 12, kFrames = 150;
+    auto scene = [&](int f) {
+        BackAndSpots(back, 0, 1, 0, 0, f);
+        for (int i = 0; i < 40; ++i) DrawImageRect(spot, float(i % 8) * 70, float(i / 8) * 50, 60, 40);
+        if (f < kFading) {
+            SetAlpha(0.07f * float(kFading - f));
+            DrawImageRect(veil, 0, 0, kW, kH);
+            SetAlpha(1.0f);
+        }
+        DrawImage(spot, float(100 + f % 50), 320);
+    };
+    const size_t copyBytes = size_t(kW) * kH * 4;
+    size_t heldWhileFading = 0, heldAtEnd = 0;
+    const FrameCacheStats before = CurrentFrameCacheStats();
+    Run(Path::Damage, kFrames, scene, [&](int f, const TPixmapPtr&, int) {
+        if (f == kFading - 1) heldWhileFading = CurrentFrameCacheStats().bytes;
+        if (f == kFrames - 1) heldAtEnd = CurrentFrameCacheStats().bytes;
+    });
+    EXPECT_GT(CurrentFrameCacheStats().copies, before.copies);
+    EXPECT_GE(heldWhileFading, copyBytes);
+    EXPECT_LT(heldAtEnd, copyBytes);
+    Compare(kFrames, scene, {Path::Damage});
+}
+
 // A window larger than the textures the GL can make (emulated by a lower limit) cannot be
 // copied: the cache says so once, and every frame is drawn in full, as it should look.
 TEST_F(FrameCacheTest, AFailedCopyIsSaidOnceAndFramesAreDrawnInFull) {
