@@ -34,7 +34,7 @@ constexpr int kFramesBetweenCopies = 8;
 // frames is let go, its texture and record freed (where the window keeps its frames, drawing what
 // changed without it mostly costs as much), and none is taken for kHoldOffFrames frames after.
 constexpr int kReviewFrames = 120;
-constexpr double kKeepRepays = 0.02;
+constexpr double kKeepRepays = 0.01;
 constexpr int kHoldOffFrames = 600;
 constexpr double kCopyRepays = 0.1;
 constexpr double kCopyCost = 2.0;

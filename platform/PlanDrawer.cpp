@@ -2,13 +2,22 @@
 
 #include <GL/gl.h>
 
+#include "platform/GLTexture.h"
+
 namespace {
 
 // ---- Tuning ----
 //
+// Pixels are counted as pictures drawn texel for pixel and unmixed (the floor's, the copy of the
+// window's) cost to fill: a plain colour kPlainPixel of one, a mixed pixel kMixedPixel times as
+// much, a filtered one kFilteredPixel times (measured on the software renderer, a window's worth
+// each: a texture unmixed 4.1 ms, mixed 6.1, filtered and mixed 9.1, a plain colour 1.3 and 2.0).
+constexpr double kPlainPixel = 0.35;
+constexpr double kMixedPixel = 1.5;
+constexpr double kFilteredPixel = 1.5;
 // A GL call costs the software renderer (Mesa's llvmpipe) a copy of its whole drawing state into
 // fresh memory, 64 kB a call (at every change, the scissor's included): about what filling
-// kCallPixels pixels costs (measured: one window-sized picture drawn in 128 calls under as many
+// kCallPixels such pixels costs (measured: one window-sized picture drawn in 128 calls under as many
 // scissors costs 1.3 to 1.4 times the picture drawn in one). Past kManyCalls calls in a frame,
 // the memory they take is more than the heap keeps from frame to frame, and each costs twice as
 // much (384 calls: 3 to 3.5 times).
@@ -65,6 +74,13 @@ void CutQuad(const FrameWindow& w, const BatchVertex* q, const PixelRect& clip, 
     out[3] = {x0, y1, u0, v1, r, g, b, a};
 }
 
+// What filling a pixel of shapes of the style costs (see kPlainPixel).
+double PixelCost(const RunStyle& style) {
+    const bool filtered = style.texture && style.texture->Filtered() && !style.unfiltered;
+    double cost = style.id == 0 ? kPlainPixel : filtered ? kFilteredPixel : 1.0;
+    return style.blend == SOLIDBLEND || style.blend == MASKBLEND ? cost : cost * kMixedPixel;
+}
+
 // Where the shapes go: to the batch under the scissor set for them, or only counted (GL calls
 // as the batch would make them, and the pixels filled).
 class Sink {
@@ -88,7 +104,7 @@ public:
         if (waiting_ && !(style == style_)) EndCall();
         style_ = style;
         waiting_ = true;
-        cost_.pixels += pixels;
+        cost_.pixels += pixels * PixelCost(style);
     }
     DrawCost End() {
         if (batch_) batch_->Flush();

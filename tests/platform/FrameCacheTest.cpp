@@ -364,14 +364,16 @@ TEST_F(FrameCacheTest, PicturesDrawnTexelForPixelAreCutToWhatChangedToTheBit) {
 // Every frame is the frame drawn in full.
 TEST_F(FrameCacheTest, WhatChangedIsDrawnWholeWhereItsPartsCostMore) {
     auto back = LoadImage(drawscene::OpaqueRamp(), FILTEREDIMAGE);
-    auto veil = LoadImage(drawscene::SoftSpot(255, 255, 255), FILTEREDIMAGE);
-    auto haze = LoadImage(drawscene::SoftSpot(80, 160, 255), FILTEREDIMAGE);
     for (const int spots : {4, 60}) {
         SCOPED_TRACE(std::to_string(spots) + " spots");
         auto scene = [&](int f) {
             BackAndSpots(back, spots, 10, 62, 62, f);
             SetAlpha(0.4f);
-            for (int layer = 0; layer < 4; ++layer) DrawImageRect(layer % 2 ? haze : veil, 0, 0, kW, kH);
+            for (int layer = 0; layer < 4; ++layer) {  // each a call of its own
+                SetBlend(layer % 2 ? LIGHTBLEND : ALPHABLEND);
+                DrawRect(0, 0, kW, kH);
+            }
+            SetBlend(ALPHABLEND);
             SetAlpha(1.0f);
         };
         Run(Path::Full, 12, scene, [&](int, const TPixmapPtr&, int) {});
@@ -389,14 +391,14 @@ TEST_F(FrameCacheTest, WhatChangedIsDrawnWholeWhereItsPartsCostMore) {
 }
 
 // Where the window keeps its frames, a copy of the window taken while frames were drawn whole (a
-// veil fading over a board) and then no longer drawn from (a spot moving away from the board,
-// drawn again as cheaply without it) is let go, its texture's memory with it. The frames stay
-// those drawn in full.
+// veil fading over a board) and then no longer drawn from (a spot moving away from the board over
+// a picture drawn texel for pixel, drawn again as cheaply without it) is let go, its texture's
+// memory with it. The frames stay those drawn in full.
 TEST_F(FrameCacheTest, ACopyNoLongerDrawnFromIsLetGo) {
-    auto back = LoadImage(drawscene::OpaqueRamp(), FILTEREDIMAGE);
+    auto back = LoadImage(drawscene::OpaqueRamp(), 0);
     auto veil = LoadImage(drawscene::SoftSpot(255, 255, 255), FILTEREDIMAGE);
     auto spot = LoadImage(drawscene::SoftSpot(255, 200, 60), FILTEREDIMAGE);
-    constexpr int kFading = 12, kFrames = 150;
+    constexpr int kFading = 12, kFrames = 280;  // (the copy is reviewed every 120 frames)
     auto scene = [&](int f) {
         BackAndSpots(back, 0, 1, 0, 0, f);
         for (int i = 0; i < 40; ++i) DrawImageRect(spot, float(i % 8) * 70, float(i / 8) * 50, 60, 40);
