@@ -10,8 +10,8 @@ the same run:
   main menu     process start to the first frame with the main menu current and everything
                 loaded, less the partner splash's own display time (its first frame to the
                 loading screen's first frame), as a multiple of the time the loading screen's own
-                frames take at 60 a second (it handles one item a frame behind its fades: the
-                start-up cannot be shorter than they are)
+                frames take at 60 a second (counted in a run on the fixed clock: it handles one
+                item a frame behind its fades, so the start-up cannot be shorter than they are)
   peak memory   the process's peak resident memory at the main menu, in MB and as a multiple of
                 the floor's peak (the renderer's code and a window's buffers)
 
@@ -34,10 +34,8 @@ from gamerun import help_asked, measured, run_game
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
-def run_once(exe):
-    with tempfile.TemporaryDirectory() as user:
-        start = time.monotonic() * 1000.0
-        out, _ = measured(run_game, exe, ["--frames", "600"], user=user, label="start-up")
+def timings(out):
+    """The --timings lines' times and frames by name."""
     marks, frames = {}, {}
     for line in out.splitlines():
         parts = line.split()
@@ -45,10 +43,24 @@ def run_once(exe):
             marks[parts[1]] = float(parts[2])
             if len(parts) >= 4:
                 frames[parts[1]] = int(parts[3])
+    return marks, frames
+
+
+def run_once(exe):
+    with tempfile.TemporaryDirectory() as user:
+        start = time.monotonic() * 1000.0
+        out, _ = measured(run_game, exe, ["--frames", "600"], user=user, label="start-up")
+    marks, _ = timings(out)
     splash = marks["loading"] - marks["first-frame"]
-    loading_ms = (frames["main-menu"] - frames["loading"]) * 1000.0 / 60.0
-    return (marks["first-frame"] - start, marks["main-menu"] - start - splash, marks["peak-kb"] / 1024.0, splash,
-            loading_ms)
+    return marks["first-frame"] - start, marks["main-menu"] - start - splash, marks["peak-kb"] / 1024.0, splash
+
+
+def loading_frames_ms(exe):
+    """The time the loading screen's frames take at 60 a second, its frames counted on the fixed
+    clock (the same every run)."""
+    out, _ = measured(run_game, exe, ["--fixed-delta", "--frames", "600"], label="start-up, fixed clock")
+    _, frames = timings(out)
+    return (frames["main-menu"] - frames["loading"]) * 1000.0 / 60.0
 
 
 def floor_once(floor):
@@ -65,11 +77,12 @@ def main():
     exe = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "quiltora")
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     floor = sys.argv[3] if len(sys.argv) > 3 else os.path.join(ROOT, "build", "bench", "floor")
+    loading = loading_frames_ms(exe)
     results, floors = [], []
     for _ in range(runs):
         results.append(run_once(exe))
         floors.append(floor_once(floor))
-    first, menu, memory, splash, loading = (statistics.median(r[i] for r in results) for i in range(5))
+    first, menu, memory, splash = (statistics.median(r[i] for r in results) for i in range(4))
     floor_first, floor_memory = (statistics.median(f[i] for f in floors) for i in range(2))
     with open("/proc/loadavg") as f:
         load = " ".join(f.read().split()[:3])
