@@ -10,7 +10,9 @@
 //   buildings, the screen under a pop-up). Once they have for a while, the window after that
 //   beginning is copied into a texture; as long as frames keep beginning that way, the copy is
 //   drawn in its place, texel for pixel and unmixed, what differs there drawn again where it
-//   lies, and only the rest of the frame is drawn.
+//   lies, and only the rest of the frame is drawn, wherever that costs less than drawing those
+//   shapes. A copy that spares too little for its memory is let go (where the window keeps its
+//   frames, most screens draw what changed as cheaply without it).
 // Both draw the frame's shapes in the fewest calls that keep every pixel as drawn in order, and
 // so does a frame drawn whole without either (a large board's clue numbers, each drawn and then
 // lit, in two calls rather than two for every number).
