@@ -2,6 +2,7 @@
 // benchmark running the game in-process measured something.
 #pragma once
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -80,4 +81,46 @@ inline bool GameMeasurable(benchmark::State& state, const std::function<void()>&
         return false;
     }
     return true;
+}
+
+// The floor measured in this run, as bench/floor measures it ("opaque"): the whole process's CPU
+// milliseconds a frame of the open window cleared and covered by one opaque picture of its size
+// drawn texel for pixel, every frame drawn whole, unpaced. The benchmarks that draw frames give
+// their figure as a multiple of it ("floors"), which holds where an absolute time does not. The
+// frame cache is left on and the draw state reset.
+inline double FloorCpuMs(int frames = 120) {
+    const int w = GraphicsWidth(), h = GraphicsHeight();
+    if (w <= 0 || h <= 0) return 0.0;
+    auto pixels = CreatePixmap(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels->WritePixel(
+                x, y,
+                int(0xFF000000u | unsigned(x * 255 / w) << 16 | unsigned(y * 255 / h) << 8 | unsigned((x ^ y) & 0xFF)));
+    const TImagePtr picture = LoadImage(pixels, 0);
+    const float virtualW = VirtualResolutionWidth(), virtualH = VirtualResolutionHeight();
+    SetVirtualResolution(float(w), float(h));
+    ResetDrawState();
+    SetFrameCache(false);
+    SetDamageDrawing(false);
+    auto processMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+    };
+    auto frame = [&] {
+        Cls();
+        SetBlend(SOLIDBLEND);
+        DrawImage(picture, 0, 0);
+        Flip(0);
+    };
+    for (int i = 0; i < 10; ++i) frame();  // the renderer's code for it compiled
+    const double start = processMs();
+    for (int i = 0; i < frames; ++i) frame();
+    const double floor = (processMs() - start) / frames;
+    SetFrameCache(true);
+    SetDamageDrawing(true);
+    SetVirtualResolution(virtualW, virtualH);
+    ResetDrawState();
+    return floor;
 }

@@ -12,7 +12,8 @@
 // Counters, a frame: submit_ms is the main thread's CPU for the drawing calls (what the game
 // pays to hand the quads over), flip_ms the main thread's CPU in Flip (the last quads drawn
 // out, the renderer's setup of the frame, the present), main_ms the two together, process_ms
-// the CPU of the whole process (the renderer's threads filling pixels included).
+// the CPU of the whole process (the renderer's threads filling pixels included), floors that as
+// a multiple of the floor measured in the same run (FloorCpuMs, bench/BenchData.h).
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -26,6 +27,8 @@
 #include "platform/Font.h"
 #include "platform/Graphics.h"
 #include "platform/Image.h"
+
+#include "BenchData.h"
 
 namespace {
 
@@ -70,19 +73,23 @@ TImagePtr Spot(int argb) {
 }
 
 struct FrameTimes {
-    double submit = 0.0, flip = 0.0, process = 0.0;
+    double submit = 0.0, flip = 0.0, process = 0.0, floor = 0.0;
     int frames = 0;
     void Report(benchmark::State& state) const {
         state.counters["submit_ms"] = submit / frames;
         state.counters["flip_ms"] = flip / frames;
         state.counters["main_ms"] = (submit + flip) / frames;
         state.counters["process_ms"] = process / frames;
+        state.counters["floors"] = floor > 0.0 ? process / frames / floor : 0.0;
     }
 };
 
+// The frames drawn by `draw`, after the floor is measured and `ways` sets how frames are drawn.
 template <typename DrawFn>
-void RunFrames(benchmark::State& state, DrawFn draw) {
+void RunFrames(benchmark::State& state, DrawFn draw, void (*ways)(benchmark::State&) = nullptr) {
     FrameTimes times;
+    times.floor = FloorCpuMs();
+    if (ways) ways(state);
     for (auto _ : state) {
         double p0 = ProcessCpuMs();
         Cls();
@@ -122,8 +129,6 @@ BENCHMARK(BM_SubmitText)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond)
 
 void BM_MovingPictures(benchmark::State& state) {
     OpenWindow();
-    SetFrameCache(state.range(0) != 0);
-    SetDamageDrawing(state.range(0) == 1);
     auto back = CreatePixmap(1024, 768);
     for (int y = 0; y < 768; ++y)
         for (int x = 0; x < 1024; ++x)
@@ -131,15 +136,21 @@ void BM_MovingPictures(benchmark::State& state) {
     TImagePtr background = LoadImage(back, FILTEREDIMAGE);
     TImagePtr image = Spot(0xE05030);
     int frame = 0;
-    RunFrames(state, [&] {
-        SetBlend(SOLIDBLEND);
-        DrawImage(background, 0, 0);
-        SetBlend(ALPHABLEND);
-        for (int i = 0; i < 4000; ++i)
-            DrawImage(image, static_cast<float>((i * 37 + frame * (1 + i % 3)) % 1008),
-                      static_cast<float>((i * 11 + frame * (1 + i % 2)) % 752));
-        ++frame;
-    });
+    RunFrames(
+        state,
+        [&] {
+            SetBlend(SOLIDBLEND);
+            DrawImage(background, 0, 0);
+            SetBlend(ALPHABLEND);
+            for (int i = 0; i < 4000; ++i)
+                DrawImage(image, static_cast<float>((i * 37 + frame * (1 + i % 3)) % 1008),
+                          static_cast<float>((i * 11 + frame * (1 + i % 2)) % 752));
+            ++frame;
+        },
+        [](benchmark::State& s) {
+            SetFrameCache(s.range(0) != 0);
+            SetDamageDrawing(s.range(0) == 1);
+        });
     SetFrameCache(true);
     SetDamageDrawing(true);
 }

@@ -1,6 +1,7 @@
 // The game screen in play, in-process on data/ (run from the repository root) in the 1366 x 768
 // window on the software renderer: the CPU of the whole process (the renderer's threads
-// included) for one frame, split into what the frame is made of. The whole-process figure at a
+// included) for one frame, split into what the frame is made of, also as a multiple of the floor
+// measured in the same run ("floors": FloorCpuMs, bench/BenchData.h). The whole-process figure at a
 // paced 60 frames per second comes from bench/frame_cpu.py, which runs the game itself. A case
 // whose set-up printed an error or warning line, or whose board's frame is blank, fails
 // (GameMeasurable, bench/BenchData.h).
@@ -122,6 +123,7 @@ void BM_GameFrame(benchmark::State& state) {
         if (auto bg = Game->FindObjectInd(id)) bg->isEnabled = part >= 1 ? 0 : bg->isEnabled;
     if (part >= 2 && GamePanel::MainPanel) GamePanel::MainPanel->Disable();
     if (part >= 3) Game->isLevelVisible = 0;
+    const double floor = FloorCpuMs();
     const double start = ProcessCpuSeconds();
     int frames = 0;
     for (auto _ : state) {
@@ -129,6 +131,7 @@ void BM_GameFrame(benchmark::State& state) {
         ++frames;
     }
     state.counters["cpu_ms"] = (ProcessCpuSeconds() - start) / frames * 1000.0;
+    state.counters["floors"] = floor > 0.0 ? state.counters["cpu_ms"] / floor : 0.0;
     // Back to a whole screen for the next case.
     if (GamePanel::MainPanel) GamePanel::MainPanel->Enable();
     Game->isLevelVisible = 1;
@@ -137,4 +140,8 @@ void BM_GameFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GameFrame)->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4}})
+    ->Iterations(300)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);

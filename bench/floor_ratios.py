@@ -47,7 +47,6 @@ import os
 import re
 import shutil
 import statistics
-import subprocess
 import sys
 import tempfile
 import time
@@ -58,6 +57,7 @@ sys.path.insert(0, os.path.join(ROOT, "bench"))
 
 import make_screenshots as shots  # noqa: E402  (the players' files, clicks and the won level)
 from frame_cpu import data_copy  # noqa: E402  (data/ with level 10 made a 10 x 10 three-colour board)
+from cpu_per_frame import floor_cpu as floor_run  # noqa: E402
 from gamerun import measured, run_game  # noqa: E402  (a run that measured nothing stops the benchmark)
 
 SETTLE = 60  # frames between the screen's arrival and the start of the measure
@@ -71,10 +71,7 @@ PATHS = ["buffer-age", "preserved", "copy-sub-buffer", "kept-texture", "window-c
 
 
 def floor_cpu(floor, mode, frames):
-    env = dict(os.environ, SDL_VIDEODRIVER=VIDEO)
-    out = subprocess.run([floor, "--mode", mode, "--frames", str(frames)], env=env, capture_output=True,
-                         text=True, check=True).stdout
-    return float(re.search(r"cpu-ms (\S+)", out).group(1))
+    return floor_run(floor, mode, frames, VIDEO)
 
 
 class Screens:

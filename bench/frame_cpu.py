@@ -1,23 +1,28 @@
 #!/usr/bin/env python3
 """Whole-process CPU per frame of the game screen at 60 frames per second, headless on the
-software renderer (Mesa's llvmpipe), for a 10 x 10 and a 20 x 15 board of three colours.
+software renderer (Mesa's llvmpipe), for a 10 x 10, a 20 x 15 and a 30 x 20 board of three
+colours waiting for a move, each against its own whole draw and the floor, measured in the run.
 
-    python3 bench/frame_cpu.py [--exe build/quiltora] [--runs 3]
+    python3 bench/frame_cpu.py [--exe build/quiltora] [--floor build/bench/floor] [--runs 3]
 
 The game runs paced at 60 frames per second, as a player sees it, with a level started by
 --level. Each board is run twice, ending after F1 and after F2 frames, both well past the opening
 fly-in; the difference of the two runs' CPU time (user and system, every thread of the process,
-the renderer's included) over F2 - F1 frames is the cost of a frame of play, without the start-up.
-The 10 x 10 board is a three-colour level made here in a copy of data/ (hard links to every
-other file); the 20 x 15 board is the hundredth level. A run with an error or warning line, or
-that ends on a blank frame, stops the benchmark (bench/gamerun.py). Goal: at most 2.8 ms a frame on the 10 x 10 board.
+the renderer's included) over F2 - F1 frames is the cost of a frame, without the start-up. Each
+repetition measures, next to each other, the board as the game draws it, the same board drawn
+whole every frame (--no-buffer-age --no-frame-cache) and the floor (bench/floor: a window cleared
+and covered by one opaque picture a frame); printed: the board's figure as a multiple of its whole
+draw and of the floor, with the spread of the repetitions. Goal: at most its whole draw. The
+10 x 10 and 30 x 20 boards are three-colour levels made here in a copy of data/ (hard links to
+every other file); the 20 x 15 board is the hundredth level. A run with an error or warning line,
+or that ends on a blank frame, stops the benchmark (bench/gamerun.py).
 """
 import argparse
 import os
 import tempfile
 
 import gamerun
-from cpu_per_frame import frame_costs, report
+from cpu_per_frame import FLOOR, WHOLE, floor_cpu, frame_cost, load_average, report
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 F1, F2 = 900, 1500
@@ -38,17 +43,22 @@ BOARD_10 = [
 COLOURS_10 = [1, 6, 4]
 
 
-def board_30x20():
-    """A 30 x 20 picture of three colours in short runs (cells drawn by a Park-Miller generator),
-    so that its lines hold many clue numbers: a large board's full draw."""
-    state, rows = 1, []
-    for _ in range(20):
+def random_board(cols, rows):
+    """A picture of three colours in short runs (cells drawn by a Park-Miller generator), so that
+    its lines hold many clue numbers."""
+    state, out = 1, []
+    for _ in range(rows):
         row = ""
-        for _ in range(30):
+        for _ in range(cols):
             state = state * 48271 % 2147483647
             row += ".123"[state % 4]
-        rows.append(row)
-    return rows
+        out.append(row)
+    return out
+
+
+def board_30x20():
+    """A 30 x 20 such picture: a large board's full draw."""
+    return random_board(30, 20)
 
 
 def level_text(rows, colours, size):
@@ -76,15 +86,23 @@ def data_copy(tmp):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--exe", default=os.path.join(ROOT, "build", "quiltora"))
+    parser.add_argument("--floor", default=FLOOR)
     parser.add_argument("--runs", type=int, default=3)
     args = parser.parse_args()
+    boards = (("10x10, 3 colours", 10), ("20x15, 3 colours", 100), ("30x20, 3 colours", 11))
     with tempfile.TemporaryDirectory() as tmp:
         data = data_copy(tmp)
-        for label, level in (("10x10, 3 colours", 10), ("20x15, 3 colours", 100)):
-            per_frame = frame_costs(args.exe, data,
-                                    lambda frames: ["--level", str(level), "--frames", str(frames)],
-                                    F1, F2, args.runs)
-            report(label, per_frame, 18)
+        now, whole, floor = {b: [] for b, _ in boards}, {b: [] for b, _ in boards}, {b: [] for b, _ in boards}
+        for _ in range(args.runs):
+            for label, level in boards:
+                for costs, extra in ((now[label], []), (whole[label], WHOLE)):
+                    costs.append(frame_cost(args.exe, data,
+                                            lambda frames: ["--level", str(level), "--frames", str(frames)] + extra,
+                                            F1, F2))
+                floor[label].append(floor_cpu(args.floor))
+        print("load average now %s" % load_average())
+        for label, _ in boards:
+            report(label, now[label], (("its whole draw", whole[label]), ("the floor", floor[label])), 18)
 
 
 if __name__ == "__main__":

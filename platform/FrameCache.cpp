@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/GLTexture.h"
+
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
 #endif
@@ -28,6 +30,12 @@ constexpr unsigned kSteadyFrames = 3;
 // all of them again. Of the two spans, the one without what changes at all is taken unless the
 // other spares kCopyRepays more: so the choice does not swing from frame to frame.
 constexpr int kFramesBetweenCopies = 8;
+// A copy that spared less than kKeepRepays of the window a frame over the last kReviewFrames
+// frames is let go, its texture and record freed (where the window keeps its frames, drawing what
+// changed without it mostly costs as much), and none is taken for kHoldOffFrames frames after.
+constexpr int kReviewFrames = 120;
+constexpr double kKeepRepays = 0.01;
+constexpr int kHoldOffFrames = 600;
 constexpr double kCopyRepays = 0.1;
 constexpr double kCopyCost = 2.0;
 constexpr int kLongestLife = 120;
@@ -43,6 +51,10 @@ constexpr double kMostDamaged = 0.6;
 // (What differs from the frame shown last, marked in full within kMostRedrawn, is then within
 // kMostDamaged too.)
 static_assert(kMostRedrawn <= kMostDamaged);
+// Nor where that takes more than drawing the whole window (PlanDrawer's cost: pixels, and calls
+// as pixels). A frame drawn whole covers the window at least once: what costs less than
+// kSureShare of its pixels is drawn in part without reckoning the whole draw's cost.
+constexpr double kSureShare = 0.5;
 // Each rectangle drawn again costs a scissor and a call for each run that meets it, about what
 // drawing kJoinShare of the window costs: what changed is drawn within at most kMostRects
 // rectangles, two joined wherever joining them adds less than that. (The main menu's petals,
@@ -61,57 +73,6 @@ constexpr size_t kManyShapes = 1024;
 // A frame of more shapes is drawn as it comes past them (the record's memory stays bounded:
 // 16,384 quads are 2 MB of corners).
 constexpr size_t kMostShapes = 16384;
-// A segment of shapes over at least kHideUnder of the window (a background) is drawn around what
-// later opaque quads hide, where that is at least kHideWorth of the window (three calls more).
-constexpr double kHideUnder = 0.125;
-constexpr double kHideWorth = 0.03;
-
-// The corners of the k-th shape of a segment.
-const BatchVertex* Corners(const FrameRecord& rec, const DrawSegment& seg, const RecordedRun& run, int k) {
-    return rec.vertices.data() + seg.vertex + static_cast<size_t>(k) * run.CornersEach();
-}
-
-// Window pixels per virtual pixel on one axis (1 while the window has no virtual size).
-float PerUnit(int pixels, float units) { return units > 0.0f ? static_cast<float>(pixels) / units : 1.0f; }
-
-// The segment's quads are drawn texel for pixel (sampled unfiltered, one texel to a pixel, texel
-// corners on pixel corners), each an upright rectangle of one colour: every pixel one of them
-// covers takes its texel, and the colour, whatever rounding its corners carry. Cut to a
-// rectangle of whole pixels, a quad then draws the pixels it drew there under that rectangle as
-// scissor, each as it drew them.
-bool CutsExactly(const FrameRecord& rec, const DrawSegment& seg, const RecordedRun& run) {
-    if (!run.style.unfiltered || run.style.kind != ShapeKind::Quad) return false;
-    for (int k = 0; k < seg.shapes; ++k) {
-        const BatchVertex* q = Corners(rec, seg, run, k);
-        if (q[1].y != q[0].y || q[3].x != q[0].x || q[2].x != q[1].x || q[2].y != q[3].y || !(q[1].x > q[0].x) ||
-            !(q[3].y > q[0].y))
-            return false;
-        for (int c = 1; c < 4; ++c)
-            if (q[c].r != q[0].r || q[c].g != q[0].g || q[c].b != q[0].b || q[c].a != q[0].a) return false;
-    }
-    return true;
-}
-
-// Such a quad cut to the rectangle (window pixels, GL's rows): each side the quad's own where it
-// lies within the rectangle, else the rectangle's, its texture coordinates in proportion.
-void CutQuad(const FrameWindow& w, const BatchVertex* q, const PixelRect& clip, BatchVertex* out) {
-    const float sx = PerUnit(w.pixW, w.virtualW), sy = PerUnit(w.pixH, w.virtualH);
-    const float left = q[0].x * sx, right = q[1].x * sx, top = q[0].y * sy, bottom = q[3].y * sy;
-    float x0 = q[0].x, x1 = q[1].x, y0 = q[0].y, y1 = q[3].y, u0 = q[0].u, u1 = q[1].u, v0 = q[0].v, v1 = q[3].v;
-    const float du = (q[1].u - q[0].u) / (right - left), dv = (q[3].v - q[0].v) / (bottom - top);
-    const float cl = static_cast<float>(clip.x0), cr = static_cast<float>(clip.x1);
-    const float ct = static_cast<float>(w.pixH - clip.y1), cb = static_cast<float>(w.pixH - clip.y0);
-    if (cl > left) x0 = cl / sx, u0 = q[0].u + (cl - left) * du;
-    if (cr < right) x1 = cr / sx, u1 = q[0].u + (cr - left) * du;
-    if (ct > top) y0 = ct / sy, v0 = q[0].v + (ct - top) * dv;
-    if (cb < bottom) y1 = cb / sy, v1 = q[0].v + (cb - top) * dv;
-    const float r = q[0].r, g = q[0].g, b = q[0].b, a = q[0].a;
-    out[0] = {x0, y0, u0, v0, r, g, b, a};
-    out[1] = {x1, y0, u1, v0, r, g, b, a};
-    out[2] = {x1, y1, u1, v1, r, g, b, a};
-    out[3] = {x0, y1, u0, v1, r, g, b, a};
-}
-
 // Said once a run: a copy that failed is not tried again until the GL context is made anew.
 void SayCopyFailed(const std::string& why) {
     static bool said = false;
@@ -187,7 +148,9 @@ void FrameCache::Remember(size_t alike, size_t same) {
 // `alikeShare` is the share of the window where this frame's alike span differs from the frame
 // before's.
 size_t FrameCache::CopySpan(bool fromCopy, size_t copied, double alikeShare) {
-    if (!copying_ || copyBroken_ || framesSinceCopy_ < kFramesBetweenCopies || alikeFrames_ < kSteadyFrames) return 0;
+    if (!copying_ || copyBroken_ || heldOff_ > 0 || framesSinceCopy_ < kFramesBetweenCopies ||
+        alikeFrames_ < kSteadyFrames)
+        return 0;
     size_t alike = record_.shapes, same = record_.shapes;
     for (unsigned i = 0; i < std::min(alikeFrames_, kHistory); ++i) {
         alike = std::min(alike, alikeHistory_[i]);
@@ -207,106 +170,32 @@ size_t FrameCache::CopySpan(bool fromCopy, size_t copied, double alikeShare) {
     return span > 0 && (spared > kCopyRepays * window || stale) ? span : 0;
 }
 
-// Draws a plan's shapes that meet the rectangles, within them, each run under its own scissor
-// too. The rectangles do not overlap: each segment is drawn within each rectangle in turn before
-// the next segment, so that calls in a row share their texture and blend and only the scissor
-// changes between them (a change of texture or blend costs the software renderer far more than
-// one of scissor), and each pixel still sees the segments in the plan's order. A shape as large
-// as a background is left out where later opaque quads paint over it (the board's tiles): it is
-// drawn in the strips around the rectangle they hide.
-void FrameCache::DrawPlan(const std::vector<DrawSegment>& plan, const PixelRect* rects, size_t count) {
-    PixelRect applied{0, 0, -1, -1};
-    const double window = record_.window.Area();
-    hiddenAll_.clear();
-    for (size_t r = 0; r < count; ++r) {
-        HiddenRects(record_, plan, rects[r], kHideUnder * window, hidden_, covered_);
-        hiddenAll_.insert(hiddenAll_.end(), hidden_.begin(), hidden_.end());
-    }
-    // The pixels of each shape of the segment being drawn, found once for all its rectangles.
-    size_t boxesOf = plan.size();
-    auto findBoxes = [&](size_t i, const RecordedRun& run) {
-        if (boxesOf == i) return;
-        const DrawSegment& seg = plan[i];
-        boxes_.clear();
-        for (int k = 0; k < seg.shapes; ++k) boxes_.push_back(ShapePixels(record_, run, Corners(record_, seg, run, k)));
-        boxesOf = i;
-    };
-    auto scissor = [&](const PixelRect& clip) {
-        if (clip == applied) return;
-        batch_.Flush();
-        glScissor(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
-        applied = clip;
-    };
-    auto draw = [&](size_t i, const RecordedRun& run, const PixelRect& clip) {
-        const DrawSegment& seg = plan[i];
-        if (!seg.box.Meets(clip)) return;
-        const bool inside = seg.box.Meet(clip) == seg.box;
-        if (!inside) findBoxes(i, run);
-        for (int k = 0; k < seg.shapes; ++k) {
-            if (!inside && !boxes_[k].Meets(clip)) continue;
-            scissor(clip);  // (set for the first shape drawn within it: a scissor set costs too)
-            batch_.Add(run.style, Corners(record_, seg, run, k));
-        }
-    };
-    // Quads that cut exactly are cut to each rectangle and go in one call for all of them, under
-    // their run's own scissor (the main menu's background, once rather than once a rectangle).
-    const PixelRect whole = record_.window.Whole();
-    auto drawCut = [&](size_t i, const RecordedRun& run, const PixelRect& clip) {
-        const DrawSegment& seg = plan[i];
-        if (!seg.box.Meets(clip)) return;
-        findBoxes(i, run);
-        BatchVertex cut[4];
-        for (int k = 0; k < seg.shapes; ++k) {
-            if (!boxes_[k].Meets(clip)) continue;
-            scissor(run.scissor.Set() ? whole.Meet(run.scissor.Rect()) : whole);
-            CutQuad(record_.window, Corners(record_, seg, run, k), clip, cut);
-            batch_.Add(run.style, cut);
-        }
-    };
-    for (size_t i = 0; i < plan.size(); ++i) {
-        const RecordedRun& run = record_.runs[plan[i].run];
-        const bool cuts = count > 1 && CutsExactly(record_, plan[i], run);
-        for (size_t r = 0; r < count; ++r) {
-            const PixelRect clip = run.scissor.Set() ? rects[r].Meet(run.scissor.Rect()) : rects[r];
-            const PixelRect& hidden = hiddenAll_[r * plan.size() + i];
-            if (cuts) {
-                drawCut(i, run, clip);
-                continue;
-            }
-            if (hidden.Area() < kHideWorth * window) {
-                draw(i, run, clip);
-                continue;
-            }
-            draw(i, run, {clip.x0, clip.y0, clip.x1, hidden.y0});
-            draw(i, run, {clip.x0, hidden.y1, clip.x1, clip.y1});
-            draw(i, run, {clip.x0, hidden.y0, hidden.x0, hidden.y1});
-            draw(i, run, {hidden.x1, hidden.y0, clip.x1, hidden.y1});
-            ++stats_.hidden;
-        }
-    }
-    batch_.Flush();
+// Readies what differs among the shapes the copy of the window holds to be drawn again within
+// the rectangles (which do not overlap), from the clears up. Returns what that takes (the copy
+// itself left out).
+DrawCost FrameCache::ReadyCopied(const PixelRect* rects, size_t count) {
+    pieces_.clear();
+    for (size_t i = 0; i < count; ++i)
+        for (const PixelRect& differs : copyRects_)
+            if (const PixelRect r = differs.Meet(rects[i]); !r.Empty()) pieces_.push_back(r);
+    copiedDrawer_.Prepare(record_, planCopied_, pieces_.data(), pieces_.size());
+    return copiedDrawer_.Cost();
 }
 
-// Draws the frame again within the rectangles (which do not overlap), from its clears up, or
-// over the copy of the window where the copy holds the frame's beginning (what differs there
-// drawn again from the clears up): its pixels there come out as if the whole frame had been
-// drawn. Each step is taken within every rectangle before the next.
-void FrameCache::DrawWithin(const std::vector<PixelRect>& rects, bool fromCopy) {
+// Draws the frame again within the rectangles (which do not overlap), from its clears up, the
+// rest of the plan readied in `drawer`, or over the copy of the window where the copy holds the
+// frame's beginning (readied by ReadyCopied): its pixels there come out as if the whole frame had
+// been drawn. Each step is taken within every rectangle before the next.
+void FrameCache::DrawWithin(const PixelRect* rects, size_t count, bool fromCopy, PlanDrawer& drawer) {
     if (fromCopy) {
-        pieces_.clear();
-        for (const PixelRect& rect : rects) {
-            DrawCopy(rect);
-            for (const PixelRect& differs : copyRects_) {
-                const PixelRect r = differs.Meet(rect);
-                if (!r.Empty()) pieces_.push_back(r);
-            }
-        }
+        ++stats_.fromCopy;
+        DrawWindowTexture(&batch_, texture_, record_.window, rects, count);
         for (const PixelRect& r : pieces_) DoClears(record_.clears, &r);
-        DrawPlan(planCopied_, pieces_.data(), pieces_.size());
+        stats_.hidden += copiedDrawer_.Draw(batch_);
     } else {
-        for (const PixelRect& rect : rects) DoClears(record_.clears, &rect);
+        for (size_t i = 0; i < count; ++i) DoClears(record_.clears, &rects[i]);
     }
-    DrawPlan(planRest_, rects.data(), rects.size());
+    stats_.hidden += drawer.Draw(batch_);
 }
 
 // The window as it is now, into the copy's texture; false (said once) when it cannot be.
@@ -352,9 +241,6 @@ bool FrameCache::CopyWindow() {
     SayCopyFailed(why);
     return false;
 }
-
-// The copy's texture over the rectangle, texel for pixel (its rows bottom up, as copied).
-void FrameCache::DrawCopy(const PixelRect& rect) { DrawTextureOverWindow(batch_, texture_, record_.window, rect); }
 
 // Draws the recorded shapes of the frame: only where they differ from the frame the buffer
 // holds, when it holds one and the difference is small; else the whole window. Either way the
@@ -406,36 +292,80 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
         damage_.Reset(w);
         damageOnly = MarkDifferences(record_, *held, held->shapes, damage_, kMostDamaged);
     }
+    const PixelRect whole = w.Whole();
+    DrawCost copiedAll;   // what differs among the copied shapes, drawn again over the whole copy
+    double spared = 0.0;  // what drawing from the copy spares
     if (fromCopy) {
         copyRects_ = copyDamage_.Rects(kMostRects, kJoinShare * w.Area());
         MakeApart(copyRects_, apart_);
         PlanDrawing(record_, 0, copied, planCopied_, &copyRects_);
-        ++stats_.fromCopy;
+        copiedAll = ReadyCopied(&whole, 1);
+        copiedAll += DrawWindowTexture(nullptr, texture_, w, &whole, 1);
+        // Only where that costs less than drawing the copied shapes (a call at least).
+        AreasBefore(record_, areas_);
+        spared = DrawCost{1, areas_[copied]}.Pixels() - copiedAll.Pixels();
+        fromCopy = spared >= 0.0;
+        if (!fromCopy) copied = 0, copyRects_.clear();
     }
-    // The rectangles that hold what changed: not worth it past a share of the window.
-    std::vector<PixelRect> changed;
+    // The rectangles that hold what changed: not worth it past a share of the window, nor where
+    // drawing them takes more than drawing the whole window (a large board's clue numbers, each
+    // drawn again within each rectangle, in more calls than the whole board takes).
+    bool wholeReady = false;
+    size_t calls = 0;               // the whole window's calls
+    PlanDrawer* partial = nullptr;  // what draws the rest within what changed
     if (damageOnly) {
-        changed = damage_.Rects(kMostRects, kJoinShare * w.Area());
+        changed_ = damage_.Rects(kMostRects, kJoinShare * w.Area());
         double area = 0.0;
-        for (const PixelRect& rect : changed) area += rect.Area();
+        for (const PixelRect& rect : changed_) area += rect.Area();
         damageOnly = area <= kMostDamaged * w.Area();
+    }
+    if (damageOnly) {
+        PlanDrawing(record_, copied, record_.shapes, planRest_, &changed_);
+        MakeApart(changed_, apart_);
+        DrawCost part;
+        if (fromCopy) {
+            part += DrawWindowTexture(nullptr, texture_, w, changed_.data(), changed_.size());
+            part += ReadyCopied(changed_.data(), changed_.size());
+        }
+        partDrawer_.Prepare(record_, planRest_, changed_.data(), changed_.size());
+        part += partDrawer_.Cost();
+        partial = &partDrawer_;
+        if (fromCopy) {
+            // Without the copy, from the clears up, where that costs no more.
+            PlanDrawing(record_, 0, record_.shapes, planPlain_, &changed_);
+            plainDrawer_.Prepare(record_, planPlain_, changed_.data(), changed_.size());
+            const DrawCost plain = plainDrawer_.Cost();
+            spared = plain.Pixels() - part.Pixels();
+            if (spared <= 0.0) fromCopy = false, copied = 0, copyRects_.clear(), part = plain, partial = &plainDrawer_;
+        }
+        if (part.Pixels() > kSureShare * w.Area()) {
+            calls = PlanDrawing(record_, copied, record_.shapes, planWhole_);
+            wholeDrawer_.Prepare(record_, planWhole_, &whole, 1);
+            DrawCost all = wholeDrawer_.Cost();
+            if (fromCopy) all += copiedAll;
+            wholeReady = all.Pixels() <= part.Pixels();
+            damageOnly = !wholeReady;
+        }
     }
     stats_.changed += held ? damage_.Share() : 1.0;
     if (damageOnly) {
         wasted_ = 0;
         ++stats_.damaged;
-        PlanDrawing(record_, copied, record_.shapes, planRest_, &changed);
-        MakeApart(changed, apart_);
-        for (const PixelRect& rect : changed) stats_.redrawn += rect.Area() / w.Area();
-        DrawWithin(changed, fromCopy);
+        for (const PixelRect& rect : changed_) stats_.redrawn += rect.Area() / w.Area();
+        DrawWithin(changed_.data(), changed_.size(), fromCopy, *partial);
+        if (fromCopy) copySpared_ += spared;
     } else {
         stats_.redrawn += 1.0;
         // The window copied anew after the span, when that pays: the span drawn whole first (not
         // from an older copy that holds less of it).
         const size_t span = CopySpan(fromCopy, copied, scratch_.Share());
         if (span > 0 && (!fromCopy || span < copied)) fromCopy = false, copied = 0, copyRects_.clear();
-        const size_t calls = PlanDrawing(record_, copied, span > 0 ? span : record_.shapes, planRest_);
-        DrawWithin({w.Whole()}, fromCopy);
+        if (!wholeReady || span > 0) {
+            calls = PlanDrawing(record_, copied, span > 0 ? span : record_.shapes, planWhole_);
+            wholeDrawer_.Prepare(record_, planWhole_, &whole, 1);
+        }
+        if (fromCopy) ReadyCopied(&whole, 1), copySpared_ += spared;
+        DrawWithin(&whole, 1, fromCopy, wholeDrawer_);
         if (fromCopy || span > 0 || record_.shapes < kManyShapes || calls * 10 < record_.runs.size() * 9) {
             wasted_ = 0;
         } else if (++wasted_ >= kGiveUpAfter) {
@@ -448,16 +378,37 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
                 ++stats_.copies;
                 copyRecord_ = record_;
                 copyShapes_ = span;
+                reviewIn_ = kReviewFrames;
+                copySpared_ = 0.0;
             } else {
                 copyShapes_ = 0;
                 copyBroken_ = true;
             }
-            PlanDrawing(record_, span, record_.shapes, planRest_);
-            const PixelRect whole = w.Whole();
-            DrawPlan(planRest_, &whole, 1);
+            PlanDrawing(record_, span, record_.shapes, planWhole_);
+            wholeDrawer_.Prepare(record_, planWhole_, &whole, 1);
+            stats_.hidden += wholeDrawer_.Draw(batch_);
         }
     }
+    if (heldOff_ > 0) --heldOff_;
+    if (copyShapes_ > 0 && --reviewIn_ <= 0) {
+        if (copySpared_ < kKeepRepays * w.Area() * kReviewFrames) LetCopyGo();
+        reviewIn_ = kReviewFrames;
+        copySpared_ = 0.0;
+    }
     ApplyGLScissor(scissor);
+}
+
+// The copy, its texture and its record freed; none is taken again for a while.
+void FrameCache::LetCopyGo() {
+    if (texture_ != 0 && textureGeneration_ == GLContextGeneration()) {
+        const GLuint id = texture_;
+        glDeleteTextures(1, &id);
+    }
+    texture_ = 0;
+    textureW_ = textureH_ = 0;
+    copyShapes_ = 0;
+    copyRecord_ = FrameRecord{};
+    heldOff_ = kHoldOffFrames;
 }
 
 const std::vector<PixelRect>& FrameCache::PresentRects() {
@@ -483,7 +434,7 @@ void FrameCache::Forget() {
     for (FrameRecord& r : shown_) r.Clear();
     held_.fill(false);
     alikeFrames_ = 0;
-    wasted_ = resting_ = 0;
+    wasted_ = resting_ = heldOff_ = 0;
 }
 
 void FrameCache::DropRecord() {

@@ -4,12 +4,15 @@
 // - Damage only: where the window keeps its last frames (the platform says how old the pixels
 //   of the buffer being drawn are; the headless buffer keeps its frame), only the rectangles
 //   where this frame draws otherwise than the frame the buffer holds are drawn again, each from
-//   its clears up; the rest of the window already shows it.
+//   its clears up, as long as that costs less than drawing the whole window (PlanDrawer.h); the
+//   rest of the window already shows it.
 // - The copy: most frames begin as the frames before began (the background, the board, the
 //   buildings, the screen under a pop-up). Once they have for a while, the window after that
 //   beginning is copied into a texture; as long as frames keep beginning that way, the copy is
 //   drawn in its place, texel for pixel and unmixed, what differs there drawn again where it
-//   lies, and only the rest of the frame is drawn.
+//   lies, and only the rest of the frame is drawn, wherever that costs less than drawing those
+//   shapes. A copy that spares too little for its memory is let go (where the window keeps its
+//   frames, most screens draw what changed as cheaply without it).
 // Both draw the frame's shapes in the fewest calls that keep every pixel as drawn in order, and
 // so does a frame drawn whole without either (a large board's clue numbers, each drawn and then
 // lit, in two calls rather than two for every number).
@@ -21,6 +24,7 @@
 #include <vector>
 
 #include "platform/FrameRecord.h"
+#include "platform/PlanDrawer.h"
 
 class FrameCache {
 public:
@@ -73,10 +77,10 @@ private:
     const FrameRecord* HeldRecord() const;
     void Remember(size_t alike, size_t same);
     size_t CopySpan(bool fromCopy, size_t copied, double alikeShare);
-    void DrawWithin(const std::vector<PixelRect>& rects, bool fromCopy);
-    void DrawPlan(const std::vector<DrawSegment>& plan, const PixelRect* rects, size_t count);
+    DrawCost ReadyCopied(const PixelRect* rects, size_t count);
+    void DrawWithin(const PixelRect* rects, size_t count, bool fromCopy, PlanDrawer& drawer);
     bool CopyWindow();
-    void DrawCopy(const PixelRect& rect);
+    void LetCopyGo();
 
     QuadBatch& batch_;
     bool copying_ = true, damageOnly_ = true;
@@ -101,6 +105,9 @@ private:
     int textureGeneration_ = 0, textureW_ = 0, textureH_ = 0;
     int copyLimit_ = 0;
     bool copyBroken_ = false;  // a copy failed: none is tried again until the cache is forgotten
+    double copySpared_ = 0.0;  // what drawing from the copy spared (PlanDrawer's pixels) since its review
+    int reviewIn_ = 0;         // frames to the copy's next review
+    int heldOff_ = 0;          // frames left before a copy may be taken again
     // The shapes each of the last frames drew alike with the frame before it (small differences
     // aside, and none at all), and frames since the window was last copied.
     static constexpr unsigned kHistory = 16;
@@ -112,11 +119,11 @@ private:
     int wasted_ = 0, resting_ = 0;
     // Reused from frame to frame.
     Damage damage_, copyDamage_, scratch_;
-    std::vector<PixelRect> copyRects_, pieces_, apart_;  // (apart_: scratch for MakeApart)
-    std::vector<PixelRect> boxes_;                       // the pixels of each shape of a segment drawn
-    std::vector<DrawSegment> planCopied_, planRest_;
-    std::vector<PixelRect> hidden_;       // what later opaque quads hide of each segment
-    std::vector<PixelRect> hiddenAll_;    // the same for each rectangle drawn within, one after another
-    std::vector<unsigned char> covered_;  // the window's pixels later opaque quads paint
+    std::vector<PixelRect> changed_, copyRects_, pieces_, apart_;  // (apart_: scratch for MakeApart)
+    // The plans of the shapes the copy holds, of the rest within what changed (after the copy, and
+    // from the start without it), and of the rest over the whole window, and their drawing.
+    std::vector<DrawSegment> planCopied_, planRest_, planPlain_, planWhole_;
+    std::vector<unsigned char> covered_;  // (the drawers' shared scratch)
+    PlanDrawer copiedDrawer_{covered_}, partDrawer_{covered_}, plainDrawer_{covered_}, wholeDrawer_{covered_};
     FrameCacheStats stats_;
 };

@@ -10,6 +10,7 @@
 
 #include "platform/FrameRecord.h"
 #include "platform/GLTexture.h"
+#include "platform/PlanDrawer.h"
 #include "platform/QuadBatch.h"
 #include "platform/System.h"
 
@@ -441,7 +442,7 @@ void WindowFrames::Present(bool whole, const std::vector<PixelRect>& rects, int 
                 if (scissored) glEnable(GL_SCISSOR_TEST);
             } else {
                 gFbo.bind(kGlFramebuffer, 0);
-                DrawTextureOverWindow(batch_, texture_, window_, all);
+                DrawWindowTexture(&batch_, texture_, window_, &all, 1);
             }
             inPart = SwapWindow(whole, rects, interval);
             gFbo.bind(kGlFramebuffer, framebuffer_);

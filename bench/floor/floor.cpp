@@ -10,11 +10,14 @@
 // picture covers the window. Frames are shown at a paced 60 Hz (with --unpaced as fast as they
 // go); without a display the frame is waited for after the swap, as the game does. After the
 // warm-up frames it prints the whole process's CPU time (every thread, the renderer's included)
-// and the wall time a frame over the measured frames:
+// and the wall time a frame over the measured frames, and when its first frame was shown (the
+// monotonic clock, as the game's --timings gives it: a start-up's reference) and its peak memory:
 //     floor <mode> cpu-ms <per frame> wall-ms <per frame> frames <n>
+//     floor first-frame-ms <monotonic ms> peak-kb <kB>
 #include <SDL2/SDL.h>
 #include <GL/gl.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdint>
@@ -30,6 +33,12 @@
 namespace {
 
 constexpr int kWidth = 1366, kHeight = 768;
+
+double MonotonicMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 double ProcessCpuMs() {
     rusage usage{};
@@ -120,7 +129,7 @@ int main(int argc, char** argv) {
     using clock = std::chrono::steady_clock;
     const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
     auto next = clock::now() + period;
-    double cpuStart = 0.0;
+    double cpuStart = 0.0, firstFrame = 0.0;
     clock::time_point wallStart;
     for (int frame = 0; frame < warmup + frames; ++frame) {
         if (frame == warmup) {
@@ -132,6 +141,7 @@ int main(int argc, char** argv) {
         }
         glClear(GL_COLOR_BUFFER_BIT);
         if (texture != 0) glDrawArrays(GL_QUADS, 0, 4);
+        if (frame == 0) firstFrame = MonotonicMs();  // (about to be shown, as the game's is timed)
         SDL_GL_SwapWindow(window);
         if (noDisplay) glFinish();
         if (paced) {
@@ -143,6 +153,9 @@ int main(int argc, char** argv) {
     const double cpu = (ProcessCpuMs() - cpuStart) / frames;
     const double wall = std::chrono::duration<double, std::milli>(clock::now() - wallStart).count() / frames;
     std::printf("floor %s cpu-ms %.3f wall-ms %.3f frames %d\n", mode.c_str(), cpu, wall, frames);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("floor first-frame-ms %.3f peak-kb %ld\n", firstFrame, usage.ru_maxrss);
     if (texture != 0) glDeleteTextures(1, &texture);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);

@@ -347,17 +347,23 @@ int TEngParticlePackage::Free() {
 
 int TEngParticlePackage::draw() {
     Counter = 0;
+    // A package with nothing in use at its last draw, and none handed out since, has nothing to
+    // draw: its pools (thousands of particles) are not walked at every frame of a still screen.
+    if (idle_) return 0;
+    bool inUse = false;
     for (auto* pool : {&alphaBlend_particles, &lightBlend_particles}) {
         // (The count is read at each step: a dying particle's sub-particle may make a slot past
         // the made ones, which is drawn in this pass as every later slot is.)
         for (size_t k = 0; k < pool->size(); ++k) {
             if (!(*pool)[k]->isOnUse) continue;
+            inUse = true;
             // Held here while it runs: a dying particle can hand its slot, and with it the
             // pool's reference to itself, to its sub-particle.
             TEngParticlePtr particle = (*pool)[k];
             Counter += particle->draw(PackageAlpha, Ax, Ay);
         }
     }
+    idle_ = !inUse;
     return 0;
 }
 
@@ -378,6 +384,7 @@ int TEngParticlePackage::PutSubParticle(const TEngParticlePtr& particle, int ind
     }
     if (slot < 0) slot = FirstFreeSlot(*pool);
     if (slot < 0) return 0;
+    idle_ = false;
     (*pool)[slot] = particle;
     particle->myPackageIndex = slot;
     return 0;
@@ -388,6 +395,7 @@ TEngParticlePtr TEngParticlePackage::GetMyFreeParticle(int blend) {
     if (!pool) return nullptr;
     const int slot = FirstFreeSlot(*pool);
     if (slot < 0) return nullptr;
+    idle_ = false;  // (it is put in use by whoever fills it)
     (*pool)[slot]->myPackageIndex = slot;
     return (*pool)[slot];
 }

@@ -208,6 +208,8 @@ public:
 private:
     friend TEngParticlePackagePtr CreateEngParticlePackage(int max);
     std::shared_ptr<TEngParticleStorage> storage_;  // both pools' particles
+    // Nothing was in use at the last draw, and no particle was handed out since.
+    bool idle_ = false;
 };
 
 // A package whose two pools each hold max new, free particles (their storage taken now, each

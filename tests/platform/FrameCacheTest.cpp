@@ -68,12 +68,27 @@ protected:
         SetFramePath(p == Path::Kept ? FramePath::KeptTexture : FramePath::Auto);
     }
     static std::string FontFile() { return testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf"; }
+    // A frame's beginning: the window cleared and covered by `back`, then `spots` small squares,
+    // `perRow` to a row, `step` apart, whose colours change every frame.
+    static void BackAndSpots(const TImagePtr& back, int spots, int perRow, int stepX, int stepY, int f) {
+        ResetDrawState();
+        Cls();
+        SetBlend(SOLIDBLEND);
+        DrawImageRect(back, 0, 0, kW, kH);
+        SetBlend(ALPHABLEND);
+        for (int i = 0; i < spots; ++i) {
+            SetColor(255, (f * 40 + i * 9) % 256, 100);
+            DrawRect(float(20 + (i % perRow) * stepX), float(20 + (i / perRow) * stepY), 12, 12);
+        }
+        SetColor(255, 255, 255);
+    }
 
     // Draws frames 0 .. frames-1 of the scene on the path (from a new window, so every path
     // starts alike), each read back before it is shown; `check` sees each frame and the quads it
     // drew.
     void Run(Path path, int frames, const std::function<void(int)>& scene,
              const std::function<void(int, const TPixmapPtr&, int)>& check) {
+        calls_.clear();
         Open(kW, kH);
         Use(path);
         Flip(0);
@@ -81,6 +96,7 @@ protected:
             scene(f);
             auto frame = GrabPixmap(0, 0, GraphicsWidth(), GraphicsHeight());
             const int quads = CurrentDrawStats().quads;
+            calls_.push_back(CurrentDrawStats().drawCalls);
             Flip(0);
             check(f, frame, quads);
         }
@@ -114,6 +130,7 @@ protected:
         }
         return fullQuads;
     }
+    std::vector<int> calls_;  // the GL calls of each frame of the last Run
 };
 
 // A still background and board, a glow that pulses and a tile that moves inside the board, a
@@ -283,17 +300,7 @@ TEST_F(FrameCacheTest, ManyDifferingSpotsAreDrawnAgainOverTheCopy) {
     for (int spots : {16, 17}) {
         SCOPED_TRACE(std::to_string(spots) + " spots");
         auto scene = [&](int f) {
-            ResetDrawState();
-            SetClsColor(0, 0, 0);
-            Cls();
-            SetBlend(SOLIDBLEND);
-            DrawImageRect(back, 0, 0, kW, kH);
-            SetBlend(ALPHABLEND);
-            for (int i = 0; i < spots; ++i) {
-                SetColor(255, (f * 40 + i * 9) % 256, 100);
-                DrawRect(float(20 + (i % 6) * 100), float(20 + (i / 6) * 120), 12, 12);
-            }
-            SetColor(255, 255, 255);
+            BackAndSpots(back, spots, 6, 100, 120, f);
             SetAlpha(0.5f);
             DrawImageRect(veil, 0, 0, kW, kH);
             SetAlpha(1.0f);
@@ -349,6 +356,70 @@ TEST_F(FrameCacheTest, PicturesDrawnTexelForPixelAreCutToWhatChangedToTheBit) {
         }
     });
     EXPECT_GE(CurrentFrameCacheStats().damaged - before.damaged, kFrames - 2);
+}
+
+// Spots that change every frame under layers that cover the window: each spot's rectangle meets
+// every layer, a call each. A few spots are drawn in part; many would take far more calls than
+// the whole window, which is then drawn whole, in no more calls than the frame drawn in full.
+// Every frame is the frame drawn in full.
+TEST_F(FrameCacheTest, WhatChangedIsDrawnWholeWhereItsPartsCostMore) {
+    auto back = LoadImage(drawscene::OpaqueRamp(), FILTEREDIMAGE);
+    for (const int spots : {4, 60}) {
+        SCOPED_TRACE(std::to_string(spots) + " spots");
+        auto scene = [&](int f) {
+            BackAndSpots(back, spots, 10, 62, 62, f);
+            SetAlpha(0.4f);
+            for (int layer = 0; layer < 4; ++layer) {  // each a call of its own
+                SetBlend(layer % 2 ? LIGHTBLEND : ALPHABLEND);
+                DrawRect(0, 0, kW, kH);
+            }
+            SetBlend(ALPHABLEND);
+            SetAlpha(1.0f);
+        };
+        Run(Path::Full, 12, scene, [&](int, const TPixmapPtr&, int) {});
+        const std::vector<int> fullCalls = calls_;
+        std::vector<FrameCacheStats> did;
+        Compare(12, scene, {Path::Damage}, nullptr, &did);
+        const double redrawn = did[0].redrawn / double(did[0].frames);
+        if (spots == 4) {
+            EXPECT_LT(redrawn, 0.3);
+        } else {
+            EXPECT_GT(redrawn, 0.9);
+            for (size_t f = 2; f < calls_.size(); ++f) EXPECT_LE(calls_[f], fullCalls[f]) << "frame " << f;
+        }
+    }
+}
+
+// Where the window keeps its frames, a copy of the window taken while frames were drawn whole (a
+// veil fading over a board) and then no longer drawn from (a spot moving away from the board over
+// a picture drawn texel for pixel, drawn again as cheaply without it) is let go, its texture's
+// memory with it. The frames stay those drawn in full.
+TEST_F(FrameCacheTest, ACopyNoLongerDrawnFromIsLetGo) {
+    auto back = LoadImage(drawscene::OpaqueRamp(), 0);
+    auto veil = LoadImage(drawscene::SoftSpot(255, 255, 255), FILTEREDIMAGE);
+    auto spot = LoadImage(drawscene::SoftSpot(255, 200, 60), FILTEREDIMAGE);
+    constexpr int kFading = 12, kFrames = 280;  // (the copy is reviewed every 120 frames)
+    auto scene = [&](int f) {
+        BackAndSpots(back, 0, 1, 0, 0, f);
+        for (int i = 0; i < 40; ++i) DrawImageRect(spot, float(i % 8) * 70, float(i / 8) * 50, 60, 40);
+        if (f < kFading) {
+            SetAlpha(0.07f * float(kFading - f));
+            DrawImageRect(veil, 0, 0, kW, kH);
+            SetAlpha(1.0f);
+        }
+        DrawImage(spot, float(100 + f % 50), 320);
+    };
+    const size_t copyBytes = size_t(kW) * kH * 4;
+    size_t heldWhileFading = 0, heldAtEnd = 0;
+    const FrameCacheStats before = CurrentFrameCacheStats();
+    Run(Path::Damage, kFrames, scene, [&](int f, const TPixmapPtr&, int) {
+        if (f == kFading - 1) heldWhileFading = CurrentFrameCacheStats().bytes;
+        if (f == kFrames - 1) heldAtEnd = CurrentFrameCacheStats().bytes;
+    });
+    EXPECT_GT(CurrentFrameCacheStats().copies, before.copies);
+    EXPECT_GE(heldWhileFading, copyBytes);
+    EXPECT_LT(heldAtEnd, copyBytes);
+    Compare(kFrames, scene, {Path::Damage});
 }
 
 // A window larger than the textures the GL can make (emulated by a lower limit) cannot be
