@@ -47,8 +47,10 @@ build: configure
 run: game
 	$(BUILD_DIR)/quiltora --data data $(RUN_ARGS)
 
+# Each test's limits, ctest's 300 s and the tests' own waits, stretched to how slow the machine is
+# when the tests start (tools/with-time-scale).
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD_DIR) && $(CURDIR)/tools/with-time-scale ctest --output-on-failure -j $(JOBS) --timeout 300
 
 # The Debian package, $(BUILD_DIR)/quiltora_<version>_<arch>.deb (dist/Install.cmake): the game
 # and what the package holds, no test or benchmark (CPack builds nothing itself under Ninja).

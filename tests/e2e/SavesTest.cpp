@@ -14,7 +14,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "e2e/GameRun.h"
 #include "engine/data/BlockFile.h"
@@ -143,11 +142,9 @@ TEST_F(SavesTest, ASecondGameOnTheSameFolderStopsAndAKilledGamesLockNeverBlocks)
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    bool up = false;
-    for (int i = 0; i < 2400 && !up; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        up = testsupport::ReadFileBytes(aOut).find("timing main-menu") != std::string::npos;
-    }
+    const bool up = testsupport::WaitUntil(
+        [&] { return testsupport::ReadFileBytes(aOut).find("timing main-menu") != std::string::npos; },
+        std::chrono::seconds(240), std::chrono::milliseconds(100));
     ASSERT_TRUE(up) << "game A never reached its main menu";
     const auto before = Snapshot();
 
