@@ -45,6 +45,7 @@ const std::string& CostlyJpeg() {
     return bytes;
 }
 
+// This process's processor time so far, every thread.
 double ProcessCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
