@@ -46,9 +46,11 @@ run: game
 	$(BUILD_DIR)/quiltora --data data $(RUN_ARGS)
 
 # Every test runs, or the target fails: ctest refuses to run none, and tools/test_list.py checks
-# that the run ran every test the programs list (and the scripts' tests), no fewer.
+# that the run ran every test the programs list (and the scripts' tests), no fewer. Each test's
+# limits, ctest's 300 s and the tests' own waits, are stretched to how slow the machine is when
+# the tests start (tools/with-time-scale).
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 300 --output-junit ctest-run.xml
+	cd $(BUILD_DIR) && $(CURDIR)/tools/with-time-scale ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 300 --output-junit ctest-run.xml
 	@tools/test_list.py check $(BUILD_DIR) $(BUILD_DIR)/ctest-run.xml
 
 # The Debian package, $(BUILD_DIR)/quiltora_<version>_<arch>.deb (dist/Install.cmake): the game

@@ -55,10 +55,21 @@ def refusal(label, status, out, err):
     return None
 
 
+def time_scale():
+    """How many times longer a run may take: QUILTORA_TEST_TIME_SCALE, set where the tests run on
+    a slow or busy machine (tools/with-time-scale), else 1."""
+    try:
+        scale = float(os.environ.get("QUILTORA_TEST_TIME_SCALE", "1"))
+    except ValueError:
+        return 1.0
+    return scale if 1 <= scale <= 100 else 1.0
+
+
 def run_game(exe, args, data=DATA, user=None, video="offscreen", label="the game", timeout=900):
     """Runs the game on data with args (--timings added) in the per-user folder user (a fresh
-    one when None); returns its standard output and the CPU seconds of the process (user and
-    system, every thread). Raises RunRefused when the run measured nothing."""
+    one when None), for at most timeout seconds times time_scale(); returns its standard output
+    and the CPU seconds of the process (user and system, every thread). Raises RunRefused when
+    the run measured nothing."""
     own_user = user is None
     if own_user:
         user = tempfile.mkdtemp(prefix="quiltora-bench-")
@@ -66,7 +77,7 @@ def run_game(exe, args, data=DATA, user=None, video="offscreen", label="the game
     try:
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         done = subprocess.run([exe, "--data", data, "--user-dir", user, "--timings"] + args, env=env,
-                              capture_output=True, text=True, errors="replace", timeout=timeout)
+                              capture_output=True, text=True, errors="replace", timeout=timeout * time_scale())
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
     finally:
         if own_user:

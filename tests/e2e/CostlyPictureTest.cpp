@@ -1,5 +1,6 @@
 // A costly picture in the data folder never holds a quit: a termination signal during the loading
-// screen ends the game at once (in a small share of the time such a picture takes to decode),
+// screen ends the game at once (in a small share of the processor time such a picture takes to
+// decode, and of its time on a quiet machine, stretched by how slow this one is),
 // whether the picture is the main menu's (its pixels are not decoded
 // before it is about to be shown) or the loading screen's own (decoded on the main thread when it
 // is first drawn, and given up there); and a start with the menu's costly picture needs no more
@@ -8,12 +9,15 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,19 +45,49 @@ const std::string& CostlyJpeg() {
     return bytes;
 }
 
-// How long the game's decoder takes over the costly picture whole in this process, now (-1 when it
-// refuses it): the reference a quit is measured against, so that a loaded machine slows both
-// alike, and so does a sanitizer build, whose checks slow the game's part of the decoding.
-double DecodeMs(const std::string& bytes) {
+// This process's processor time so far, every thread.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// How long the game's decoder takes over the costly picture whole in this process: the processor
+// time (-1 when it refuses the picture), the reference a quit is measured against, which a loaded
+// machine does not change and a sanitizer build's checks stretch as they stretch the game's; and
+// the time it took now, which the load stretches too.
+struct Decode {
+    double cpuMs = -1;
+    double wallMs = -1;
+};
+
+Decode DecodeTimes(const std::string& bytes) {
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuMs();
     const TPixmapPtr pixels = LoadPixmapFromMemory(bytes);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    return pixels ? ms : -1;
+    if (!pixels) return {};
+    return {ProcessCpuMs() - cpuStart,
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()};
+}
+
+// The processor time a running process has taken so far, every thread (-1 when it cannot be read).
+double ProcessCpuMs(pid_t pid) {
+    std::istringstream stat(testsupport::ReadFileBytes("/proc/" + std::to_string(pid) + "/stat"));
+    std::string field;
+    // Past the command's name, in brackets, to the user and system ticks (fields 14 and 15).
+    while (stat >> field && field.back() != ')') {
+    }
+    long long user = -1, system = -1;
+    for (int i = 3; i <= 13 && stat >> field; ++i) {
+    }
+    if (!(stat >> user >> system)) return -1;
+    return static_cast<double>(user + system) * 1e3 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 struct QuitRun {
     int status = -1;
-    double exitMs = -1;  // from the signal to the end of the process
+    double exitMs = -1;     // from the signal to the end of the process
+    double exitCpuMs = -1;  // the processor time the game took over that, every thread
     long peakKb = -1;
     std::string output;
 };
@@ -78,12 +112,14 @@ QuitRun RunAndQuitDuringLoading(const testsupport::TempDir& dir, const std::stri
     FILE* from = fdopen(out[0], "r");
     char line[4096];
     std::chrono::steady_clock::time_point signalled{};
+    double cpuAtSignal = -1;
     bool sent = false;
     while (std::fgets(line, sizeof line, from)) {
         run.output += line;
         if (!sent && std::string(line).rfind("timing loading ", 0) == 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
             signalled = std::chrono::steady_clock::now();
+            cpuAtSignal = ProcessCpuMs(pid);
             kill(pid, SIGTERM);
             sent = true;
         }
@@ -92,9 +128,15 @@ QuitRun RunAndQuitDuringLoading(const testsupport::TempDir& dir, const std::stri
     }
     std::fclose(from);
     int status = 0;
-    waitpid(pid, &status, 0);
-    if (sent)
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    if (sent) {
         run.exitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - signalled).count();
+        const auto ms = [](const timeval& t) {
+            return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+        };
+        if (cpuAtSignal >= 0) run.exitCpuMs = ms(usage.ru_utime) + ms(usage.ru_stime) - cpuAtSignal;
+    }
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
@@ -119,10 +161,12 @@ TEST(CostlyPictureTest, AQuitDuringLoadingNeverWaitsForACostlyPicture) {
     ASSERT_GT(clean.peakKb, 0) << clean.output;
     // A quit that waited for the picture would take the rest of its decode (all of it for the
     // menu's picture, all but the first 0.3 s for the loading screen's); one that gives up takes a
-    // share of it (a quarter of a second on a quiet machine against three; up to two thirds of it
-    // on a loaded one, where the signal and the exit wait for a core too).
-    const double decodeMs = DecodeMs(CostlyJpeg());
-    ASSERT_GT(decodeMs, 0.0);
+    // share of it (a quarter of a second on a quiet machine against three). Its processor time
+    // tells that whatever the load; its time to the end, held against the decode's processor time
+    // stretched by how slow the machine is (TimeScale()), tells that it waits for nothing else.
+    const Decode decode = DecodeTimes(CostlyJpeg());
+    ASSERT_GT(decode.cpuMs, 0.0);
+    const double share = decode.cpuMs * 3 / 4;
     const struct {
         const char* picture;
         int quitAfterMs;
@@ -141,15 +185,17 @@ TEST(CostlyPictureTest, AQuitDuringLoadingNeverWaitsForACostlyPicture) {
         testsupport::WriteFileBytes(data + "/" + c.picture, CostlyJpeg());
         const QuitRun run = RunAndQuitDuringLoading(dir, data, c.quitAfterMs);
         std::printf(
-            "%s: the quit ended %.0f ms after the signal (the picture's decode: %.0f ms); peak %.1f MB, %.2f "
-            "times a clean start's %.1f MB\n",
-            c.picture, run.exitMs, decodeMs, static_cast<double>(run.peakKb) / 1024.0,
+            "%s: the quit ended %.0f ms after the signal, %.0f ms of processor time (the picture's decode: %.0f "
+            "ms, %.0f ms of processor time); peak %.1f MB, %.2f times a clean start's %.1f MB\n",
+            c.picture, run.exitMs, run.exitCpuMs, decode.wallMs, decode.cpuMs, static_cast<double>(run.peakKb) / 1024.0,
             static_cast<double>(run.peakKb) / static_cast<double>(clean.peakKb),
             static_cast<double>(clean.peakKb) / 1024.0);
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_GE(run.exitMs, 0.0) << run.output;
+        EXPECT_GE(run.exitCpuMs, 0.0) << run.output;
         if (kSignalsReachTheDecoder || c.memoryChecked) {
-            EXPECT_LT(run.exitMs, decodeMs * 3 / 4);
+            EXPECT_LT(run.exitCpuMs, share);
+            EXPECT_LT(run.exitMs, share * testsupport::TimeScale());
         }
         EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
         if (c.memoryChecked) {

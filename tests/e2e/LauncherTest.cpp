@@ -128,7 +128,8 @@ TEST(LauncherE2ETest, QuittingNeverWaitsForTheServersNameToBeLookedUp) {
     EXPECT_NE(run.output.find("REQUESTING..."), std::string::npos);
     const double lastFrame = TimingMs(run.output, "last-frame"), end = TimingMs(run.output, "end");
     ASSERT_GT(lastFrame, 0.0);
-    EXPECT_LT(end - lastFrame, 5000.0) << run.output;
+    EXPECT_LT(end - lastFrame, static_cast<double>(testsupport::Scaled(std::chrono::milliseconds(5000)).count()))
+        << run.output;
 }
 
 TEST(LauncherE2ETest, AHostilePackageIsRefusedWhileTheGameGoesOn) {

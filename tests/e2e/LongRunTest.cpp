@@ -160,7 +160,7 @@ TEST(LongRunTest, MemoryStaysFlatOverRoundsOfTheScreens) {
                                 "Dont show newsletter in this game");
     // At most half a second a frame (a heavily loaded machine), and the start-up.
     const int limit = 300 + starts.back() / 2;
-    const std::string command = "timeout " + std::to_string(limit) + " " + Quote(testsupport::GameExe()) + " --data " +
+    const std::string command = testsupport::Timeout(limit) + Quote(testsupport::GameExe()) + " --data " +
                                 Quote(testsupport::SourceDir() + "/data") + " --user-dir " + Quote(dir.file("user")) +
                                 " --fixed-delta --timings --level 1 --from-menu --menu-frames " +
                                 std::to_string(starts.back()) + " --input " + Quote(dir.file("input.txt")) +

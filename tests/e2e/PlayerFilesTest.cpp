@@ -98,24 +98,12 @@ protected:
         return players;
     }
 
-    // Runs the script killed at each write, rename or removal from `first` to `last`, each time
-    // from the players' files as they are now, until a run makes every write; `check` looks at
-    // what the next start finds after a run killed at write n.
-    void KillAtEachWrite(const MenuScript& script, int frames, int first, int last,
-                         const std::function<void(int n)>& check) {
-        std::map<std::string, std::string> start;
-        for (const std::string& file : ReadDir(Profiles())) start[file] = testsupport::ReadFileBytes(Profiles() + file);
-        for (int n = first; n <= last; ++n) {
-            SCOPED_TRACE("killed at write " + std::to_string(n));
-            DeleteDir(dir.file("user"));
-            for (const auto& [file, bytes] : start) testsupport::WriteFileBytes(Profiles() + file, bytes);
-            GameRun run = Run(script, frames, "--fail-writes kill-at-" + std::to_string(n));
-            if (run.status == 0) break;                    // every write was made
-            ASSERT_EQ(run.status, 128 + 9) << run.output;  // (killed: timeout says so)
-            ASSERT_LT(n, 100);
-            check(n);
-            if (HasFatalFailure()) return;
-        }
+    // Runs the script with the game killed at its write, rename or removal number n (the
+    // options that do so), and finds it killed.
+    static std::string KilledAtWrite(int n) { return "--fail-writes kill-at-" + std::to_string(n) + " "; }
+    void KillAt(const MenuScript& script, int frames, int n) {
+        GameRun run = Run(script, frames, KilledAtWrite(n));
+        ASSERT_EQ(run.status, 128 + 9) << run.output;  // (killed: timeout says so)
     }
 
     // The name and score in a progress file ("" and -1 when there is none).
@@ -145,6 +133,12 @@ protected:
 // ANN playing level 1 (a board at 30 seconds), BOB with no board.
 const std::vector<Player> kAnnAndBob = {{"ANN", 100, 30}, {"BOB", 200, 0}};
 
+// The writes, renames and removals the swap below makes, and the rename and new player after
+// it: the game is killed at each of them in a test of its own (RenameKillTest,
+// RenameAndNewKillTest), and a game that would be killed at one write more makes them all and
+// ends (the tests of the swap and of the rename and new player).
+constexpr int kSwapWrites = 31, kRenameAndNewWrites = 21;
+
 // ANN renamed ZED, BOB renamed ANN, ZED renamed BOB, then OK.
 MenuScript Swap() {
     MenuScript s;
@@ -154,8 +148,8 @@ MenuScript Swap() {
 
 TEST_F(PlayerFilesTest, NamesSwappedInOneVisitKeepEachPlayersOwnSaves) {
     WritePlayers(kAnnAndBob);
-    GameRun run = Run(Swap(), 470);
-    ASSERT_EQ(run.status, 0);
+    GameRun run = Run(Swap(), 470, KilledAtWrite(kSwapWrites + 1));
+    ASSERT_EQ(run.status, 0) << "the swap makes more than " << kSwapWrites << " writes: kill points are missing";
     EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
 
     // The first player, named BOB now, has ANN's saves, and the save before is ANN's last under
@@ -192,12 +186,18 @@ TEST_F(PlayerFilesTest, NamesSwappedInOneVisitKeepEachPlayersOwnSaves) {
     EXPECT_TRUE(told.empty()) << told[0];
 }
 
-TEST_F(PlayerFilesTest, ANewPlayerOfARenamedPlayersOldNameStartsWithNothingOfTheirs) {
-    WritePlayers({{"ANN", 100, 30}});
+// ANN renamed ZED and a new player named ANN, then OK.
+MenuScript RenameAndNew() {
     MenuScript s;
     s.Click(20, kMenuPlayers).Rename(60, 0, "zed").Click(180, kPlayersNew).Name(220, "ann").Click(300, kPlayersOk);
-    GameRun run = Run(s, 350);
-    ASSERT_EQ(run.status, 0);
+    return s;
+}
+
+TEST_F(PlayerFilesTest, ANewPlayerOfARenamedPlayersOldNameStartsWithNothingOfTheirs) {
+    WritePlayers({{"ANN", 100, 30}});
+    GameRun run = Run(RenameAndNew(), 350, KilledAtWrite(kRenameAndNewWrites + 1));
+    ASSERT_EQ(run.status, 0) << "the rename and new player make more than " << kRenameAndNewWrites
+                             << " writes: kill points are missing";
     EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Message to the player"), std::string::npos) << run.output;
     using Saved = std::pair<std::string, int>;
@@ -216,85 +216,79 @@ TEST_F(PlayerFilesTest, ANewPlayerOfARenamedPlayersOldNameStartsWithNothingOfThe
     EXPECT_EQ(read[1].score, 0);
 }
 
-// The game killed at each write, rename or removal of the swap above (the kill points in four
-// runs of tests, so that each takes about a minute; the last ends with a game that makes every
-// write and ends).
-class RenameKillTest : public PlayerFilesTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+// The name of a kill point's test: the write the game is killed at.
+std::string KillPointName(const ::testing::TestParamInfo<int>& info) { return "Write" + std::to_string(info.param); }
+
+// The game killed at each write, rename or removal of the swap above, one game a test.
+class RenameKillTest : public PlayerFilesTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RenameKillTest, AGameKilledAtAnyWriteOfARenameLeavesItFinishedOrUndone) {
     WritePlayers(kAnnAndBob);
-    const auto [first, last] = GetParam();
-    KillAtEachWrite(Swap(), 470, first, last, [&](int n) {
-        // The next start: both players, each with the own saves, under the old names or the new.
-        std::vector<std::string> told;
-        const std::vector<Player> read = ReadBack(&told);
-        ASSERT_EQ(read.size(), 2u);
-        EXPECT_EQ(read[0].score, 100);
-        EXPECT_EQ(read[0].seconds, 30);
-        EXPECT_EQ(read[1].score, 200);
-        const bool renamed = read[0].name == "BOB";
-        EXPECT_EQ(read[0].name, renamed ? "BOB" : "ANN");
-        EXPECT_EQ(read[1].name, renamed ? "ANN" : "BOB");
-        std::printf("killed at write %d: the rename %s\n", n, renamed ? "finished" : "undone");
-        // No file of an old name is left: every file names the player of its Id, its copy of the
-        // save before the same player's.
-        ExpectEachFileIsItsPlayers();
-        for (const Player& p : read) {
-            const auto bak = InFile(CreateNewProfile(p.name)->FileName + ".AppProfile.bak");
-            EXPECT_TRUE(bak.second == p.score || bak.second == p.score - 10 || bak.second == -1) << p.name;
-        }
-        // And nothing is left to finish.
-        const std::vector<Player> again = ReadBack(&told);
-        ASSERT_EQ(again.size(), 2u);
-        EXPECT_EQ(again[0].name, read[0].name);
-        EXPECT_TRUE(told.empty()) << told[0];
-    });
+    const int n = GetParam();
+    ASSERT_NO_FATAL_FAILURE(KillAt(Swap(), 470, n));
+    // The next start: both players, each with the own saves, under the old names or the new.
+    std::vector<std::string> told;
+    const std::vector<Player> read = ReadBack(&told);
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].score, 100);
+    EXPECT_EQ(read[0].seconds, 30);
+    EXPECT_EQ(read[1].score, 200);
+    const bool renamed = read[0].name == "BOB";
+    EXPECT_EQ(read[0].name, renamed ? "BOB" : "ANN");
+    EXPECT_EQ(read[1].name, renamed ? "ANN" : "BOB");
+    std::printf("killed at write %d: the rename %s\n", n, renamed ? "finished" : "undone");
+    // No file of an old name is left: every file names the player of its Id, its copy of the
+    // save before the same player's.
+    ExpectEachFileIsItsPlayers();
+    for (const Player& p : read) {
+        const auto bak = InFile(CreateNewProfile(p.name)->FileName + ".AppProfile.bak");
+        EXPECT_TRUE(bak.second == p.score || bak.second == p.score - 10 || bak.second == -1) << p.name;
+    }
+    // And nothing is left to finish.
+    const std::vector<Player> again = ReadBack(&told);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[0].name, read[0].name);
+    EXPECT_TRUE(told.empty()) << told[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(KillPoints, RenameKillTest,
-                         ::testing::Values(std::make_pair(1, 8), std::make_pair(9, 16), std::make_pair(17, 24),
-                                           std::make_pair(25, 99)));
+INSTANTIATE_TEST_SUITE_P(KillPoints, RenameKillTest, ::testing::Range(1, kSwapWrites + 1), KillPointName);
 
 // ANN renamed ZED and a new player named ANN in one visit, the game killed at each write: ANN's
 // old files lie under the new ANN's Id until the rename moves them, and the new ANN never takes
-// them, whatever the kill leaves (the kill points in three runs of tests, as above).
-class RenameAndNewKillTest : public PlayerFilesTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+// them, whatever the kill leaves (one game a test, as above).
+class RenameAndNewKillTest : public PlayerFilesTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RenameAndNewKillTest, ANewPlayerOfTheOldNameNeverTakesTheRenamedPlayersSaves) {
     WritePlayers({{"ANN", 100, 30}});
-    MenuScript s;
-    s.Click(20, kMenuPlayers).Rename(60, 0, "zed").Click(180, kPlayersNew).Name(220, "ann").Click(300, kPlayersOk);
-    const auto [first, last] = GetParam();
-    KillAtEachWrite(s, 350, first, last, [&](int n) {
-        // The renamed player keeps the saves under the old name or the new; the new ANN, where
-        // the kill came after the list named them, starts with nothing.
-        std::vector<std::string> told;
-        const std::vector<Player> read = ReadBack(&told);
-        ASSERT_GE(read.size(), 1u);
-        ASSERT_LE(read.size(), 2u);
-        EXPECT_EQ(read[0].score, 100);
-        EXPECT_EQ(read[0].seconds, 30);
-        const bool renamed = read[0].name == "ZED";
-        EXPECT_EQ(read[0].name, renamed ? "ZED" : "ANN");
-        if (read.size() == 2) {
-            EXPECT_TRUE(renamed);
-            EXPECT_EQ(read[1].name, "ANN");
-            EXPECT_EQ(read[1].score, 0);
-            EXPECT_EQ(read[1].seconds, 0);
-        }
-        std::printf("killed at write %d: the rename %s, %s new player\n", n, renamed ? "finished" : "undone",
-                    read.size() == 2 ? "with the" : "without the");
-        ExpectEachFileIsItsPlayers();
-        const std::vector<Player> again = ReadBack(&told);
-        ASSERT_EQ(again.size(), read.size());
-        EXPECT_EQ(again[0].name, read[0].name);
-        EXPECT_EQ(again[0].score, 100);
-        EXPECT_TRUE(told.empty()) << told[0];
-    });
+    const int n = GetParam();
+    ASSERT_NO_FATAL_FAILURE(KillAt(RenameAndNew(), 350, n));
+    // The renamed player keeps the saves under the old name or the new; the new ANN, where
+    // the kill came after the list named them, starts with nothing.
+    std::vector<std::string> told;
+    const std::vector<Player> read = ReadBack(&told);
+    ASSERT_GE(read.size(), 1u);
+    ASSERT_LE(read.size(), 2u);
+    EXPECT_EQ(read[0].score, 100);
+    EXPECT_EQ(read[0].seconds, 30);
+    const bool renamed = read[0].name == "ZED";
+    EXPECT_EQ(read[0].name, renamed ? "ZED" : "ANN");
+    if (read.size() == 2) {
+        EXPECT_TRUE(renamed);
+        EXPECT_EQ(read[1].name, "ANN");
+        EXPECT_EQ(read[1].score, 0);
+        EXPECT_EQ(read[1].seconds, 0);
+    }
+    std::printf("killed at write %d: the rename %s, %s new player\n", n, renamed ? "finished" : "undone",
+                read.size() == 2 ? "with the" : "without the");
+    ExpectEachFileIsItsPlayers();
+    const std::vector<Player> again = ReadBack(&told);
+    ASSERT_EQ(again.size(), read.size());
+    EXPECT_EQ(again[0].name, read[0].name);
+    EXPECT_EQ(again[0].score, 100);
+    EXPECT_TRUE(told.empty()) << told[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(KillPoints, RenameAndNewKillTest,
-                         ::testing::Values(std::make_pair(1, 7), std::make_pair(8, 14), std::make_pair(15, 99)));
+INSTANTIATE_TEST_SUITE_P(KillPoints, RenameAndNewKillTest, ::testing::Range(1, kRenameAndNewWrites + 1), KillPointName);
 
 TEST_F(PlayerFilesTest, APlayerLeftOutOfARebuiltListAndMadeAgainTakesNoneOfTheFilesLeft) {
     // Seven players' files and no list: the six with the most progress make the list, FAY, with

@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/GameRun.h"
@@ -29,7 +28,6 @@
 namespace {
 
 using namespace e2e;
-using Clock = std::chrono::steady_clock;
 
 // Starts a program with the environment changed ("NAME=VALUE" sets, "-NAME" removes), its output
 // and errors into the file `out`; `passFd`, when given, is handed to it as its descriptor 3.
@@ -59,34 +57,23 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
     _exit(127);
 }
 
-// Waits for the process up to `seconds`; its exit status, or -1 when it did not end or was killed.
-int Wait(pid_t pid, double seconds) {
-    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        int status = 0;
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        if (Clock::now() > until) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+// Waits for the process up to `limit` (times TimeScale()); its exit status, or -1 when it did not
+// end or was killed.
+int Wait(pid_t pid, std::chrono::seconds limit) {
+    int status = 0;
+    const bool ended = testsupport::WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit,
+                                              std::chrono::milliseconds(20));
+    return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Asks the process to end, then makes it.
 void Stop(pid_t pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
-    if (Wait(pid, 10) == -1) {
+    if (Wait(pid, std::chrono::seconds(10)) == -1) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
-}
-
-bool WaitFor(double seconds, const auto& ready) {
-    const auto until = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!ready()) {
-        if (Clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
 }
 
 // A command's standard output ("" when it fails).
@@ -147,7 +134,8 @@ public:
                      {"DISPLAY=" + x.display(), "XDG_RUNTIME_DIR=" + runtime_, "-WAYLAND_DISPLAY"},
                      dir.file("weston.txt"));
         struct stat st;
-        ready_ = WaitFor(30, [&] { return stat((runtime_ + "/" + socket_).c_str(), &st) == 0; });
+        ready_ = testsupport::WaitUntil([&] { return stat((runtime_ + "/" + socket_).c_str(), &st) == 0; },
+                                        std::chrono::seconds(30), std::chrono::milliseconds(50));
     }
     ~Weston() { Stop(pid_); }
     Weston(const Weston&) = delete;
@@ -195,28 +183,28 @@ public:
     pid_t pid() const { return pid_; }
     std::string Output() const { return testsupport::ReadFileBytes(out_); }
     // Waits until the game has drawn `frame` frames after its main menu came (its "frames" lines
-    // come every 60); false when it ended or did not get there within 200 seconds, times TimeScale() (a loaded machine
-    // draws Weston's frames in 0.2 s each).
+    // come every 60); false when it ended or did not get there within 200 seconds, times
+    // TimeScale() (a loaded machine draws Weston's frames in 0.2 s each).
     bool ReachFrame(int frame) {
-        return WaitFor(testsupport::Scaled(200),
-                       [&] {
-                           if (exited_ || waitpid(pid_, &status_, WNOHANG) == pid_) {
-                               exited_ = true;
-                               return true;
-                           }
-                           const std::string out = Output();
-                           const int menu = TimingFrame(out, "main-menu");
-                           const size_t at = out.rfind("\nframes ");
-                           return menu >= 0 && at != std::string::npos &&
-                                  std::atoi(out.c_str() + at + 8) >= menu + frame;
-                       }) &&
+        return testsupport::WaitUntil(
+                   [&] {
+                       if (exited_ || waitpid(pid_, &status_, WNOHANG) == pid_) {
+                           exited_ = true;
+                           return true;
+                       }
+                       const std::string out = Output();
+                       const int menu = TimingFrame(out, "main-menu");
+                       const size_t at = out.rfind("\nframes ");
+                       return menu >= 0 && at != std::string::npos && std::atoi(out.c_str() + at + 8) >= menu + frame;
+                   },
+                   std::chrono::seconds(200), std::chrono::milliseconds(50)) &&
                !exited_;
     }
     // Ends the game the normal way (the screenshot written) and gives its exit status.
     int End() {
         if (exited_) return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
         kill(pid_, SIGTERM);
-        const int status = Wait(pid_, testsupport::Scaled(60));
+        const int status = Wait(pid_, std::chrono::seconds(60));
         if (status != -1) pid_ = -1;
         return status;
     }
@@ -397,7 +385,7 @@ TEST(RealWindowE2E, X11CopySubBufferShowsTheFrameAfterTheWindowSystemResizesTheW
     for (const auto& size : sizes) {
         const std::string resize =
             "xdotool windowsize --sync " + window + " " + std::to_string(size.w) + " " + std::to_string(size.h);
-        ASSERT_EQ(std::system(("DISPLAY=" + x.display() + " timeout 30 " + resize).c_str()), 0);
+        ASSERT_EQ(std::system(("DISPLAY=" + x.display() + " " + testsupport::Timeout(30) + resize).c_str()), 0);
         frame += 120;  // at least one whole "frames" line after the resize
         ASSERT_TRUE(game.ReachFrame(frame)) << game.Output();
         grabs.push_back(Grab(dir, x, window, "grab-" + std::to_string(grabs.size())));

@@ -14,7 +14,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "e2e/GameRun.h"
 #include "engine/data/BlockFile.h"
@@ -135,11 +134,9 @@ TEST_F(SavesTest, ASecondGameOnTheSameFolderStopsAndAKilledGamesLockNeverBlocks)
     const std::string aOut = dir.file("a-out.txt");
     const pid_t a = StartGame(dir, "--timings --menu-frames 3000 --frames 20000", aOut);
     ASSERT_GE(a, 0);
-    bool up = false;
-    for (int i = 0; i < 2400 && !up; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        up = testsupport::ReadFileBytes(aOut).find("timing main-menu") != std::string::npos;
-    }
+    const bool up = testsupport::WaitUntil(
+        [&] { return testsupport::ReadFileBytes(aOut).find("timing main-menu") != std::string::npos; },
+        std::chrono::seconds(240), std::chrono::milliseconds(100));
     ASSERT_TRUE(up) << "game A never reached its main menu";
     const auto before = Snapshot();
 

@@ -67,15 +67,8 @@ TSoundPtr MakeSound(int frames, int flags) {
     return LoadSound(DecodeAudioSample(MakeWav(22050, 1, 16, frames)), flags);
 }
 
-// Polls until cond holds or the deadline passes (the mixer runs on its own thread).
-bool WaitFor(const std::function<bool()>& cond, int ms = 5000) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        if (cond()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return cond();
-}
+// Polls until cond holds, at most five seconds (the mixer runs on its own thread).
+bool WaitFor(const std::function<bool()>& cond) { return testsupport::WaitUntil(cond, std::chrono::seconds(5)); }
 
 // Peak of everything the mixer wrote since the last reset (captured after mixing).
 std::atomic<int> g_peak{0};

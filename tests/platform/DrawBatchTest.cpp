@@ -13,7 +13,6 @@
 #include <functional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Font.h"
@@ -124,11 +123,9 @@ TEST(DrawAtExit, AProgramEndingWithQuadsPendingEnds) {
             std::exit(0);                      // no Flip: the quads are still pending
         }
         int status = 0;
-        pid_t done = 0;
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while ((done = ::waitpid(child, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (done == 0) {
+        const bool ended = testsupport::WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) != 0; },
+                                                  std::chrono::seconds(60), std::chrono::milliseconds(20));
+        if (!ended) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);
             FAIL() << "the program hung at its end";

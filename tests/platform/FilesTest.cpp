@@ -163,15 +163,17 @@ TEST(Files, ALockIsHeldByOneProcessAtATimeAndGoesWithItsProcess) {
     EXPECT_FALSE(busy);
 
     // A program started while the lock is held does not inherit it: once the holder lets go (by
-    // closing, as at its end) the lock is free although the program still runs.
+    // closing, as at its end) the lock is free although the program still runs (for five seconds,
+    // stretched on a slow machine).
     // The pipe's end closes at the exec, so the read below returns once the program runs (a wait of
     // fixed length lost the race on a loaded machine, the child still before its exec).
     int execed[2];
     ASSERT_EQ(::pipe2(execed, O_CLOEXEC), 0);
+    const std::string seconds = std::to_string(testsupport::Scaled(5));
     const pid_t program = ::fork();
     if (program == 0) {
         ::close(execed[0]);
-        ::execl("/bin/sleep", "sleep", "5", static_cast<char*>(nullptr));
+        ::execl("/bin/sleep", "sleep", seconds.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     ::close(execed[1]);
@@ -181,6 +183,7 @@ TEST(Files, ALockIsHeldByOneProcessAtATimeAndGoesWithItsProcess) {
     ::close(fd);
     const int again = LockFileExclusive(path, busy);
     EXPECT_GE(again, 0) << "the program started by the holder kept the lock";
+    EXPECT_EQ(::waitpid(program, nullptr, WNOHANG), 0) << "the program ended before the lock was looked at";
     UnlockFile(again);
     ::kill(program, SIGKILL);
     ::waitpid(program, nullptr, 0);

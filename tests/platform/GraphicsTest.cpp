@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -360,8 +359,8 @@ TEST_F(GraphicsTest, APictureIsDecodedOnceALoadLetGoWhenUnusedAndFetchedAhead) {
     EXPECT_EQ(record.Size(), 3u);
     EXPECT_EQ(ReleasePicturesUnusedSince(MarkPictureUse()), animBytes + 16 * 16 * 4);
     RequestPictures(record);
-    for (int i = 0; i < 5000 && !UploadGatheredPictures(100.0); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    testsupport::WaitUntil([] { return UploadGatheredPictures(100.0); }, std::chrono::seconds(5),
+                           std::chrono::milliseconds(1));
     EXPECT_EQ(TextureMemory().pictureTextures, held - 16 * 16 * 4);
     EXPECT_EQ(PicturesDecoded(), start + 4);
     Cls();
@@ -396,8 +395,8 @@ TEST_F(GraphicsTest, ALargeGatheredPictureIsUploadedWholeAfterItsStorageIsTouche
     GatherPictures(true);
     DrawImage(picture, 0, 0);
     GatherPictures(false);
-    for (int i = 0; i < 5000 && !UploadGatheredPictures(0.0); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    testsupport::WaitUntil([] { return UploadGatheredPictures(0.0); }, std::chrono::seconds(5),
+                           std::chrono::milliseconds(1));
     EXPECT_EQ(TextureMemory().pictureTextures, held + 1024 * 512 * 4);
     Cls();
     DrawImage(picture, 0, 0);

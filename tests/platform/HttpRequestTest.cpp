@@ -25,12 +25,12 @@ std::string Url(const LoopbackServer& server, const std::string& path) {
 
 // Pumps the events (as the frame loop does) until the result is in; at most ten seconds.
 bool PumpUntil(const std::optional<THttpResult>& result) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!result && std::chrono::steady_clock::now() < giveUp) {
-        PollSystem();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return result.has_value();
+    return testsupport::WaitUntil(
+        [&] {
+            PollSystem();
+            return result.has_value();
+        },
+        std::chrono::seconds(10), std::chrono::milliseconds(2));
 }
 
 class HttpRequestTest : public ::testing::Test {
@@ -121,9 +121,10 @@ TEST_F(HttpRequestTest, AWorkerThreadFetchesOnItsOwnAndCanGiveUp) {
 TEST_F(HttpRequestTest, NeitherGivingUpNorCancellingWaitsForTheNameLookup) {
     // The name server answers after 20 s (support/SlowResolver.cpp). libcurl looks names up on a
     // thread of its own; a transfer given up or cancelled meanwhile must not wait for it (quitting
-    // the game once hung for as long).
+    // the game once hung for as long). Both times stretch alike on a slow machine.
     using Clock = std::chrono::steady_clock;
-    const std::string slow = "http://20000.slow.test/launcher.php";
+    const std::string slow =
+        "http://" + std::to_string(testsupport::Scaled(std::chrono::seconds(20)).count()) + ".slow.test/launcher.php";
     THttpResult result;
     std::atomic<bool> goOn{true};
     std::thread worker([&] { result = HttpGetBlocking(slow, {}, [&] { return goOn.load(); }); });
@@ -131,7 +132,7 @@ TEST_F(HttpRequestTest, NeitherGivingUpNorCancellingWaitsForTheNameLookup) {
     const auto givenUp = Clock::now();
     goOn = false;
     worker.join();
-    EXPECT_LT(Clock::now() - givenUp, std::chrono::seconds(5));
+    EXPECT_LT(Clock::now() - givenUp, testsupport::Scaled(std::chrono::seconds(5)));
     EXPECT_EQ(result.error, "the transfer was given up");
 
     bool called = false;
@@ -142,7 +143,7 @@ TEST_F(HttpRequestTest, NeitherGivingUpNorCancellingWaitsForTheNameLookup) {
     }
     const auto cancelled = Clock::now();
     CancelHttpRequest(id);
-    EXPECT_LT(Clock::now() - cancelled, std::chrono::seconds(5));
+    EXPECT_LT(Clock::now() - cancelled, testsupport::Scaled(std::chrono::seconds(5)));
     EXPECT_EQ(HttpRequestsPending(), 0);
     EXPECT_FALSE(called);
 }

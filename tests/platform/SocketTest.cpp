@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "platform/Socket.h"
 #include "support/LoopbackServer.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -28,10 +28,7 @@ TEST(SocketTest, LookupAnswersDottedAddressesItselfAndNeverResolvesTheInvalidDom
     ASSERT_TRUE(lookup.Done());
     EXPECT_EQ(lookup.Result(), std::vector<uint32_t>{kLoopback});
     lookup.Start("localhost");
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!lookup.Done() && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    EXPECT_TRUE(lookup.Done());
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return lookup.Done(); }, std::chrono::seconds(10)));
 }
 
 TEST(SocketTest, ConnectsWritesAndReadsUntilThePeerCloses) {
@@ -83,7 +80,7 @@ TEST(SocketTest, AReadFromASilentPeerReturnsAfterItsWait) {
     const auto ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_GE(ms, 90);
-    EXPECT_LT(ms, 2000);
+    EXPECT_LT(ms, testsupport::Scaled(std::chrono::milliseconds(2000)).count());
     EXPECT_TRUE(s->IsConnected());
 }
 

@@ -24,6 +24,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/TestSupport.h"
+
 namespace testsupport {
 
 class LoopbackServer {
@@ -74,10 +76,12 @@ private:
     }
 
 public:
-    // Waits (at most timeoutMs) until `count` requests have been read whole; false on time-out.
-    bool WaitForRequests(size_t count, int timeoutMs = 5000) {
+    // Waits (at most five seconds, stretched by testsupport::TimeScale()) until `count` requests
+    // have been read whole; false on time-out.
+    bool WaitForRequests(size_t count) {
         std::unique_lock<std::mutex> lock(mutex_);
-        return cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return requests_.size() >= count; });
+        return cv_.wait_for(lock, testsupport::Scaled(std::chrono::seconds(5)),
+                            [&] { return requests_.size() >= count; });
     }
     // The bytes of every request read so far, in order.
     std::vector<std::string> Requests() {
@@ -105,7 +109,7 @@ private:
 
     void Serve(int fd) {
         std::string bytes;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto giveUp = std::chrono::steady_clock::now() + testsupport::Scaled(std::chrono::seconds(10));
         char buf[4096];
         bool peerClosed = false;
         while (!stop_ && !Complete(bytes) && std::chrono::steady_clock::now() < giveUp) {

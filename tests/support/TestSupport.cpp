@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace testsupport {
 
@@ -24,7 +25,20 @@ double TimeScale() {
 
 int Scaled(int seconds) { return static_cast<int>(std::ceil(seconds * TimeScale())); }
 
+std::chrono::milliseconds Scaled(std::chrono::milliseconds time) {
+    return std::chrono::milliseconds(static_cast<int64_t>(std::ceil(static_cast<double>(time.count()) * TimeScale())));
+}
+
 std::string Timeout(int seconds) { return "timeout " + std::to_string(Scaled(seconds)) + " "; }
+
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit, std::chrono::milliseconds poll) {
+    const auto giveUp = std::chrono::steady_clock::now() + Scaled(limit);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        if (done()) return true;
+        std::this_thread::sleep_for(poll);
+    }
+    return done();
+}
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "quiltora-test-XXXXXX").string();

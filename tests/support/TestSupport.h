@@ -1,5 +1,7 @@
 // Small helpers shared by the test suites.
 #pragma once
+#include <chrono>
+#include <functional>
 #include <regex>
 #include <string>
 
@@ -10,14 +12,20 @@ std::string SourceDir();
 // The game executable built beside the tests.
 std::string GameExe();
 
-// How many times longer than usual a test waits for the game: the sanitizer builds run it several
-// times slower and set QUILTORA_TEST_TIME_SCALE (tools/sanitize); 1 when it is unset or not a
-// number from 1 to 100.
+// How many times longer than on a quiet machine a test waits, and a bound on time allows: how slow
+// the machine was when the tests started (tools/with-time-scale measures it for `make test`), times
+// a sanitizer build's own slowness (tools/sanitize), in QUILTORA_TEST_TIME_SCALE; 1 when it is
+// unset or not a number from 1 to 100. Every time limit of the tests goes through it.
 double TimeScale();
 // `seconds` stretched by TimeScale(), in whole seconds.
 int Scaled(int seconds);
+// A time stretched by TimeScale().
+std::chrono::milliseconds Scaled(std::chrono::milliseconds time);
 // The `timeout` command that stops what follows it after Scaled(seconds), with a space after.
 std::string Timeout(int seconds);
+// Asks `done` every `poll` until it says yes or Scaled(limit) has passed; what it said last.
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
+               std::chrono::milliseconds poll = std::chrono::milliseconds(5));
 
 // A fresh temporary folder, removed when the object goes.
 class TempDir {

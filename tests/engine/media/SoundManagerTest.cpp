@@ -13,6 +13,7 @@
 #include "AppSoundTestSupport.h"
 #include "platform/DecodeWorker.h"
 #include "platform/Files.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -345,7 +346,7 @@ TEST_F(SoundManagerTest, ATrackAskedAheadStartsOnceTheWorkerHasIt) {
         Frames(1);
         return M::CurrMusicChannel != nullptr;
     };
-    for (int i = 0; i < 500 && !started(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    testsupport::WaitUntil(started, std::chrono::seconds(5), std::chrono::milliseconds(10));
     EXPECT_TRUE(ChannelPlaying(M::CurrMusicChannel));
     EXPECT_TRUE(track->isLoaded);
     EXPECT_EQ(track->SoundTime, 1000);
@@ -354,10 +355,13 @@ TEST_F(SoundManagerTest, ATrackAskedAheadStartsOnceTheWorkerHasIt) {
     testing::internal::CaptureStdout();
     M::LevelSoundAhead(Counter());
     M::PlayLevelSound(Counter());
-    for (int i = 0; i < 500 && !M::MusicsList[1]->isLoaded; ++i) {
-        Frames(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    testsupport::WaitUntil(
+        [&] {
+            if (M::MusicsList[1]->isLoaded) return true;
+            Frames(1);
+            return false;
+        },
+        std::chrono::seconds(5), std::chrono::milliseconds(10));
     EXPECT_EQ(Current(), "Track 2");
     EXPECT_FALSE(M::MusicsList[1]->snd);
     EXPECT_FALSE(M::CurrMusicChannel);

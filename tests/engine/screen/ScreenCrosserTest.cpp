@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <functional>
-#include <thread>
 #include <utility>
 #include <string>
 #include <vector>
@@ -353,13 +352,17 @@ TEST_F(ScreenCrosserPicturesTest, TheFadeInWaitsForThePicturesAndTheNextVisitHas
     FadeOutAndSwitch();
     // Held at full black (the timer not started) until the picture is there.
     int held = 0;
-    for (; CurrScreenCrosser->Percent->Per == 0.0f && held < 5000; ++held) {
-        const float black = Frame();
-        if (CurrScreenCrosser->Percent->Per == 0.0f) {
-            EXPECT_EQ(black, 1.0f);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    testsupport::WaitUntil(
+        [&] {
+            if (CurrScreenCrosser->Percent->Per != 0.0f) return true;
+            const float black = Frame();
+            if (CurrScreenCrosser->Percent->Per == 0.0f) {
+                EXPECT_EQ(black, 1.0f);
+            }
+            ++held;
+            return false;
+        },
+        std::chrono::seconds(5), std::chrono::milliseconds(1));
     // Mostly the switch finds the picture missing and the fade-in waits a frame or more; on a
     // busy machine the worker can have it decoded before the switch looks, and then it does not
     // wait at all (right too): at least the switch's own frame is black.
@@ -371,10 +374,13 @@ TEST_F(ScreenCrosserPicturesTest, TheFadeInWaitsForThePicturesAndTheNextVisitHas
 
     GoToScreen(pa, nullptr);
     // The fade-out held where it is (no time passes) until the worker has PA's picture.
-    for (int i = 0; i < 5000 && PicturesDecoded() < decoded + 2; ++i) {
-        Frame(0.0f);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    testsupport::WaitUntil(
+        [&] {
+            if (PicturesDecoded() >= decoded + 2) return true;
+            Frame(0.0f);
+            return false;
+        },
+        std::chrono::seconds(5), std::chrono::milliseconds(1));
     EXPECT_EQ(PicturesDecoded(), decoded + 2) << "decoded ahead, before the switch";
     FadeOutAndSwitch();
     EXPECT_EQ(RunFade(), 30);

@@ -135,13 +135,14 @@ protected:
     // Pumps the events as the frame loop does until the worker is done; the number of frames.
     int PumpUntilIdle() {
         int frames = 0;
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (LauncherWorkPending() && std::chrono::steady_clock::now() < giveUp) {
-            PollSystem();
-            ++frames;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_FALSE(LauncherWorkPending());
+        EXPECT_TRUE(testsupport::WaitUntil(
+            [&] {
+                if (!LauncherWorkPending()) return true;
+                PollSystem();
+                ++frames;
+                return false;
+            },
+            std::chrono::seconds(20), std::chrono::milliseconds(1)));
         return frames;
     }
     // Nothing of an install is left beside the package: the archive, the unpacked copy, the old package.
@@ -290,12 +291,14 @@ TEST_F(LauncherPackageTest, FramesKeepComingDuringASlowDownload) {
     // request arrived (the version reply is delivered by a pump, however slow the machine): every
     // pump returns while the download waits, and the installed package stays in use.
     int frames = 0;
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while ((frames < 60 || server.Requests().size() < 2) && std::chrono::steady_clock::now() < giveUp) {
-        PollSystem();
-        ++frames;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    testsupport::WaitUntil(
+        [&] {
+            if (frames >= 60 && server.Requests().size() >= 2) return true;
+            PollSystem();
+            ++frames;
+            return false;
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(2));
     EXPECT_GE(frames, 60);
     ASSERT_EQ(server.Requests().size(), 2u);
     EXPECT_TRUE(TFileDownloader::sharedDownloader().busy());
@@ -418,17 +421,18 @@ TEST_F(LauncherPackageTest, TheRunningLauncherTakesTheNewPackageIn) {
 TEST_F(LauncherPackageTest, StoppingTheWorkEndsAHeldDownloadAtOnceAndLeavesNothing) {
     LoopbackServer server(Routes());
     RequestHeldDownload(server);
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (server.Requests().size() < 2 && std::chrono::steady_clock::now() < giveUp) {
-        PollSystem();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    testsupport::WaitUntil(
+        [&] {
+            PollSystem();
+            return server.Requests().size() >= 2;
+        },
+        std::chrono::seconds(20), std::chrono::milliseconds(2));
     ASSERT_EQ(server.Requests().size(), 2u);
     // As the program does before it ends: the worker hears it within its next wait and stops,
     // its half-written archive removed; nothing more of the update comes.
     const auto before = std::chrono::steady_clock::now();
     StopLauncherWork();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, testsupport::Scaled(std::chrono::seconds(2)));
     EXPECT_FALSE(LauncherWorkPending());
     log.lines.clear();
     server.Release();

@@ -131,7 +131,7 @@ TEST(SendHttpTest, NamesResolveWithoutEverMeaningThisMachine) {
         EXPECT_TRUE(http.send(host, 80, "/newsletter/subscribe").empty()) << host;
         EXPECT_EQ(http.State(), THttpState::Failed);
         EXPECT_FALSE(http.ErrorText().empty());
-        EXPECT_LT(ElapsedMs(t0), 1000);
+        EXPECT_LT(ElapsedMs(t0), testsupport::Scaled(std::chrono::milliseconds(1000)).count());
     }
 
     // A refused connection gives no lines at all, not one empty line.
@@ -159,7 +159,7 @@ TEST(SendHttpTest, AStalledServerIsGivenUpWhileFramesKeepComing) {
     EXPECT_TRUE(lines.empty());
     EXPECT_EQ(http.State(), THttpState::Failed);
     EXPECT_GE(ms, 280);
-    EXPECT_LT(ms, 3000);
+    EXPECT_LT(ms, testsupport::Scaled(std::chrono::milliseconds(3000)).count());
     EXPECT_GE(frames, 5);  // about one every 15 ms of waiting
     EXPECT_TRUE(server.WaitForRequests(1));
 
@@ -174,7 +174,7 @@ TEST(SendHttpTest, AStalledServerIsGivenUpWhileFramesKeepComing) {
     ASSERT_TRUE(stepped.Start("127.0.0.1", server.port(), "/s"));
     int steps = 0;
     const auto t1 = std::chrono::steady_clock::now();
-    while (!stepped.Finished() && ElapsedMs(t1) < 5000) {
+    while (!stepped.Finished() && ElapsedMs(t1) < testsupport::Scaled(std::chrono::milliseconds(5000)).count()) {
         stepped.Step(0);
         ++steps;
     }

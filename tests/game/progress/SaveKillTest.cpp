@@ -156,8 +156,9 @@ TEST_F(SaveKillTest, NothingSavedWholeIsLostWhateverMomentTheSavingProcessIsKill
             for (int k = first;; ++k) SaveEverything(*manager, k);
         }
         // The last round lets the child run long enough to finish saves on any machine.
-        const int ms = round == kKills ? 1500 : std::uniform_int_distribution<int>(1, 60)(random);
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        const auto ms = round == kKills ? testsupport::Scaled(std::chrono::milliseconds(1500))
+                                        : std::chrono::milliseconds(std::uniform_int_distribution<int>(1, 60)(random));
+        std::this_thread::sleep_for(ms);
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
