@@ -211,7 +211,8 @@ public:
     TPixmapPtr Frame() const { return LoadPixmap(dir_.file("shot.png")); }
     // Waits for the game to end by itself; its exit status, -1 when it did not end so in time.
     int Ended() {
-        if (!exited_ && WaitFor(testsupport::Scaled(60), [&] { return waitpid(pid_, &status_, WNOHANG) == pid_; }))
+        if (!exited_ && testsupport::WaitUntil([&] { return waitpid(pid_, &status_, WNOHANG) == pid_; },
+                                               std::chrono::seconds(60), std::chrono::milliseconds(50)))
             exited_ = true;
         return exited_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
     }
