@@ -52,11 +52,14 @@ TRACK = (240, 48000, 2)
 # The lines of the harness (--timings), not the game's own.
 HARNESS_LINE = re.compile(r"^(timing|memory|memory-parts|hooks|loading-items|frames|switch|draws|frame-cache|"
                           r"frame-path|frame-work|last-frame-commonest-colour) ")
-# The text files of lines and the block files a start reads before the main menu comes.
+# The text files of lines a start reads before the main menu comes: the texts of the screens and
+# pop-ups, and the main menu's list of the pictures in its buttons' texture (lines past the list's
+# count are read and left unused).
 TEXTS = [os.path.join("Local", "en", name + ".txt") for name in (
     "AwardsShow", "Continue", "EnterName", "GameScreen", "GiveAward", "HelpScreen", "InfoPopUp", "Kingdom",
     "KingdomHelpScreen", "LevelNames", "LevelSummary", "LoadingScreen", "LoseSCreen", "MainMenu", "Options",
-    "Paused", "Profiles", "RateScreen", "Stages", "credits")] + [os.path.join("Screens", "MainMenu", "buttonsatlas.txt")]
+    "Paused", "Profiles", "RateScreen", "Stages", "credits")]
+TEXTS.append(os.path.join("Screens", "MainMenu", "buttonsatlas.txt"))
 MORE_LINES = 262000
 MORE_ENTRIES = 120000
 
@@ -90,6 +93,13 @@ def sounds_folder(dst, silence, urls, music):
         target = os.path.normpath(os.path.join(folder, url))
         if not os.path.exists(target):
             shutil.copyfile(silence, target)
+    return folder
+
+
+def replaced_folder(dst, path, data):
+    """data/ with data (bytes) in place of the file at path."""
+    folder = data_copy(dst)
+    replace_file(folder, path, data)
     return folder
 
 
@@ -198,8 +208,9 @@ def block_files():
         for top, _, names in sorted(os.walk(os.path.join(DATA, kind))):
             found += [os.path.relpath(os.path.join(top, n), DATA) for n in sorted(names)
                       if n.endswith((".AppScreen", ".AppPopUp"))]
-    return found + ["Awards.txt", os.path.join("Sound", "Tracks.txt"), os.path.join("Game", "PlayField", "RGBS.txt")] + [
-        os.path.join("App", "Data", name + ".dat") for name in ("Classes", "EmitterPresets", "Fonts", "Mouse")]
+    found += ["Awards.txt", os.path.join("Sound", "Tracks.txt"), os.path.join("Game", "PlayField", "RGBS.txt")]
+    app = ("Classes", "EmitterPresets", "Fonts", "Mouse")
+    return found + [os.path.join("App", "Data", name + ".dat") for name in app]
 
 
 def cases(base):
@@ -225,8 +236,7 @@ def cases(base):
         ("24 music tracks", *sounds(["Sound/Music/h%d.ogg" % n for n in range(24)], (track, TRACK), 1)),
         ("one effect named 100 ways", *sounds(["Sound/sfx/" + "./" * n + "m0.ogg" for n in range(100)],
                                               (effect, EFFECT), 0)),
-        ("Awards.txt 16 MiB of {", lambda dst: replace_file(data_copy(dst), "Awards.txt", b"{" * (16 << 20)) or dst,
-         ["Awards.txt"]),
+        ("Awards.txt 16 MiB of {", lambda dst: replaced_folder(dst, "Awards.txt", b"{" * (16 << 20)), ["Awards.txt"]),
         ("%d texts +%d lines" % (len(TEXTS), MORE_LINES), lambda dst: appended_folder(dst, TEXTS, b"x\n" * MORE_LINES),
          [os.path.basename(p) for p in TEXTS]),
         ("%d block files +%d entries" % (len(blocks), MORE_ENTRIES), lambda dst: appended_folder(dst, blocks, entries),
@@ -388,9 +398,9 @@ def main(doc=__doc__, words=None):
             for why in wrong:
                 print("    %s" % why)
             sys.stdout.flush()
-        print("unchanged folder: peak %s MB, menu after %s s (the last case's turns); load %.1f %.1f %.1f; %.0f s in all"
-              % ((show(clean_peak and clean_peak / 1024.0, "%.0f"), show(clean_menu and clean_menu / 1000.0, "%.2f"))
-                 + os.getloadavg() + (time.monotonic() - began,)))
+        unchanged = (show(clean_peak and clean_peak / 1024.0, "%.0f"), show(clean_menu and clean_menu / 1000.0, "%.2f"))
+        print("unchanged folder: peak %s MB, menu after %s s (the last case's turns); load %.1f %.1f %.1f; "
+              "%.0f s in all" % (unchanged + os.getloadavg() + (time.monotonic() - began,)))
     sys.exit(1 if failed else 0)
 
 
