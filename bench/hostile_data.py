@@ -6,8 +6,11 @@ against it:
 
 - the peak resident memory when the main menu comes, as a ratio (goal: at most 1.5);
 - the time from the start to the main menu, as a ratio (goal: at most 2);
-- the time a quit takes: SIGTERM sent while the folder is being loaded, at the middle of the run's
-  own time to the menu, in seconds (goal: at most 0.5 s; the unchanged folder's printed beside);
+- the time a quit takes: in another start of the same folder, SIGTERM sent while it is being
+  loaded, in seconds (goal: at most 0.5 s; the unchanged folder's printed beside). A folder whose
+  start peaked past 1.25 times the unchanged one's gets it as its resident memory passes the
+  middle of that climb (the hostile part being decoded); any other at half the time the turn's
+  start took to the menu;
 - the lines the game printed, and of them the refusals (a line naming one of the case's own files):
   the goal is a line for each refusal, a file named at most once, and no other line.
 
@@ -17,12 +20,14 @@ TURNS (default 3) runs of each folder and of the unchanged one, interleaved; the
 medians. CASE picks cases by a word of their names ("effects", "png"...); all run when none is
 given. A run that does not reach the main menu within LIMIT_S seconds (times the machine's time
 scale, QUILTORA_TEST_TIME_SCALE) is killed and reported. The exit status is 1 only when a run
-crashed or never reached the menu; a goal not met is reported, not failed on. Needs
-build/bench/ogg_silence (make build); standard library otherwise.
+crashed or never reached the menu, or the unchanged folder's run printed a line or ended on a
+blank frame (what bench/gamerun.py refuses a run for); a goal not met is reported, not failed on.
+Needs build/bench/ogg_silence (make build); standard library otherwise.
 
-Why the middle of the run: the hostile part's extra time is one stretch of the start, so when it
+Why half the time to the menu: a hostile part's extra time is one stretch of the start, so when it
 takes longer than the rest (the cases where a quit would wait on it), the middle of the whole
-falls inside it.
+falls inside it; a decode on another thread can end before that middle, which the climb of the
+memory does not miss.
 """
 import os
 import re
@@ -294,15 +299,31 @@ class Start:
             self.wrong = refusal("the unchanged folder", status, out, "") if unchanged else None
 
 
-def quit_seconds(exe, data, at_ms):
-    """Seconds from a SIGTERM sent at_ms after the start to the game's end (None: it had ended
-    before; the bound when it had to be killed)."""
+def resident_kb(pid):
+    """The process's resident memory now (kB), or None when it has gone."""
+    try:
+        with open("/proc/%d/status" % pid, encoding="ascii") as f:
+            found = re.search(r"^VmRSS:\s+(\d+)", f.read(), re.M)
+    except OSError:
+        return None
+    return int(found.group(1)) if found else None
+
+
+def quit_seconds(exe, data, at_ms, climb_kb=None):
+    """Seconds from a SIGTERM to the game's end (None: it had ended before; the bound when it had
+    to be killed). The SIGTERM comes at_ms after the start, or, with climb_kb, as soon as the
+    resident memory reaches climb_kb (the middle of a climb a hostile part's decoding makes), at
+    at_ms at the latest."""
     with tempfile.TemporaryDirectory(prefix="quiltora-bench-") as user:
         began = time.monotonic()
         game = subprocess.Popen(game_command(exe, data, user), env=game_env(), stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         try:
-            time.sleep(max(0.0, began + at_ms / 1000.0 - time.monotonic()))
+            deadline = began + at_ms / 1000.0
+            while time.monotonic() < deadline and game.poll() is None:
+                if climb_kb is not None and (resident_kb(game.pid) or 0) >= climb_kb:
+                    break
+                time.sleep(0.005 if climb_kb is not None else max(0.0, deadline - time.monotonic()))
             if game.poll() is not None:
                 return None
             game.send_signal(signal.SIGTERM)
@@ -371,9 +392,15 @@ def main(doc=__doc__, words=None):
             for _ in range(turns):
                 clean.append(Start(exe, DATA, unchanged=True))
                 hostile.append(Start(exe, folder))
-                for starts, quits, data in ((clean, clean_quit, DATA), (hostile, hostile_quit, folder)):
-                    ms = starts[-1].menu if starts[-1].menu is not None else LIMIT_S * time_scale() * 1000
-                    quits.append(quit_seconds(exe, data, ms / 2))
+                late = LIMIT_S * time_scale() * 1000
+                clean_quit.append(quit_seconds(exe, DATA, (clean[-1].menu or late) / 2))
+                # A folder that took memory far past the unchanged one's is stopped halfway up its
+                # climb, while that part is decoded; else halfway to the menu.
+                climb = None
+                if hostile[-1].peak and clean[-1].peak and hostile[-1].peak > 1.25 * clean[-1].peak:
+                    climb = (hostile[-1].peak + clean[-1].peak) // 2
+                at = hostile[-1].menu or late
+                hostile_quit.append(quit_seconds(exe, folder, at if climb else at / 2, climb))
             shutil.rmtree(folder)
             wrong = [s.wrong for s in clean + hostile if s.wrong]
             failed |= bool(wrong)
@@ -383,9 +410,10 @@ def main(doc=__doc__, words=None):
             menu_x = menu / clean_menu if menu and clean_menu else None
             quit_s, clean_q = median(hostile_quit), median(clean_quit)
             refusals, other, twice = lines_verdict(hostile[0].lines, names)
-            missed = [goal for goal, met in (("peak", peak_x is not None and peak_x <= PEAK_GOAL),
-                                             ("menu", menu_x is not None and menu_x <= MENU_GOAL),
-                                             ("quit", quit_s is not None and quit_s <= QUIT_GOAL),
+            # Judged as printed: the runs' spread is far wider than the rounding.
+            missed = [goal for goal, met in (("peak", peak_x is not None and round(peak_x, 2) <= PEAK_GOAL),
+                                             ("menu", menu_x is not None and round(menu_x, 2) <= MENU_GOAL),
+                                             ("quit", quit_s is not None and round(quit_s, 2) <= QUIT_GOAL),
                                              ("lines", other == 0 and not twice)) if not met]
             verdict = "met" if not missed else "not met: " + ", ".join(missed)
             print(head % (name, show(peak and peak / 1024.0, "%.0f"), show(peak_x, "%.2f"),
