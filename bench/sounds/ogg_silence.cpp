@@ -1,5 +1,5 @@
 // Writes an Ogg Vorbis file of silence (a few kilobytes that decode to as many seconds as asked):
-// the sounds of bench/hostile_sounds.py's hostile data folders.
+// the sounds of bench/hostile_data.py's hostile data folders.
 //
 //     ogg_silence OUT SECONDS HERTZ CHANNELS
 #include <cstdio>

@@ -1,0 +1,436 @@
+#!/usr/bin/env python3
+"""Hostile data folders as a whole: copies of data/ whose files each keep their own limit but
+together cost far more than their bytes (many sounds, long texts, large pictures, a block file of
+braces). Each folder is run beside the unchanged one, in turns, in the same run, and measured
+against it:
+
+- the peak resident memory when the main menu comes, as a ratio (goal: at most 1.5);
+- the time from the start to the main menu, as a ratio (goal: at most 2);
+- the time a quit takes: in another start of the same folder, SIGTERM sent while it is being
+  loaded, in seconds (goal: at most 0.5 s; the unchanged folder's printed beside). A folder whose
+  start peaked past 1.25 times the unchanged one's gets it as its resident memory passes the
+  middle of that climb (the hostile part being decoded); any other at half the time the turn's
+  start took to the menu;
+- the lines the game printed, and of them the refusals (a line naming one of the case's own files):
+  the goal is a line for each refusal, a file named at most once, and no other line.
+
+    bench/hostile_data.py [build/quiltora [TURNS [CASE ...]]]
+
+TURNS (default 3) runs of each folder and of the unchanged one, interleaved; the figures are their
+medians. CASE picks cases by a word of their names ("effects", "png"...); all run when none is
+given. A run that does not reach the main menu within LIMIT_S seconds (times the machine's time
+scale, QUILTORA_TEST_TIME_SCALE) is killed and reported. The exit status is 1 only when a run
+crashed or never reached the menu, or the unchanged folder's run printed a line or ended on a
+blank frame (what bench/gamerun.py refuses a run for); a goal not met is reported, not failed on.
+Needs build/bench/ogg_silence (make build); standard library otherwise.
+
+Why half the time to the menu: a hostile part's extra time is one stretch of the start, so when it
+takes longer than the rest (the cases where a quit would wait on it), the middle of the whole
+falls inside it; a decode on another thread can end before that middle, which the climb of the
+memory does not miss.
+"""
+import os
+import re
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+from gamerun import DATA, EXE, data_copy, help_asked, refusal, time_scale
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OGG_SILENCE = os.path.join(ROOT, "build", "bench", "ogg_silence")
+MENU = os.path.join("Screens", "MainMenu", "MainMenu.AppScreen")
+PANEL = os.path.join("Screens", "MainMenu", "Panel.png")
+LIMIT_S = 120
+# The goals: peak and menu time as ratios to the unchanged folder, a quit in seconds.
+PEAK_GOAL, MENU_GOAL, QUIT_GOAL = 1.5, 2.0, 0.5
+# The effect: 5.4 seconds in eight channels at 48 kHz, 4,147,200 bytes of samples (just under an
+# effect's cap); the track: four minutes in stereo at 48 kHz, 46,080,000 (a music track's cap).
+EFFECT = (5.4, 48000, 8)
+TRACK = (240, 48000, 2)
+# The lines of the harness (--timings), not the game's own.
+HARNESS_LINE = re.compile(r"^(timing|memory|memory-parts|hooks|loading-items|frames|switch|draws|frame-cache|"
+                          r"frame-path|frame-work|last-frame-commonest-colour) ")
+# The text files of lines a start reads before the main menu comes: the texts of the screens and
+# pop-ups, and the main menu's list of the pictures in its buttons' texture (lines past the list's
+# count are read and left unused).
+TEXTS = [os.path.join("Local", "en", name + ".txt") for name in (
+    "AwardsShow", "Continue", "EnterName", "GameScreen", "GiveAward", "HelpScreen", "InfoPopUp", "Kingdom",
+    "KingdomHelpScreen", "LevelNames", "LevelSummary", "LoadingScreen", "LoseSCreen", "MainMenu", "Options",
+    "Paused", "Profiles", "RateScreen", "Stages", "credits")]
+TEXTS.append(os.path.join("Screens", "MainMenu", "buttonsatlas.txt"))
+MORE_LINES = 262000
+MORE_ENTRIES = 120000
+
+
+# --- Building the folders -------------------------------------------------------------------------
+
+def replace_file(folder, path, data):
+    """Writes data (bytes) at path inside folder in place of data/'s file (a link: data/'s own
+    file stays as it is)."""
+    target = os.path.join(folder, path)
+    if os.path.exists(target):
+        os.remove(target)
+    with open(target, "wb") as f:
+        f.write(data)
+
+
+def sound_object(n, url, music):
+    return ('\tGameObject{\n\t\tBasic{\n\t\t\tName = "Hostile%d"\n\t\t\tId = %d\n\t\t\tType = 8\n\t\t\tEnabled = 1\n'
+            '\t\t}\n\t\tOwnData{\n\t\t\tSoundUrl = "%s"\n\t\t\tisLooped = %d\n\t\t\tisMusic = %d\n\t\t}\n\t}\n'
+            % (n, 9000 + n, url, music, music))
+
+
+def sounds_folder(dst, silence, urls, music):
+    """data/ with the main menu holding a sound object for each url ("#BDIR#"-relative), each
+    sound file named there a copy of silence (the same url more than once: one file)."""
+    with open(os.path.join(DATA, MENU), encoding="latin-1") as f:
+        menu = f.read()
+    objects = "".join(sound_object(n, "#BDIR#" + url, music) for n, url in enumerate(urls))
+    folder = data_copy(dst, {MENU: menu.replace("Objects{\n", "Objects{\n" + objects, 1)})
+    for url in urls:
+        target = os.path.normpath(os.path.join(folder, url))
+        if not os.path.exists(target):
+            shutil.copyfile(silence, target)
+    return folder
+
+
+def replaced_folder(dst, path, data):
+    """data/ with data (bytes) in place of the file at path."""
+    folder = data_copy(dst)
+    replace_file(folder, path, data)
+    return folder
+
+
+def appended_folder(dst, paths, tail):
+    """data/ with tail (bytes) added at the end of each of paths."""
+    folder = data_copy(dst)
+    for path in paths:
+        with open(os.path.join(DATA, path), "rb") as f:
+            replace_file(folder, path, f.read() + tail)
+    return folder
+
+
+def png_file(path, width, height, rows, level):
+    """Writes an 8-bit RGBA PNG of rows (an iterable of height rows of width * 4 bytes), its
+    pixels deflated at level, or stored when level is None (noise does not shrink, and storing
+    it is quick)."""
+    def chunk_head(kind, length):
+        f.write(struct.pack(">I", length) + kind)
+        return zlib.crc32(kind)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        head = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+        f.write(struct.pack(">I", len(head)) + b"IHDR" + head + struct.pack(">I", zlib.crc32(b"IHDR" + head)))
+        if level is None:
+            # A zlib stream of stored blocks, each at most 65,535 bytes.
+            size = height * (1 + width * 4)
+            blocks = (size + 65534) // 65535
+            crc = chunk_head(b"IDAT", 2 + size + 5 * blocks + 4)
+            adler, pending, left = 1, bytearray(), size
+
+            def put(data):
+                nonlocal crc
+                f.write(data)
+                crc = zlib.crc32(data, crc)
+
+            put(b"\x78\x01")
+            for row in rows:
+                line = b"\x00" + row
+                adler = zlib.adler32(line, adler)
+                pending += line
+                while len(pending) >= 65535 or (pending and len(pending) == left):
+                    block = bytes(pending[:65535])
+                    del pending[:65535]
+                    left -= len(block)
+                    put(struct.pack("<BHH", 1 if left == 0 else 0, len(block), 0xFFFF ^ len(block)) + block)
+            put(struct.pack(">I", adler))
+            f.write(struct.pack(">I", crc))
+        else:
+            packer = zlib.compressobj(level)
+            idat = b"".join(packer.compress(b"\x00" + row) for row in rows) + packer.flush()
+            f.write(struct.pack(">I", len(idat)) + b"IDAT" + idat + struct.pack(">I", zlib.crc32(b"IDAT" + idat)))
+        f.write(struct.pack(">I", 0) + b"IEND" + struct.pack(">I", zlib.crc32(b"IEND")))
+
+
+def noise_rows(width, height, bpp):
+    """height rows of width pixels of bpp bytes each, of noise (slices of a few MiB of random bytes
+    at offsets far apart, so that no row repeats another nearby)."""
+    noise = os.urandom(1 << 22)
+    size = width * bpp
+    for y in range(height):
+        offset = (y * 12289 * bpp) % (len(noise) - size)
+        yield noise[offset:offset + size]
+
+
+def flat_rows(width, height):
+    """height rows of width RGBA pixels, one colour but for a stripe every 4096 rows."""
+    flat, stripe = bytes([200, 180, 150, 255]) * width, bytes([40, 60, 90, 255]) * width
+    for y in range(height):
+        yield stripe if y % 4096 == 0 else flat
+
+
+def panel_png_folder(dst, width, height, rows, level):
+    """data/ with the main menu's panel a width x height PNG."""
+    folder = data_copy(dst)
+    os.remove(os.path.join(folder, PANEL))
+    png_file(os.path.join(folder, PANEL), width, height, rows, level)
+    return folder
+
+
+def panel_bmp_folder(dst, width, height):
+    """data/ with the main menu's panel a width x height BMP of 24-bit noise, named by the panel's
+    own imageUrl (the picture beside the screen is looked for as PNG or JPEG only)."""
+    with open(os.path.join(DATA, MENU), encoding="latin-1") as f:
+        menu = f.read()
+    at = menu.index('Name = "Panel"')
+    own = menu.index("OwnData{\n", at) + len("OwnData{\n")
+    menu = menu[:own] + '\t\t\timageUrl = "#BDIR#Screens/MainMenu/Panel.bmp"\n' + menu[own:]
+    folder = data_copy(dst, {MENU: menu})
+    os.remove(os.path.join(folder, PANEL))
+    row = (width * 3 + 3) // 4 * 4
+    with open(os.path.join(folder, "Screens", "MainMenu", "Panel.bmp"), "wb") as f:
+        f.write(b"BM" + struct.pack("<IHHI", 54 + row * height, 0, 0, 54))
+        f.write(struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, row * height, 2835, 2835, 0, 0))
+        for line in noise_rows(row // 3, height, 3):
+            f.write(line + bytes(row - len(line)))
+    return folder
+
+
+def block_files():
+    """The block files a start reads before the main menu: the screens and pop-ups, the awards,
+    the music tracks, the tiles' colours and the application's classes, emitters, fonts and
+    cursors."""
+    found = []
+    for kind in ("Screens", "PopUps"):
+        for top, _, names in sorted(os.walk(os.path.join(DATA, kind))):
+            found += [os.path.relpath(os.path.join(top, n), DATA) for n in sorted(names)
+                      if n.endswith((".AppScreen", ".AppPopUp"))]
+    found += ["Awards.txt", os.path.join("Sound", "Tracks.txt"), os.path.join("Game", "PlayField", "RGBS.txt")]
+    app = ("Classes", "EmitterPresets", "Fonts", "Mouse")
+    return found + [os.path.join("App", "Data", name + ".dat") for name in app]
+
+
+def cases(base):
+    """(name, how to build its folder at a path, the names of the case's own files) for each case."""
+    effect, track = os.path.join(base, "effect.ogg"), os.path.join(base, "track.ogg")
+
+    def silence(path, shape):
+        if not os.path.exists(path):
+            seconds, hertz, channels = shape
+            subprocess.run([OGG_SILENCE, path, str(seconds), str(hertz), str(channels)], check=True)
+        return path
+
+    def sounds(urls, kind, music):
+        return (lambda dst: sounds_folder(dst, silence(*kind), urls, music),
+                sorted({os.path.basename(url) for url in urls}))
+
+    effects = lambda count: ["Sound/sfx/h%d.ogg" % n for n in range(count)]
+    blocks = block_files()
+    entries = ("Hostile{\n" + "".join("\tentry%d = 1\n" % n for n in range(MORE_ENTRIES)) + "}\n").encode()
+    table = [
+        ("100 effects", *sounds(effects(100), (effect, EFFECT), 0)),
+        ("300 effects", *sounds(effects(300), (effect, EFFECT), 0)),
+        ("24 music tracks", *sounds(["Sound/Music/h%d.ogg" % n for n in range(24)], (track, TRACK), 1)),
+        ("one effect named 100 ways", *sounds(["Sound/sfx/" + "./" * n + "m0.ogg" for n in range(100)],
+                                              (effect, EFFECT), 0)),
+        ("Awards.txt 16 MiB of {", lambda dst: replaced_folder(dst, "Awards.txt", b"{" * (16 << 20)), ["Awards.txt"]),
+        ("%d texts +%d lines" % (len(TEXTS), MORE_LINES), lambda dst: appended_folder(dst, TEXTS, b"x\n" * MORE_LINES),
+         [os.path.basename(p) for p in TEXTS]),
+        ("%d block files +%d entries" % (len(blocks), MORE_ENTRIES), lambda dst: appended_folder(dst, blocks, entries),
+         [os.path.basename(p) for p in blocks]),
+        ("panel 16384x4096 noisy PNG", lambda dst: panel_png_folder(dst, 16384, 4096, noise_rows(16384, 4096, 4), None),
+         ["Panel.png"]),
+        ("panel 4096x16384 flat PNG", lambda dst: panel_png_folder(dst, 4096, 16384, flat_rows(4096, 16384), 9),
+         ["Panel.png"]),
+        ("panel 8192x8192 BMP", lambda dst: panel_bmp_folder(dst, 8192, 8192), ["Panel.bmp"]),
+    ]
+    return table
+
+
+# --- Running the game -----------------------------------------------------------------------------
+
+def game_command(exe, data, user):
+    return [exe, "--data", data, "--user-dir", user, "--timings", "--fixed-delta", "--menu-frames", "30", "--frames",
+            "3000"]
+
+
+def game_env():
+    return dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+
+
+class Start:
+    """One start to the main menu: peak (kB), menu (ms from main entered), the game's own lines,
+    and what went wrong (None, "crash ...", "no menu ..." or, for the unchanged folder, any
+    reason bench/gamerun.py refuses a run for: an error line, a blank last frame)."""
+
+    def __init__(self, exe, data, unchanged=False):
+        limit = LIMIT_S * time_scale()
+        self.peak = self.menu = None
+        with tempfile.TemporaryDirectory(prefix="quiltora-bench-") as user:
+            try:
+                done = subprocess.run(game_command(exe, data, user), env=game_env(), stdout=subprocess.PIPE,
+                                      stderr=subprocess.STDOUT, text=True, errors="replace", timeout=limit)
+                out, status = done.stdout, done.returncode
+            except subprocess.TimeoutExpired as late:
+                out, status = late.output or "", None
+                if isinstance(out, bytes):
+                    out = out.decode("utf-8", "replace")
+        peak = re.search(r"^memory peak-kb (\d+)", out, re.M)
+        began = re.search(r"^timing main (\S+)", out, re.M)
+        menu = re.search(r"^timing main-menu (\S+)", out, re.M)
+        self.lines = [line for line in out.splitlines() if line.strip() and not HARNESS_LINE.match(line)]
+        if peak and began and menu:
+            self.peak, self.menu = int(peak.group(1)), float(menu.group(1)) - float(began.group(1))
+        if status is None:
+            self.wrong = "no menu: killed after %.0f s" % limit if self.menu is None else "killed after %.0f s" % limit
+        elif status != 0:
+            self.wrong = "crash: status %d" % status
+        elif self.menu is None:
+            self.wrong = "no menu: ended with status 0 before it"
+        else:
+            self.wrong = refusal("the unchanged folder", status, out, "") if unchanged else None
+
+
+def resident_kb(pid):
+    """The process's resident memory now (kB), or None when it has gone."""
+    try:
+        with open("/proc/%d/status" % pid, encoding="ascii") as f:
+            found = re.search(r"^VmRSS:\s+(\d+)", f.read(), re.M)
+    except OSError:
+        return None
+    return int(found.group(1)) if found else None
+
+
+def quit_seconds(exe, data, at_ms, climb_kb=None):
+    """Seconds from a SIGTERM to the game's end (None: it had ended before; the bound when it had
+    to be killed). The SIGTERM comes at_ms after the start, or, with climb_kb, as soon as the
+    resident memory reaches climb_kb (the middle of a climb a hostile part's decoding makes), at
+    at_ms at the latest."""
+    with tempfile.TemporaryDirectory(prefix="quiltora-bench-") as user:
+        began = time.monotonic()
+        game = subprocess.Popen(game_command(exe, data, user), env=game_env(), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        try:
+            deadline = began + at_ms / 1000.0
+            while time.monotonic() < deadline and game.poll() is None:
+                if climb_kb is not None and (resident_kb(game.pid) or 0) >= climb_kb:
+                    break
+                time.sleep(0.005 if climb_kb is not None else max(0.0, deadline - time.monotonic()))
+            if game.poll() is not None:
+                return None
+            game.send_signal(signal.SIGTERM)
+            sent = time.monotonic()
+            limit = LIMIT_S * time_scale()
+            try:
+                game.wait(timeout=limit)
+            except subprocess.TimeoutExpired:
+                return limit
+            return time.monotonic() - sent
+        finally:
+            if game.poll() is None:
+                game.kill()
+                game.wait()
+
+
+def named(line, names):
+    """The names of names that line names (whole file names, not parts of longer ones)."""
+    return [n for n in names if re.search(r"(?<![\w.-])" + re.escape(n) + r"(?![\w.])", line)]
+
+
+def lines_verdict(lines, names):
+    """(refusals, other lines, files named more than once)."""
+    refusals, other, seen, twice = 0, 0, set(), set()
+    for line in lines:
+        found = named(line, names)
+        if not found:
+            other += 1
+            continue
+        refusals += 1
+        twice |= seen & set(found)
+        seen |= set(found)
+    return refusals, other, twice
+
+
+def median(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else None
+
+
+def show(value, form):
+    return "-" if value is None else form % value
+
+
+def main(doc=__doc__, words=None):
+    """Runs the cases that words pick (those the command line names when None: all when it names
+    none), with the executable and turns the command line gives."""
+    if help_asked(doc):
+        return
+    exe = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else EXE
+    turns = int(sys.argv[2]) if len(sys.argv) > 2 else 3
+    picked = [w.lower() for w in (sys.argv[3:] if words is None else words)]
+    failed = False
+    began = time.monotonic()
+    with tempfile.TemporaryDirectory(prefix="quiltora-hostile-data-") as base:
+        table = [c for c in cases(base) if not picked or any(w in c[0].lower() for w in picked)]
+        print("%s, %d turns, load %.1f %.1f %.1f" % ((exe, turns) + os.getloadavg()))
+        print("goals: peak <= %.1f x, menu <= %.1f x, quit <= %.1f s, a line for each refusal and no other"
+              % (PEAK_GOAL, MENU_GOAL, QUIT_GOAL))
+        head = "%-30s %8s %6s %7s %6s %7s %7s %6s %8s  %s"
+        print(head % ("case", "peak MB", "peak x", "menu s", "menu x", "quit s", "clean q", "lines", "refused",
+                      "goals"))
+        for name, build, names in table:
+            folder = build(os.path.join(base, "case"))
+            clean, hostile, clean_quit, hostile_quit = [], [], [], []
+            for _ in range(turns):
+                clean.append(Start(exe, DATA, unchanged=True))
+                hostile.append(Start(exe, folder))
+                late = LIMIT_S * time_scale() * 1000
+                clean_quit.append(quit_seconds(exe, DATA, (clean[-1].menu or late) / 2))
+                # A folder that took memory far past the unchanged one's is stopped halfway up its
+                # climb, while that part is decoded; else halfway to the menu.
+                climb = None
+                if hostile[-1].peak and clean[-1].peak and hostile[-1].peak > 1.25 * clean[-1].peak:
+                    climb = (hostile[-1].peak + clean[-1].peak) // 2
+                at = hostile[-1].menu or late
+                hostile_quit.append(quit_seconds(exe, folder, at if climb else at / 2, climb))
+            shutil.rmtree(folder)
+            wrong = [s.wrong for s in clean + hostile if s.wrong]
+            failed |= bool(wrong)
+            peak, menu = median(s.peak for s in hostile), median(s.menu for s in hostile)
+            clean_peak, clean_menu = median(s.peak for s in clean), median(s.menu for s in clean)
+            peak_x = peak / clean_peak if peak and clean_peak else None
+            menu_x = menu / clean_menu if menu and clean_menu else None
+            quit_s, clean_q = median(hostile_quit), median(clean_quit)
+            refusals, other, twice = lines_verdict(hostile[0].lines, names)
+            # Judged as printed: the runs' spread is far wider than the rounding.
+            missed = [goal for goal, met in (("peak", peak_x is not None and round(peak_x, 2) <= PEAK_GOAL),
+                                             ("menu", menu_x is not None and round(menu_x, 2) <= MENU_GOAL),
+                                             ("quit", quit_s is not None and round(quit_s, 2) <= QUIT_GOAL),
+                                             ("lines", other == 0 and not twice)) if not met]
+            verdict = "met" if not missed else "not met: " + ", ".join(missed)
+            print(head % (name, show(peak and peak / 1024.0, "%.0f"), show(peak_x, "%.2f"),
+                          show(menu and menu / 1000.0, "%.1f"), show(menu_x, "%.2f"), show(quit_s, "%.2f"),
+                          show(clean_q, "%.2f"), len(hostile[0].lines), refusals, verdict))
+            if twice:
+                print("    named more than once: %s" % ", ".join(sorted(twice)[:5]))
+            for line in [line for line in hostile[0].lines if not named(line, names)][:3]:
+                print("    other line: %s" % line[:200])
+            for why in wrong:
+                print("    %s" % why)
+            sys.stdout.flush()
+        unchanged = (show(clean_peak and clean_peak / 1024.0, "%.0f"), show(clean_menu and clean_menu / 1000.0, "%.2f"))
+        print("unchanged folder: peak %s MB, menu after %s s (the last case's turns); load %.1f %.1f %.1f; "
+              "%.0f s in all" % (unchanged + os.getloadavg() + (time.monotonic() - began,)))
+    sys.exit(1 if failed else 0)
+
+
+if __name__ == "__main__":
+    main()
