@@ -282,6 +282,12 @@ def main():
                 print("  %-21s %-15s drawn again %.1f%% of the window a frame where %.1f%% changed (%.2f times); "
                       "%d draw calls in its last frame" % ("", "", 100 * redrawn, 100 * changed,
                                                             redrawn / changed if changed > 0 else 0.0, draws))
+                # A clearing frame (the floor cleared only, measured at the start of each
+                # repetition): what a standing screen, which changes next to nothing, is held to.
+                cleared = [r / c for r, c in zip(runs, floors["clear"])]
+                print("  %-21s %-15s %.2f x a clearing frame (%.2f ms), spread %.2f to %.2f" % (
+                    "", "", med / statistics.median(floors["clear"]), statistics.median(floors["clear"]),
+                    min(cleared), max(cleared)))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
