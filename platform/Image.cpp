@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <cstdio>  // jpeglib.h needs FILE
 #include <jpeglib.h>
 
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
@@ -603,6 +605,20 @@ std::vector<TPixmapPtr> CutCells(const TPixmap& sheet, int cellWidth, int cellHe
 }
 
 std::atomic<int64_t> gPicturesDecoded{0};
+std::atomic<bool> gTellLargeDecodes{false};
+
+// Any thread: the line of a large picture's decoding that begins (TellLargePictureDecodes).
+void TellLargeDecode(const std::string& path, int width, int height) {
+    if (!gTellLargeDecodes.load(std::memory_order_relaxed) || static_cast<int64_t>(width) * height < LargePicturePixels)
+        return;
+    // The monotonic clock (CLOCK_MONOTONIC), as the game's other timing lines.
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("timing picture-decode %.3f %d %d %ld %s\n", ms, width, height, usage.ru_maxrss, path.c_str());
+    std::fflush(stdout);
+}
 
 // The file an image's frames come from, and how: their pixels are decoded from it when first
 // needed and whenever they were let go, on the main thread or ahead on the background worker.
@@ -694,6 +710,7 @@ private:
 
     // Any thread: reads the file and decodes every frame.
     static void DecodeFrames(const Info& info, Outcome& outcome, const std::function<bool()>& keepGoing) {
+        TellLargeDecode(info.path, info.sheetWidth, info.sheetHeight);
         std::string bytes;
         TFileStamp now;
         const bool same = LoadBytes(info.path, bytes, FileKind::Picture, &now) && now.size == info.stamp.size &&
@@ -1019,6 +1036,8 @@ int ImageHeight(const TImagePtr& image) { return image ? image->height : 0; }
 int ImageFrames(const TImagePtr& image) { return image ? image->FrameCount() : 0; }
 
 int64_t PicturesDecoded() { return gPicturesDecoded.load(std::memory_order_relaxed); }
+
+void TellLargePictureDecodes(bool on) { gTellLargeDecodes.store(on, std::memory_order_relaxed); }
 
 TPixmapPtr LockImage(const TImagePtr& image, int frame) {
     TGLTexture* texture = FrameTexture(image, frame);

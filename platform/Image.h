@@ -148,6 +148,15 @@ uint64_t MarkPictureUse();
 int64_t ReleasePicturesUnusedSince(uint64_t mark);
 // Pictures decoded from their files so far (on the main thread or the worker).
 int64_t PicturesDecoded();
+// A picture file of at least this many pixels (2048 x 2048: three times the largest the game
+// ships) is a large one: seconds of decoding for some kinds of file.
+constexpr int64_t LargePicturePixels = int64_t(1) << 22;
+// While on (--timings), the decoding of a large picture's pixels from its file prints a line on
+// the standard output as it begins, on whichever thread decodes it:
+//   "timing picture-decode <ms> <width> <height> <peak-kB> <path>"
+// the monotonic clock in milliseconds, the picture's size, and the process's peak resident
+// memory so far (what its loading took, before any of its pixels).
+void TellLargePictureDecodes(bool on);
 
 // Image flags.
 enum : int {

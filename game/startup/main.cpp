@@ -284,6 +284,11 @@ std::string MemoryPartsLine() {
 //                                      what the loading screen handled, one item a frame: the
 //                                      screens' and pop-ups' files and set-ups, the assets' items
 //                                      (files read) for that many assets, the global assets
+// and whenever the decoding of a large picture's pixels begins (more than 2048 x 2048; none the
+// game ships), on the thread that decodes it (platform/Image.h):
+//   "timing picture-decode <ms> <width> <height> <peak-kB> <path>"
+//                                      the picture's size, the process's peak resident memory
+//                                      before any of its pixels, and its file
 // Then, from the main menu on, every 60 frames (a second of play at the fixed clock), what a long
 // run watches for growth:
 //   "frames <frame> <ms> <cpu-ms> <rss-kB> <redrawn> <changed>"  the frame's number, the monotonic
@@ -545,7 +550,10 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (options.timings) std::printf("timing main %.3f\n", mainEntered);
+    if (options.timings) {
+        std::printf("timing main %.3f\n", mainEntered);
+        TellLargePictureDecodes(true);
+    }
     SetAppPathOptions(line.paths);
     SetFixedClock(options.fixedDelta);
     SetDirectDrawing(options.directDraw);

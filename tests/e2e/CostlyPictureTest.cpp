@@ -1,11 +1,12 @@
-// A costly picture in the data folder never holds a quit: a termination signal during the loading
-// screen ends the game at once (in a small share of the processor time such a picture takes to
-// decode, and of its time on a quiet machine, stretched by how slow this one is),
-// whether the picture is the main menu's (its pixels are not decoded
-// before it is about to be shown) or the loading screen's own (decoded on the main thread when it
-// is first drawn, and given up there); and a start with the menu's costly picture needs no more
-// memory than one and a half times a clean start quit at the same moment. The picture is a
-// 4096 x 4096 arithmetic-coded progressive JPEG of noise (64 MB of pixels, seconds of decoding).
+// A costly picture in the data folder never holds a quit: a termination signal sent as the game
+// says (--timings) that the picture's decoding begins ends the game at once (in a small share of
+// the processor time such a picture takes to decode, and of its time on a quiet machine,
+// stretched by how slow this one is), whether the picture is the main menu's (its pixels are not
+// decoded before it is about to be shown, then on the background worker) or the loading screen's
+// own (decoded on the main thread when it is first drawn, and given up there); and a start with
+// the menu's costly picture needs, up to that decoding, no more memory than one and a half times a
+// clean start up to its main menu. The picture is a 4096 x 4096 arithmetic-coded progressive JPEG
+// of noise (64 MB of pixels, seconds of decoding).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -17,6 +18,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -86,15 +89,38 @@ double ProcessCpuMs(pid_t pid) {
 
 struct QuitRun {
     int status = -1;
+    std::string quitLine;   // the game's line the quit was sent at ("" when none came)
     double exitMs = -1;     // from the signal to the end of the process
     double exitCpuMs = -1;  // the processor time the game took over that, every thread
-    long peakKb = -1;
+    long peakKb = -1;       // the game's peak resident memory as it printed that line
     std::string output;
 };
 
-// Runs the game on the real clock on `data` and sends it SIGTERM `afterMs` after its loading
-// screen began.
-QuitRun RunAndQuitDuringLoading(const testsupport::TempDir& dir, const std::string& data, int afterMs) {
+// The first whole line of `output` that begins with `start` ("" when there is none yet).
+std::string LineStarting(const std::string& output, const std::string& start) {
+    for (size_t at = 0, end = 0; (end = output.find('\n', at)) != std::string::npos; at = end + 1)
+        if (output.compare(at, start.size(), start) == 0) return output.substr(at, end - at);
+    return {};
+}
+
+// The peak resident memory a line of the game's --timings gives ("memory peak-kb <kB>" after the
+// main menu's line, the fifth figure of a "timing picture-decode" line); -1 when it gives none.
+long PeakKbAt(const std::string& output, const std::string& line) {
+    long kb = -1;
+    if (line.rfind("timing main-menu ", 0) == 0) {
+        const size_t at = output.find("\nmemory peak-kb ", output.find(line));
+        if (at != std::string::npos) kb = std::atol(output.c_str() + at + 16);
+    } else if (std::sscanf(line.c_str(), "timing picture-decode %*f %*d %*d %ld", &kb) != 1) {
+        kb = -1;
+    }
+    return kb;
+}
+
+// Runs the game on the real clock on `data` and sends it SIGTERM as soon as it prints a line that
+// begins with `quitAt` (its own word that it is where the quit is meant to find it); the run is
+// given up, with no such line, once its main menu came without one, or when none came within two
+// minutes (times TimeScale()).
+QuitRun RunAndQuitAt(const testsupport::TempDir& dir, const std::string& data, const std::string& quitAt) {
     QuitRun run;
     int out[2];
     if (pipe(out) != 0) return run;
@@ -109,33 +135,47 @@ QuitRun RunAndQuitDuringLoading(const testsupport::TempDir& dir, const std::stri
         _exit(127);
     }
     close(out[1]);
-    FILE* from = fdopen(out[0], "r");
-    char line[4096];
-    std::chrono::steady_clock::time_point signalled{};
-    double cpuAtSignal = -1;
-    bool sent = false;
-    while (std::fgets(line, sizeof line, from)) {
-        run.output += line;
-        if (!sent && std::string(line).rfind("timing loading ", 0) == 0) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
-            signalled = std::chrono::steady_clock::now();
-            cpuAtSignal = ProcessCpuMs(pid);
-            kill(pid, SIGTERM);
-            sent = true;
+    // The game's output, read as it comes (until it ends) beside the wait for its line.
+    std::mutex mutex;
+    std::string output;
+    std::thread reader([&] {
+        FILE* from = fdopen(out[0], "r");
+        char line[4096];
+        while (std::fgets(line, sizeof line, from)) {
+            const std::lock_guard<std::mutex> lock(mutex);
+            output += line;
         }
-        long kb = 0;
-        if (std::sscanf(line, "memory run-peak-kb %ld", &kb) == 1) run.peakKb = kb;
-    }
-    std::fclose(from);
+        std::fclose(from);
+    });
+    const auto quitLine = [&] {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return LineStarting(output, quitAt);
+    };
     int status = 0;
+    bool ended = false;
+    testsupport::WaitUntil(
+        [&] {
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+            run.quitLine = quitLine();
+            const std::lock_guard<std::mutex> lock(mutex);
+            return ended || !run.quitLine.empty() || !LineStarting(output, "timing main-menu ").empty();
+        },
+        std::chrono::seconds(120));
+    const auto signalled = std::chrono::steady_clock::now();
+    const double cpuAtSignal = ended ? -1 : ProcessCpuMs(pid);
+    if (!ended) kill(pid, run.quitLine.empty() ? SIGKILL : SIGTERM);
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    if (sent) {
-        run.exitMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - signalled).count();
+    if (!ended) wait4(pid, &status, 0, &usage);
+    const auto gone = std::chrono::steady_clock::now();
+    reader.join();
+    run.output = output;
+    if (!run.quitLine.empty() && !ended) {
+        run.exitMs = std::chrono::duration<double, std::milli>(gone - signalled).count();
         const auto ms = [](const timeval& t) {
             return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
         };
         if (cpuAtSignal >= 0) run.exitCpuMs = ms(usage.ru_utime) + ms(usage.ru_stime) - cpuAtSignal;
+        run.peakKb = PeakKbAt(run.output, run.quitLine);
     }
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
@@ -151,29 +191,28 @@ constexpr bool kSignalsReachTheDecoder = true;
 #endif
 
 TEST(CostlyPictureTest, AQuitDuringLoadingNeverWaitsForACostlyPicture) {
-    // The quit comes while the loading screen reads the screens' pictures (the loading's own
-    // picture is drawn from its first frame, and the screens' are reached after a second and a
-    // half of fade-in and screen files, out of three seconds).
-    constexpr int kAmongThePictures = 1600, kAtTheFirstFrames = 300;
+    // The reference: a clean start quit as its main menu comes, all loaded.
     testsupport::TempDir cleanDir;
-    const QuitRun clean = RunAndQuitDuringLoading(cleanDir, testsupport::SourceDir() + "/data", kAmongThePictures);
+    const QuitRun clean = RunAndQuitAt(cleanDir, testsupport::SourceDir() + "/data", "timing main-menu ");
+    ASSERT_FALSE(clean.quitLine.empty()) << clean.output;
     ASSERT_EQ(clean.status, 0) << clean.output;
     ASSERT_GT(clean.peakKb, 0) << clean.output;
-    // A quit that waited for the picture would take the rest of its decode (all of it for the
-    // menu's picture, all but the first 0.3 s for the loading screen's); one that gives up takes a
-    // share of it (a quarter of a second on a quiet machine against three). Its processor time
-    // tells that whatever the load; its time to the end, held against the decode's processor time
-    // stretched by how slow the machine is (TimeScale()), tells that it waits for nothing else.
+    // A quit that waited for the picture would take the rest of its decode; one that gives up
+    // takes a share of it (a quarter of a second on a quiet machine against three). Its processor
+    // time tells that whatever the load; its time to the end, held against the decode's processor
+    // time stretched by how slow the machine is (TimeScale()), tells that it waits for nothing
+    // else.
     const Decode decode = DecodeTimes(CostlyJpeg());
     ASSERT_GT(decode.cpuMs, 0.0);
     const double share = decode.cpuMs * 3 / 4;
     const struct {
         const char* picture;
-        int quitAfterMs;
-        bool memoryChecked;  // the loading screen's own picture is decoded, up to the quit
+        bool onMainThread;  // decoded on the main thread (else ahead, on the background worker)
     } cases[] = {
-        {"Screens/MainMenu/Background.jpg", kAmongThePictures, true},
-        {"Screens/LoadingScreen/Background.jpg", kAtTheFirstFrames, false},
+        // Asked of the worker as the switch to the main menu draws it under the full black.
+        {"Screens/MainMenu/Background.jpg", false},
+        // Decoded on the main thread as the loading screen's first frame draws it.
+        {"Screens/LoadingScreen/Background.jpg", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -183,22 +222,28 @@ TEST(CostlyPictureTest, AQuitDuringLoadingNeverWaitsForACostlyPicture) {
         // Written anew, not through the link to the repository's file.
         std::remove((data + "/" + c.picture).c_str());
         testsupport::WriteFileBytes(data + "/" + c.picture, CostlyJpeg());
-        const QuitRun run = RunAndQuitDuringLoading(dir, data, c.quitAfterMs);
+        // The quit is sent as the game says the picture's decoding begins: a run that never says
+        // so fails (a quit before or after the decoding would tell nothing).
+        const QuitRun run = RunAndQuitAt(dir, data, "timing picture-decode ");
+        ASSERT_NE(run.quitLine.find(" 4096 4096 "), std::string::npos) << run.output;
+        EXPECT_NE(run.quitLine.find(c.picture), std::string::npos) << run.quitLine;
         std::printf(
             "%s: the quit ended %.0f ms after the signal, %.0f ms of processor time (the picture's decode: %.0f "
-            "ms, %.0f ms of processor time); peak %.1f MB, %.2f times a clean start's %.1f MB\n",
+            "ms, %.0f ms of processor time); peak before its decoding %.1f MB, %.2f times a clean start's %.1f MB\n",
             c.picture, run.exitMs, run.exitCpuMs, decode.wallMs, decode.cpuMs, static_cast<double>(run.peakKb) / 1024.0,
             static_cast<double>(run.peakKb) / static_cast<double>(clean.peakKb),
             static_cast<double>(clean.peakKb) / 1024.0);
         EXPECT_EQ(run.status, 0) << run.output;
         EXPECT_GE(run.exitMs, 0.0) << run.output;
         EXPECT_GE(run.exitCpuMs, 0.0) << run.output;
-        if (kSignalsReachTheDecoder || c.memoryChecked) {
+        if (kSignalsReachTheDecoder || !c.onMainThread) {
             EXPECT_LT(run.exitCpuMs, share);
             EXPECT_LT(run.exitMs, share * testsupport::TimeScale());
         }
         EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
-        if (c.memoryChecked) {
+        // The menu's picture is read for its size while loading, and its pixels decoded only as it
+        // is about to be shown: up to then the start needs no more memory than a clean one.
+        if (!c.onMainThread) {
             EXPECT_LE(run.peakKb, clean.peakKb * 3 / 2) << "a clean start's peak: " << clean.peakKb << " kB";
         }
     }

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "e2e/GameRun.h"
 #include "engine/data/BlockFile.h"
@@ -95,13 +94,15 @@ TEST_F(KingdomRunTest, PurchasesOutliveAGameKilledRightAfterThem) {
     ASSERT_GE(pid, 0);
     // The "frames" line of the mark, counted from the main menu's frame.
     bool bought = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(240 * testsupport::TimeScale());
-    while (!bought && std::chrono::steady_clock::now() < until && waitpid(pid, nullptr, WNOHANG) == 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        const std::string output = testsupport::ReadFileBytes(out);
-        const int menu = TimingFrame(output, "main-menu");
-        bought = menu >= 0 && output.find("\nframes " + std::to_string(menu + secondUp + 3) + " ") != std::string::npos;
-    }
+    testsupport::WaitUntil(
+        [&] {
+            const std::string output = testsupport::ReadFileBytes(out);
+            const int menu = TimingFrame(output, "main-menu");
+            bought =
+                menu >= 0 && output.find("\nframes " + std::to_string(menu + secondUp + 3) + " ") != std::string::npos;
+            return bought || waitpid(pid, nullptr, WNOHANG) != 0;
+        },
+        std::chrono::seconds(240), std::chrono::milliseconds(20));
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     ASSERT_TRUE(bought) << testsupport::ReadFileBytes(out);

@@ -100,7 +100,8 @@ public:
         std::string number;
         pollfd p{fds[0], POLLIN, 0};
         char c;
-        while (poll(&p, 1, 30000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        const int limitMs = static_cast<int>(testsupport::Scaled(std::chrono::milliseconds(30000)).count());
+        while (poll(&p, 1, limitMs) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         close(fds[0]);
         if (!number.empty()) display_ = ":" + number;
     }

@@ -239,7 +239,7 @@ TEST_F(AudioTest, ShortSoundEndsWhileLoopingSoundPlaysOn) {
     ResumeChannel(looping);
     EXPECT_TRUE(WaitFor([&] { return !ChannelPlaying(shortOne); })) << "time passes under the dummy driver";
     EXPECT_FALSE(ChannelPaused(shortOne));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(150)));
     EXPECT_TRUE(ChannelPlaying(looping));
 }
 
@@ -486,7 +486,7 @@ TEST_F(AudioTest, AMusicTrackPlaysAsAStreamOfItsChannelsOwn) {
     ResumeChannel(looping);
     EXPECT_TRUE(WaitFor([&] { return !ChannelPlaying(once); }));
     EXPECT_FALSE(ChannelPaused(once));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(150)));
     EXPECT_TRUE(ChannelPlaying(looping));
     EXPECT_EQ(AudioConvertedSounds(), 0);
 }

@@ -103,7 +103,7 @@ TImagePtr gHeldToTheEnd;
 // quads were drawn when the static picture's texture went, in the driver's torn-down shader
 // compiler, and the process hung there at its end (one run in a few). Now it ends at once.
 TEST(DrawAtExit, AProgramEndingWithQuadsPendingEnds) {
-    if (GraphicsOpen()) GTEST_SKIP() << "needs a process without a window yet (ctest runs each test alone)";
+    ASSERT_FALSE(GraphicsOpen()) << "needs a process without a window yet: run it alone (ctest runs each test alone)";
     for (int run = 0; run < 4; ++run) {
         SCOPED_TRACE(run);
         const pid_t child = ::fork();

@@ -391,7 +391,8 @@ TEST(Files, AReadIsCappedByItsKindAndRefusesWhatIsNotAFileWithoutWaiting) {
 // swapped again and again for a link to a file outside. The reading program, traced with strace,
 // never opens a file outside, not even to refuse it.
 TEST(Files, ALinkRacedAgainstTheGateNeverOpensAFileOutside) {
-    if (std::system("strace -qq -o /dev/null true > /dev/null 2>&1") != 0) GTEST_SKIP() << "strace cannot trace here";
+    ASSERT_EQ(std::system("strace -qq -o /dev/null true > /dev/null 2>&1"), 0)
+        << "strace (tools/install-deps installs it) cannot trace here";
     TempDir dir;
     const std::string data = dir.file("data"), outside = dir.file("outside");
     ASSERT_TRUE(CreateDir(data) && CreateDir(outside));
@@ -463,7 +464,7 @@ TEST(Files, AReadOrDecodeThatDoesNotFitInMemoryIsRefusedWithALine) {
     // Each in a process of its own, started afresh (no memory freed by other tests lies about for
     // the load to take within the limit), where every allocation of a megabyte or more gets
     // memory of its own.
-    if (!testsupport::AddressSpaceLimit(64 << 20).active()) GTEST_SKIP() << "no address-space limit can be set here";
+    ASSERT_TRUE(testsupport::AddressSpaceLimit(64 << 20).active()) << "no address-space limit can be set here";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -42,7 +42,7 @@ TEST_F(HttpRequestTest, TheReplyComesThroughTheEventPumpOnly) {
     LoopbackServer server(LoopbackServer::HttpReply(200, "VelkaroLauncherPackage|3|http://x/p.zip"));
     std::optional<THttpResult> result;
     HttpGet(Url(server, "/launcher/launcher.php"), {}, [&](const THttpResult& r) { result = r; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(50)));
     EXPECT_FALSE(result.has_value());  // nothing is delivered without a pump
     ASSERT_TRUE(PumpUntil(result));
     EXPECT_TRUE(result->Success());
@@ -128,7 +128,7 @@ TEST_F(HttpRequestTest, NeitherGivingUpNorCancellingWaitsForTheNameLookup) {
     THttpResult result;
     std::atomic<bool> goOn{true};
     std::thread worker([&] { result = HttpGetBlocking(slow, {}, [&] { return goOn.load(); }); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(200)));
     const auto givenUp = Clock::now();
     goOn = false;
     worker.join();
@@ -139,7 +139,7 @@ TEST_F(HttpRequestTest, NeitherGivingUpNorCancellingWaitsForTheNameLookup) {
     const int id = HttpGet(slow, {}, [&](const THttpResult&) { called = true; });
     for (int i = 0; i < 10; ++i) {
         PollSystem();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(20)));
     }
     const auto cancelled = Clock::now();
     CancelHttpRequest(id);

@@ -305,7 +305,7 @@ TEST(PixmapTest, OversizedPicturesAreRefusedRightAfterTheirHeader) {
     };
     // Nothing is allocated for the pixels: 64 MB more than the process has is plenty.
     AddressSpaceLimit limit(64 << 20);
-    if (!limit.active()) GTEST_SKIP() << "no address-space limit can be set here";
+    ASSERT_TRUE(limit.active()) << "no address-space limit can be set here";
     for (const auto& c : cases) {
         EXPECT_FALSE(LoadPixmapFromMemory(c.bytes)) << c.name;
         int w = 0, h = 0;

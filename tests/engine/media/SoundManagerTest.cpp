@@ -346,7 +346,7 @@ TEST_F(SoundManagerTest, ATrackAskedAheadStartsOnceTheWorkerHasIt) {
         Frames(1);
         return M::CurrMusicChannel != nullptr;
     };
-    testsupport::WaitUntil(started, std::chrono::seconds(5), std::chrono::milliseconds(10));
+    ASSERT_TRUE(testsupport::WaitUntil(started, std::chrono::seconds(5), std::chrono::milliseconds(10)));
     EXPECT_TRUE(ChannelPlaying(M::CurrMusicChannel));
     EXPECT_TRUE(track->isLoaded);
     EXPECT_EQ(track->SoundTime, 1000);
@@ -355,13 +355,13 @@ TEST_F(SoundManagerTest, ATrackAskedAheadStartsOnceTheWorkerHasIt) {
     testing::internal::CaptureStdout();
     M::LevelSoundAhead(Counter());
     M::PlayLevelSound(Counter());
-    testsupport::WaitUntil(
+    ASSERT_TRUE(testsupport::WaitUntil(
         [&] {
             if (M::MusicsList[1]->isLoaded) return true;
             Frames(1);
             return false;
         },
-        std::chrono::seconds(5), std::chrono::milliseconds(10));
+        std::chrono::seconds(5), std::chrono::milliseconds(10)));
     EXPECT_EQ(Current(), "Track 2");
     EXPECT_FALSE(M::MusicsList[1]->snd);
     EXPECT_FALSE(M::CurrMusicChannel);

@@ -352,7 +352,7 @@ TEST_F(ScreenCrosserPicturesTest, TheFadeInWaitsForThePicturesAndTheNextVisitHas
     FadeOutAndSwitch();
     // Held at full black (the timer not started) until the picture is there.
     int held = 0;
-    testsupport::WaitUntil(
+    ASSERT_TRUE(testsupport::WaitUntil(
         [&] {
             if (CurrScreenCrosser->Percent->Per != 0.0f) return true;
             const float black = Frame();
@@ -362,7 +362,7 @@ TEST_F(ScreenCrosserPicturesTest, TheFadeInWaitsForThePicturesAndTheNextVisitHas
             ++held;
             return false;
         },
-        std::chrono::seconds(5), std::chrono::milliseconds(1));
+        std::chrono::seconds(5), std::chrono::milliseconds(1)));
     // Mostly the switch finds the picture missing and the fade-in waits a frame or more; on a
     // busy machine the worker can have it decoded before the switch looks, and then it does not
     // wait at all (right too): at least the switch's own frame is black.
@@ -374,13 +374,13 @@ TEST_F(ScreenCrosserPicturesTest, TheFadeInWaitsForThePicturesAndTheNextVisitHas
 
     GoToScreen(pa, nullptr);
     // The fade-out held where it is (no time passes) until the worker has PA's picture.
-    testsupport::WaitUntil(
+    ASSERT_TRUE(testsupport::WaitUntil(
         [&] {
             if (PicturesDecoded() >= decoded + 2) return true;
             Frame(0.0f);
             return false;
         },
-        std::chrono::seconds(5), std::chrono::milliseconds(1));
+        std::chrono::seconds(5), std::chrono::milliseconds(1)));
     EXPECT_EQ(PicturesDecoded(), decoded + 2) << "decoded ahead, before the switch";
     FadeOutAndSwitch();
     EXPECT_EQ(RunFade(), 30);

@@ -106,9 +106,10 @@ TEST_F(FileRequesterTest, NoChooserIsRunWithoutADesktop) {
     }
     EXPECT_FALSE(std::filesystem::exists(marker));
 
-    // A desktop, but no chooser on the PATH (only when SDL's video is not already up offscreen).
+    // A desktop, but no chooser on the PATH (SDL's video is not up in this process: nothing
+    // decides for it).
     ScopedEnv driver("SDL_VIDEODRIVER", "x11"), display("DISPLAY", ":0");
-    if (!DesktopAvailable()) GTEST_SKIP() << "video already runs offscreen in this process";
+    ASSERT_TRUE(DesktopAvailable()) << "SDL's video already runs offscreen in this process: run the test alone";
     std::filesystem::remove(dir.file("zenity"));
     testing::internal::CaptureStdout();
     EXPECT_EQ(RequestFile("Enter screen file name"), "");

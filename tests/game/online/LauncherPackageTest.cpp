@@ -11,7 +11,6 @@
 #include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "engine/system/Paths.h"
 #include "game/online/LauncherTestSupport.h"
@@ -76,7 +75,7 @@ TEST(LauncherWorkerTest, StoppingPrintsTheLinesTheJobPostedAndDropsItsOtherWork)
         worker.PostLog("second");
         ended = true;
     }));
-    while (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return ended.load(); }, std::chrono::seconds(10)));
     // The program ends before any event pump has run what the job handed on.
     StopLauncherWork();
     EXPECT_EQ(log.lines, (std::vector<std::string>{"first", "second"}));
@@ -291,14 +290,14 @@ TEST_F(LauncherPackageTest, FramesKeepComingDuringASlowDownload) {
     // request arrived (the version reply is delivered by a pump, however slow the machine): every
     // pump returns while the download waits, and the installed package stays in use.
     int frames = 0;
-    testsupport::WaitUntil(
+    ASSERT_TRUE(testsupport::WaitUntil(
         [&] {
             if (frames >= 60 && server.Requests().size() >= 2) return true;
             PollSystem();
             ++frames;
             return false;
         },
-        std::chrono::seconds(20), std::chrono::milliseconds(2));
+        std::chrono::seconds(20), std::chrono::milliseconds(2)));
     EXPECT_GE(frames, 60);
     ASSERT_EQ(server.Requests().size(), 2u);
     EXPECT_TRUE(TFileDownloader::sharedDownloader().busy());
@@ -421,12 +420,12 @@ TEST_F(LauncherPackageTest, TheRunningLauncherTakesTheNewPackageIn) {
 TEST_F(LauncherPackageTest, StoppingTheWorkEndsAHeldDownloadAtOnceAndLeavesNothing) {
     LoopbackServer server(Routes());
     RequestHeldDownload(server);
-    testsupport::WaitUntil(
+    ASSERT_TRUE(testsupport::WaitUntil(
         [&] {
             PollSystem();
             return server.Requests().size() >= 2;
         },
-        std::chrono::seconds(20), std::chrono::milliseconds(2));
+        std::chrono::seconds(20), std::chrono::milliseconds(2)));
     ASSERT_EQ(server.Requests().size(), 2u);
     // As the program does before it ends: the worker hears it within its next wait and stops,
     // its half-written archive removed; nothing more of the update comes.

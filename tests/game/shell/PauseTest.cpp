@@ -141,6 +141,7 @@ TEST_F(PauseTest, TheTimeSpentPausedIsNotOneLongFrame) {
     });
     PauseGame();
     RemovePollHook(id);
+    ASSERT_FALSE(away) << "the pause ended without pumping the events";
     now += 17;
     UpdateDelta();
     EXPECT_NEAR(delta, 17.0f / (1000.0f / 60.0f), 0.01f);
