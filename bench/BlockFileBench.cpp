@@ -151,6 +151,7 @@ void BM_DeepNestingPerByte(benchmark::State& state) {
     };
     const std::string small = text(size_t{1} << 20), large = text(size_t{16} << 20);
     double perByteSmall = 0, perByteLarge = 0;
+    SecondsPerByte(small, 1);  // the process's first read of a file (its first faults) is not the reader's
     for (auto _ : state) {
         perByteSmall = SecondsPerByte(small, 7);
         perByteLarge = SecondsPerByte(large, 3);

@@ -474,6 +474,7 @@ TEST(Files, AllTextFilesTogetherKeepOneBudgetOfLines) {
     }
     FolderTextLines().Reset();
     EXPECT_TRUE(LoadBytes(one, out, FileKind::Text));
+    FolderTextLines().Reset();  // for the tests after this one in the same process
 }
 
 TEST(Files, AReadOrDecodeThatDoesNotFitInMemoryIsRefusedWithALine) {

@@ -390,7 +390,7 @@ TEST(BlockFileReader, ATextHoldingMoreThanAFileMayBecomeIsRefusedWhole) {
         {"values up to the budget", "a=" + values + "\n", 1},
         {"one value more, on a line of its own", "a=" + values + ",1\n", 0, valuesOver},
         {"one value more, in a quoted text", "a=" + values + ",\"x\"\n", 0, valuesOver},
-        {"values over entries", Repeat("a=1,1\n", kMaxBlockFileValues / 2) + "b=1\n", 0, valuesOver},
+        {"values over entries", Repeat("a=1,1,1\n", kMaxBlockFileValues / 3 + 1), 0, valuesOver},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -596,6 +596,8 @@ TEST(BlockFileFiles, AllBlockFilesTogetherKeepOneBudget) {
                         "them read already); it is not read!"),
               std::string::npos)
         << said;
+    ResetFolderBlockFileBudgets();  // for the tests after this one in the same process
+    FolderTextLines().Reset();
 }
 
 // ---------------------------------------------------------------------------------------------
