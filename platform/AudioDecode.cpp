@@ -54,10 +54,11 @@ int AudioRefusalsSaid() { return g_refusalsSaid; }
 
 void SayOverBudget(const std::string& name) {
     ++g_refusalsSaid;
-    PrintErrorLine("The sound '%s' needs more than all sounds together may hold (%lld bytes, %lld of them held now); "
-                 "it is not played",
-                 name.empty() ? "(in memory)" : name.c_str(), static_cast<long long>(kAudioBudget),
-                 static_cast<long long>(g_held.load()));
+    PrintErrorLine(
+        "The sound '%s' needs more than all sounds together may hold (%lld bytes, %lld of them held now); "
+        "it is not played",
+        name.empty() ? "(in memory)" : name.c_str(), static_cast<long long>(kAudioBudget),
+        static_cast<long long>(g_held.load()));
 }
 
 bool AudioMainKeepsGoing() { return !QuitPending(); }
@@ -281,7 +282,7 @@ void SayOverCap(const std::string& name, SoundKind kind) {
     ++g_refusalsSaid;
     const TSoundCap cap = MaxDecodedSound(kind);
     PrintErrorLine("The sound '%s' decodes to more than %s may (%d seconds, %lld bytes of samples); it is not played",
-                 name.c_str(), SoundKindName(kind), cap.seconds, static_cast<long long>(cap.bytes));
+                   name.c_str(), SoundKindName(kind), cap.seconds, static_cast<long long>(cap.bytes));
 }
 
 }  // namespace

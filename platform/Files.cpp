@@ -166,8 +166,7 @@ bool Readable(const std::string& real) {
 bool ReadableOrSaid(const std::string& real, const std::string& path, bool tell) {
     if (Readable(real)) return true;
     if (tell)
-        PrintErrorLine("'%s' lies outside the game's folders (it is '%s'); it is not read", path.c_str(),
-                     real.c_str());
+        PrintErrorLine("'%s' lies outside the game's folders (it is '%s'); it is not read", path.c_str(), real.c_str());
     return false;
 }
 
@@ -209,7 +208,8 @@ int OpenForReading(const std::string& path, int flags, bool followLastLink, bool
     if (real.empty()) {
         struct stat st;
         if (tell && ::lstat(path.c_str(), &st) == 0)
-            PrintErrorLine("'%s' leads to nothing that can be read (a link to nothing or a loop of links); it is not read",
+            PrintErrorLine(
+                "'%s' leads to nothing that can be read (a link to nothing or a loop of links); it is not read",
                 path.c_str());
         return -1;
     }
@@ -627,7 +627,7 @@ int64_t CountLines(std::string_view bytes) {
 // followLastLink is false.
 bool TooLarge(const std::string& p, FileKind kind, int64_t size) {
     PrintErrorLine("The file '%s' is %lld bytes, more than %s may have (%lld); it is not read", p.c_str(),
-                 static_cast<long long>(size), FileKindName(kind), static_cast<long long>(MaxFileBytes(kind)));
+                   static_cast<long long>(size), FileKindName(kind), static_cast<long long>(MaxFileBytes(kind)));
     return false;
 }
 
@@ -681,24 +681,25 @@ bool LoadResolvedBytes(const std::string& p, bool followLastLink, std::string& o
         if (static_cast<int64_t>(got) > cap) return tooLarge(static_cast<int64_t>(got));
     } catch (const std::bad_alloc&) {
         PrintErrorLine("The file '%s' (%lld bytes) does not fit in memory; it is not read", p.c_str(),
-                     static_cast<long long>(st.st_size));
+                       static_cast<long long>(st.st_size));
         return false;
     }
     if (const int64_t most = MaxFileLines(kind); most >= 0) {
         const int64_t lines = CountLines(data);
         if (lines > most) {
-            PrintErrorLine("The file '%s' has %lld lines, more than %s may have (%lld); it is not read",
-                         p.c_str(), static_cast<long long>(lines), FileKindName(kind), static_cast<long long>(most));
+            PrintErrorLine("The file '%s' has %lld lines, more than %s may have (%lld); it is not read", p.c_str(),
+                           static_cast<long long>(lines), FileKindName(kind), static_cast<long long>(most));
             return false;
         }
         // Counted by the file it is, however its path is spelled.
         std::string real = ResolvedRealPath(p);
         if (real.empty()) real = p;
         if (int64_t besides = 0; !FolderTextLines().Take(real, lines, besides)) {
-            PrintErrorLine("The file '%s' has %lld lines, more than all text files together may have (%lld, %lld of "
-                         "them read already); it is not read",
-                         p.c_str(), static_cast<long long>(lines), static_cast<long long>(FolderTextLines().Most()),
-                         static_cast<long long>(besides));
+            PrintErrorLine(
+                "The file '%s' has %lld lines, more than all text files together may have (%lld, %lld of "
+                "them read already); it is not read",
+                p.c_str(), static_cast<long long>(lines), static_cast<long long>(FolderTextLines().Most()),
+                static_cast<long long>(besides));
             return false;
         }
     }

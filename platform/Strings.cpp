@@ -83,7 +83,6 @@ int64_t StringToLong(std::string_view s) {
     return static_cast<int64_t>(v);
 }
 
-
 bool ParseWholeInt(std::string_view s, int32_t& out) {
     // from_chars takes a "-" but no "+".
     const std::string_view digits = !s.empty() && s[0] == '+' ? s.substr(1) : s;

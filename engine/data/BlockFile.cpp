@@ -1199,9 +1199,7 @@ void ReadWithinBudget(TBlockFile& root, Q& q, const std::string& name, const std
             case Over::kFolderNodes:
                 refused = folder(kMaxFolderBlockFileNodes, "blocks and entries", nodesBesides);
                 break;
-            case Over::kFolderValues:
-                refused = folder(kMaxFolderBlockFileValues, "values", valuesBesides);
-                break;
+            case Over::kFolderValues: refused = folder(kMaxFolderBlockFileValues, "values", valuesBesides); break;
         }
     } catch (const std::bad_alloc&) {
         refused = "does not fit in memory";
@@ -1353,8 +1351,7 @@ TBlockFilePtr LoadBlockFile(const std::string& path) {
 }
 
 namespace {
-TBlockFilePtr ParseChecked(std::string_view text, const std::string& name, bool& whole,
-                           const std::string* budgetPath) {
+TBlockFilePtr ParseChecked(std::string_view text, const std::string& name, bool& whole, const std::string* budgetPath) {
     const int problemsBefore = gReadProblems;
     TBlockFilePtr root = ParseText(text, name, budgetPath);
     whole = gReadProblems == problemsBefore;

@@ -467,8 +467,9 @@ TEST(Files, AllTextFilesTogetherKeepOneBudgetOfLines) {
         EXPECT_FALSE(LoadBytes(one, out, FileKind::Text));
         EXPECT_EQ(out, "kept");
         const std::string said = lines.Text();
-        EXPECT_TRUE(said.ends_with("One.txt' has 1 lines, more than all text files together may have (1048576, "
-                                   "1048576 of them read already); it is not read\n"))
+        EXPECT_TRUE(
+            said.ends_with("One.txt' has 1 lines, more than all text files together may have (1048576, "
+                           "1048576 of them read already); it is not read\n"))
             << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }

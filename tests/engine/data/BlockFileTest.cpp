@@ -358,7 +358,8 @@ TEST(BlockFileReader, NestingPastTheLimitIsRefusedWholeWithOneLine) {
             EXPECT_EQ(n->GetInt(0), 1);
         } else {
             EXPECT_TRUE(root->SubFiles.empty());
-            EXPECT_TRUE(said.ends_with(" The block file Awards.txt nests blocks deeper than 1000 levels; it is not read!\n"))
+            EXPECT_TRUE(
+                said.ends_with(" The block file Awards.txt nests blocks deeper than 1000 levels; it is not read!\n"))
                 << said.substr(0, 300);
             EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said.substr(0, 300);
         }
@@ -380,7 +381,7 @@ TEST(BlockFileReader, ATextHoldingMoreThanAFileMayBecomeIsRefusedWhole) {
     const struct {
         const char* name;
         std::string text;
-        size_t nodes;  // what is read; 0: refused
+        size_t nodes;            // what is read; 0: refused
         std::string limit = "";  // the limit the refusal names
     } cases[] = {
         {"entries, one a line, up to the budget", Repeat("a=1\n", kMaxBlockFileNodes), kMaxBlockFileNodes},

@@ -68,18 +68,25 @@ TEST(ProfileNumbersTest, NumbersOfAProgressFileAreHeldInTheirRangeNotWrapped) {
         const char* text;
         int read;
     } cases[] = {
-        {"99999999999999", 2147483647},   {"-99999999999999", -2147483648}, {"1e300", 2147483647},
-        {"-1e300", -2147483648},          {"4294967297", 2147483647},       {"2147483647", 2147483647},
-        {"-2147483648", -2147483648},     {"412", 412},                     {"2.9", 2},
-        {"12x", 12},                      {"x", 0},
+        {"99999999999999", 2147483647},
+        {"-99999999999999", -2147483648},
+        {"1e300", 2147483647},
+        {"-1e300", -2147483648},
+        {"4294967297", 2147483647},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483648},
+        {"412", 412},
+        {"2.9", 2},
+        {"12x", 12},
+        {"x", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         const std::string v = c.text;
-        const auto root = ParseBlockFileText("Data{\n\tScore = " + v + "\n}\nStats{\n\tTilesUncovered = " + v +
-                                                 "\n}\nLevels{\n\ti = 1\n\tLevel1 = \"4,1,1,2," + v + "," + v +
-                                                 ",0\"\n}\n",
-                                             "progress");
+        const auto root =
+            ParseBlockFileText("Data{\n\tScore = " + v + "\n}\nStats{\n\tTilesUncovered = " + v +
+                                   "\n}\nLevels{\n\ti = 1\n\tLevel1 = \"4,1,1,2," + v + "," + v + ",0\"\n}\n",
+                               "progress");
         TProfile p;
         for (const char* block : {"Data", "Stats", "Levels"}) ReadProgressBlock(p, root, block);
         EXPECT_EQ(p.Score, c.read);
