@@ -1,13 +1,17 @@
 // Parse and write throughput of a large block file shaped like a screen file: a screen block
-// holding many game objects, each with nested blocks of integer, text and real entries.
+// holding many game objects, each with nested blocks of integer, text and real entries; and the
+// reader's time per byte of a hostile text of opening braces, 1 MiB beside 16 MiB.
 #include "engine/data/BlockFile.h"
 
 #include "platform/Files.h"
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -100,5 +104,62 @@ void BM_BlockFileLoad(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
 BENCHMARK(BM_BlockFileLoad)->Unit(benchmark::kMillisecond);
+
+double ProcessCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// The whole process's CPU seconds per byte to load the file of `text` (read, checked and parsed,
+// then refused with one line, sent to /dev/null here), the best of `runs`.
+double SecondsPerByte(const std::string& text, int runs) {
+    const std::string path = "/tmp/quiltora-blockfile-bench-" + std::to_string(::getpid()) + "-Awards.txt";
+    SaveBytes(path, text);
+    std::fflush(stdout);
+    const int saved = dup(1);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null >= 0) dup2(null, 1);
+    double best = 1e30;
+    for (int r = 0; r < runs; ++r) {
+        const double start = ProcessCpuSeconds();
+        TBlockFilePtr root = LoadBlockFile(path);
+        benchmark::DoNotOptimize(root.get());
+        root.reset();
+        best = std::min(best, (ProcessCpuSeconds() - start) / static_cast<double>(text.size()));
+    }
+    std::fflush(stdout);
+    dup2(saved, 1);
+    close(saved);
+    if (null >= 0) close(null);
+    std::remove(path.c_str());
+    return best;
+}
+
+// A file of nothing but "{" on one line (the hostile Awards.txt of 16 MiB of them, which once took
+// 49 to 60 s and 671 MB), and one of "X{" on one line: the reader refuses each at its depth
+// limit, so loading it costs a time per byte that does not grow with the file. Figures:
+// nanoseconds of the process's CPU per byte at 1 MiB and at 16 MiB, and their ratio (16 MiB to
+// 1 MiB, measured in the same run; 1 is flat).
+void BM_DeepNestingPerByte(benchmark::State& state) {
+    const std::string piece = state.range(0) == 0 ? "{" : "X{";
+    const auto text = [&](size_t bytes) {
+        std::string t;
+        t.reserve(bytes + piece.size());
+        while (t.size() < bytes) t += piece;
+        return t;
+    };
+    const std::string small = text(size_t{1} << 20), large = text(size_t{16} << 20);
+    double perByteSmall = 0, perByteLarge = 0;
+    SecondsPerByte(small, 1);  // the process's first read of a file (its first faults) is not the reader's
+    for (auto _ : state) {
+        perByteSmall = SecondsPerByte(small, 7);
+        perByteLarge = SecondsPerByte(large, 3);
+    }
+    state.counters["ns_per_byte_1MiB"] = perByteSmall * 1e9;
+    state.counters["ns_per_byte_16MiB"] = perByteLarge * 1e9;
+    state.counters["ratio_16MiB_to_1MiB"] = perByteSmall > 0 ? perByteLarge / perByteSmall : 0.0;
+}
+BENCHMARK(BM_DeepNestingPerByte)->Arg(0)->Arg(1)->Iterations(1)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -104,6 +104,8 @@ void BeginRun() {
     AppClassManager::Reset();
     TImgTex::ResetRegistry();
     ResetFileReports();
+    FolderTextLines().Reset();
+    ResetFolderBlockFileBudgets();
     TAppVectorAnim::ResetGlobals();
     ResetEmitters();
     AppSettings::Reset();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Input.h"
+#include "platform/Strings.h"
 
 // ---------------------------------------------------------------------------------------------
 // The budget of all sounds.
@@ -53,11 +54,11 @@ int AudioRefusalsSaid() { return g_refusalsSaid; }
 
 void SayOverBudget(const std::string& name) {
     ++g_refusalsSaid;
-    std::fprintf(stderr,
-                 "The sound '%s' needs more than all sounds together may hold (%lld bytes, %lld of them held now); "
-                 "it is not played\n",
-                 name.empty() ? "(in memory)" : name.c_str(), static_cast<long long>(kAudioBudget),
-                 static_cast<long long>(g_held.load()));
+    PrintErrorLine(
+        "The sound '%s' needs more than all sounds together may hold (%lld bytes, %lld of them held now); "
+        "it is not played",
+        name.empty() ? "(in memory)" : name.c_str(), static_cast<long long>(kAudioBudget),
+        static_cast<long long>(g_held.load()));
 }
 
 bool AudioMainKeepsGoing() { return !QuitPending(); }
@@ -280,9 +281,8 @@ const char* SoundKindName(SoundKind kind) { return kind == SoundKind::Music ? "a
 void SayOverCap(const std::string& name, SoundKind kind) {
     ++g_refusalsSaid;
     const TSoundCap cap = MaxDecodedSound(kind);
-    std::fprintf(stderr,
-                 "The sound '%s' decodes to more than %s may (%d seconds, %lld bytes of samples); it is not played\n",
-                 name.c_str(), SoundKindName(kind), cap.seconds, static_cast<long long>(cap.bytes));
+    PrintErrorLine("The sound '%s' decodes to more than %s may (%d seconds, %lld bytes of samples); it is not played",
+                   name.c_str(), SoundKindName(kind), cap.seconds, static_cast<long long>(cap.bytes));
 }
 
 }  // namespace
@@ -303,7 +303,7 @@ TAudioSamplePtr DecodeSample(const std::string& bytes, SoundKind kind, const std
         return outcome == Outcome::Done ? sample : nullptr;
     } catch (const std::bad_alloc&) {
         ++g_refusalsSaid;
-        std::fprintf(stderr, "The sound '%s' does not fit in memory; it is not played\n", called.c_str());
+        PrintErrorLine("The sound '%s' does not fit in memory; it is not played", called.c_str());
         return nullptr;
     }
 }

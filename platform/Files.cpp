@@ -19,7 +19,9 @@
 #include <filesystem>
 #include <fstream>
 #include <climits>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 #include <string_view>
 #include <sstream>
 #include <utility>
@@ -164,8 +166,7 @@ bool Readable(const std::string& real) {
 bool ReadableOrSaid(const std::string& real, const std::string& path, bool tell) {
     if (Readable(real)) return true;
     if (tell)
-        std::fprintf(stderr, "'%s' lies outside the game's folders (it is '%s'); it is not read\n", path.c_str(),
-                     real.c_str());
+        PrintErrorLine("'%s' lies outside the game's folders (it is '%s'); it is not read", path.c_str(), real.c_str());
     return false;
 }
 
@@ -207,9 +208,8 @@ int OpenForReading(const std::string& path, int flags, bool followLastLink, bool
     if (real.empty()) {
         struct stat st;
         if (tell && ::lstat(path.c_str(), &st) == 0)
-            std::fprintf(
-                stderr,
-                "'%s' leads to nothing that can be read (a link to nothing or a loop of links); it is not read\n",
+            PrintErrorLine(
+                "'%s' leads to nothing that can be read (a link to nothing or a loop of links); it is not read",
                 path.c_str());
         return -1;
     }
@@ -217,7 +217,7 @@ int OpenForReading(const std::string& path, int flags, bool followLastLink, bool
     const int fd = OpenWithoutLinks(real, flags);
     if (fd < 0) {
         if (tell && errno == ELOOP)
-            std::fprintf(stderr, "'%s' was changed into a link while it was read; it is not read\n", path.c_str());
+            PrintErrorLine("'%s' was changed into a link while it was read; it is not read", path.c_str());
         return -1;
     }
     if (!ReadableOrSaid(HandlePath(fd), path, tell)) {
@@ -499,6 +499,48 @@ int64_t MaxFileBytes(FileKind kind) {
 
 int64_t MaxFileLines(FileKind kind) { return kind == FileKind::Text ? kMaxTextLines : -1; }
 
+struct TFolderBudget::State {
+    std::mutex lock;
+    std::unordered_map<std::string, int64_t> files;
+    int64_t held = 0;
+};
+
+TFolderBudget::TFolderBudget(int64_t most) : most_(most), state_(std::make_unique<State>()) {}
+TFolderBudget::~TFolderBudget() = default;
+
+int64_t TFolderBudget::HeldBesides(const std::string& path) const {
+    State& s = *state_;
+    std::lock_guard<std::mutex> guard(s.lock);
+    const auto it = s.files.find(path);
+    return s.held - (it == s.files.end() ? 0 : it->second);
+}
+
+bool TFolderBudget::Take(const std::string& path, int64_t amount, int64_t& besides) {
+    State& s = *state_;
+    std::lock_guard<std::mutex> guard(s.lock);
+    const auto it = s.files.find(path);
+    const int64_t counted = it == s.files.end() ? 0 : it->second;
+    besides = s.held - counted;
+    if (amount > most_ - besides) return false;
+    if (amount > counted) {
+        s.held += amount - counted;
+        s.files[path] = amount;
+    }
+    return true;
+}
+
+void TFolderBudget::Reset() {
+    State& s = *state_;
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.files.clear();
+    s.held = 0;
+}
+
+TFolderBudget& FolderTextLines() {
+    static TFolderBudget budget(kMaxFolderTextLines);
+    return budget;
+}
+
 std::string ResolvedRealPath(const std::string& path) {
     const std::string p = ResolvePath(path);
     if (p.empty()) return {};
@@ -584,8 +626,8 @@ int64_t CountLines(std::string_view bytes) {
 // LoadBytes of a path already resolved; a link in its last part is followed unless
 // followLastLink is false.
 bool TooLarge(const std::string& p, FileKind kind, int64_t size) {
-    std::fprintf(stderr, "The file '%s' is %lld bytes, more than %s may have (%lld); it is not read\n", p.c_str(),
-                 static_cast<long long>(size), FileKindName(kind), static_cast<long long>(MaxFileBytes(kind)));
+    PrintErrorLine("The file '%s' is %lld bytes, more than %s may have (%lld); it is not read", p.c_str(),
+                   static_cast<long long>(size), FileKindName(kind), static_cast<long long>(MaxFileBytes(kind)));
     return false;
 }
 
@@ -597,7 +639,7 @@ int OpenJudged(const std::string& p, bool followLastLink, FileKind kind, struct 
     if (fd.get() < 0) return -1;
     if (::fstat(fd.get(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
     if (!S_ISREG(st.st_mode)) {
-        std::fprintf(stderr, "'%s' is not a file (a pipe, a device or a socket); it is not read\n", p.c_str());
+        PrintErrorLine("'%s' is not a file (a pipe, a device or a socket); it is not read", p.c_str());
         return -1;
     }
     if (st.st_size > MaxFileBytes(kind)) {
@@ -638,14 +680,26 @@ bool LoadResolvedBytes(const std::string& p, bool followLastLink, std::string& o
         data.resize(got);
         if (static_cast<int64_t>(got) > cap) return tooLarge(static_cast<int64_t>(got));
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "The file '%s' (%lld bytes) does not fit in memory; it is not read\n", p.c_str(),
-                     static_cast<long long>(st.st_size));
+        PrintErrorLine("The file '%s' (%lld bytes) does not fit in memory; it is not read", p.c_str(),
+                       static_cast<long long>(st.st_size));
         return false;
     }
     if (const int64_t most = MaxFileLines(kind); most >= 0) {
-        if (const int64_t lines = CountLines(data); lines > most) {
-            std::fprintf(stderr, "The file '%s' has %lld lines, more than %s may have (%lld); it is not read\n",
-                         p.c_str(), static_cast<long long>(lines), FileKindName(kind), static_cast<long long>(most));
+        const int64_t lines = CountLines(data);
+        if (lines > most) {
+            PrintErrorLine("The file '%s' has %lld lines, more than %s may have (%lld); it is not read", p.c_str(),
+                           static_cast<long long>(lines), FileKindName(kind), static_cast<long long>(most));
+            return false;
+        }
+        // Counted by the file it is, however its path is spelled.
+        std::string real = ResolvedRealPath(p);
+        if (real.empty()) real = p;
+        if (int64_t besides = 0; !FolderTextLines().Take(real, lines, besides)) {
+            PrintErrorLine(
+                "The file '%s' has %lld lines, more than all text files together may have (%lld, %lld of "
+                "them read already); it is not read",
+                p.c_str(), static_cast<long long>(lines), static_cast<long long>(FolderTextLines().Most()),
+                static_cast<long long>(besides));
             return false;
         }
     }
@@ -926,7 +980,7 @@ std::string LoadText(const std::string& path, bool* ok) {
         try {
             text = DecodeText(bytes, UnmarkedTextOf(path));
         } catch (const std::bad_alloc&) {
-            std::fprintf(stderr, "The text '%s' does not fit in memory; it is not read\n", path.c_str());
+            PrintErrorLine("The text '%s' does not fit in memory; it is not read", path.c_str());
             read = false;
         }
     }

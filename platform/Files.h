@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,37 @@ int64_t MaxFileBytes(FileKind kind);
 constexpr int64_t kMaxTextLines = 262144;
 // The most lines a file of the kind may have; -1 for no limit (the kinds that are not text).
 int64_t MaxFileLines(FileKind kind);
+
+// A budget over many files: what the files read so far add up to (lines, blocks and entries,
+// values), each file counted once, by its path, at the most it ever held, so that reading a file
+// again costs nothing more and a folder of many files each under its own limit is still bounded
+// as a whole. Safe to use from any thread.
+class TFolderBudget {
+public:
+    explicit TFolderBudget(int64_t most);
+    ~TFolderBudget();
+    TFolderBudget(const TFolderBudget&) = delete;
+    TFolderBudget& operator=(const TFolderBudget&) = delete;
+    int64_t Most() const { return most_; }
+    // What the other files hold now.
+    int64_t HeldBesides(const std::string& path) const;
+    // The most the file at path may hold: the budget less what the other files hold.
+    int64_t RoomFor(const std::string& path) const { return most_ - HeldBesides(path); }
+    // Counts the file at path as holding `amount` (when more than it held before), when that fits
+    // in the budget; false leaves the count as it was. `besides` is what the other files hold.
+    bool Take(const std::string& path, int64_t amount, int64_t& besides);
+    // Forgets every file (tests, and a new run of the data).
+    void Reset();
+
+private:
+    const int64_t most_;
+    struct State;
+    std::unique_ptr<State> state_;
+};
+// The lines of every text and block file read (FileKind::Text) added up: at most four times a
+// file's own limit, some thirty times what the game's own data holds in all (35,500 lines).
+constexpr int64_t kMaxFolderTextLines = 4 * kMaxTextLines;
+TFolderBudget& FolderTextLines();
 // The file a read found, told by its handle: enough to know it again later. A file written in
 // place changes its status-change time whatever is done to its modification time after.
 struct TFileStamp {

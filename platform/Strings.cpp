@@ -1,6 +1,10 @@
 #include "platform/Strings.h"
 
+#include "platform/Maths.h"
+
+#include <algorithm>
 #include <charconv>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <locale.h>
@@ -79,8 +83,6 @@ int64_t StringToLong(std::string_view s) {
     return static_cast<int64_t>(v);
 }
 
-int32_t StringToInt(std::string_view s) { return static_cast<int32_t>(static_cast<uint32_t>(StringToLong(s))); }
-
 bool ParseWholeInt(std::string_view s, int32_t& out) {
     // from_chars takes a "-" but no "+".
     const std::string_view digits = !s.empty() && s[0] == '+' ? s.substr(1) : s;
@@ -139,6 +141,19 @@ static T ParseReal(std::string_view s) {
 
 float StringToFloat(std::string_view s) { return ParseReal<float>(s); }
 double StringToDouble(std::string_view s) { return ParseReal<double>(s); }
+
+int32_t StringToInt(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    // "$" hex and "%" binary write a 32-bit pattern (a colour "$FFFFFFFF" is -1).
+    if (i < s.size() && (s[i] == '$' || s[i] == '%'))
+        return static_cast<int32_t>(static_cast<uint32_t>(StringToLong(s)));
+    // A decimal number is read whole ("1e3", "2.5") and held at the ends of the range: a counter
+    // of 99999999999999 in a file is 2147483647, never what is left of it modulo 2^32. (A double
+    // holds every int exactly.)
+    return TruncToInt(ParseReal<double>(s));
+}
 
 // snprintf follows LC_NUMERIC; the game never changes it, but a library might. Force ".".
 static std::string FixDecimalPoint(const char* buf) {
@@ -305,15 +320,19 @@ bool IsUtf8(std::string_view s) {
     return true;
 }
 
-std::string ConsoleExcerpt(std::string_view text, size_t maxBytes) {
+namespace {
+// The text's start made fit for the terminal, up to maxBytes of output, backslashes doubled or
+// not; `used` tells how much was read.
+std::string ConsoleTextUpTo(std::string_view text, size_t maxBytes, bool doubleBackslashes, size_t& used) {
     static const char kHex[] = "0123456789ABCDEF";
     std::string out;
+    out.reserve(std::min(text.size(), maxBytes));
     size_t i = 0;
     while (i < text.size() && out.size() < maxBytes) {
         char32_t cp = 0;
         const size_t length = Utf8CharLength(text, i, &cp);
-        // Control characters (C0, DEL and C1) and stray bytes are shown by their value.
-        if (length == 0 || cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) {
+        // Control characters (C0 but the tab, DEL and C1) and stray bytes are shown by their value.
+        if (length == 0 || (cp < 0x20 && cp != '\t') || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) {
             const size_t n = length == 0 ? 1 : length;
             for (size_t k = 0; k < n; ++k) {
                 const auto b = static_cast<unsigned char>(text[i + k]);
@@ -322,7 +341,7 @@ std::string ConsoleExcerpt(std::string_view text, size_t maxBytes) {
                 out += kHex[b & 15];
             }
             i += n;
-        } else if (cp == '\\') {
+        } else if (cp == '\\' && doubleBackslashes) {
             out += "\\\\";
             ++i;
         } else {
@@ -330,6 +349,34 @@ std::string ConsoleExcerpt(std::string_view text, size_t maxBytes) {
             i += length;
         }
     }
-    if (i < text.size()) out += "... (" + IntToString(static_cast<int64_t>(text.size())) + " bytes)";
+    used = i;
     return out;
+}
+}  // namespace
+
+std::string ConsoleText(std::string_view text) {
+    size_t used = 0;
+    return ConsoleTextUpTo(text, static_cast<size_t>(-1), false, used);
+}
+
+std::string ConsoleExcerpt(std::string_view text, size_t maxBytes) {
+    size_t used = 0;
+    std::string out = ConsoleTextUpTo(text, maxBytes, true, used);
+    if (used < text.size()) out += "... (" + IntToString(static_cast<int64_t>(text.size())) + " bytes)";
+    return out;
+}
+
+void PrintErrorLine(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    std::va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string line(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+    if (n > 0) std::vsnprintf(line.data(), line.size() + 1, format, again);
+    va_end(again);
+    const std::string shown = ConsoleText(line) + "\n";
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
+    std::fflush(stderr);
 }

@@ -17,7 +17,9 @@ std::string UpperUnicode(std::string_view s);
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // Text to int, as every data file of the game writes numbers: leading blanks, optional sign, "$" hex or "%" binary,
-// stops at the first character that does not fit, 0 when nothing fits. Wraps like a 32-bit int.
+// stops at the first character that does not fit, 0 when nothing fits. A decimal number is read as a real
+// ("3.9" is 3, "1e3" 1000) and held within the 32-bit range ("99999999999999" and "1e300" are 2147483647);
+// hex and binary give a 32-bit pattern ("$FFFFFFFF" is -1). The one reading of a whole number from any file.
 int32_t StringToInt(std::string_view s);
 // A whole token that is a decimal int within the 32-bit range: an optional sign, then digits and
 // nothing else ("12x", "", " 1", "1e3" and "99999999999" are none). False leaves `out` as it was.
@@ -56,8 +58,17 @@ size_t Utf8CharLength(std::string_view s, size_t at, char32_t* cp = nullptr);
 // True when the bytes are well-formed UTF-8 from end to end (plain ASCII is).
 bool IsUtf8(std::string_view s);
 
-// Text from outside (a server's reply, a downloaded file's names) made fit for a log line: at
-// most maxBytes of it, well-formed UTF-8 kept, a backslash doubled, and control characters and
-// bytes that are no UTF-8 written as \xNN; when cut, "..." and its whole length follow
-// ("... (65536 bytes)").
+// Text made fit for a line of the terminal or a log: well-formed UTF-8, tabs and backslashes
+// kept, and control characters (C0 but the tab, DEL, C1) and bytes that are no UTF-8 written as
+// \xNN ("\x1B", "\x07", "\x0D", "\x0A"): a name from the data folder, a package, a save or a
+// server can neither move the cursor, set the terminal's title nor break its line. The one escape
+// of every line the game prints: Print (engine/system/Error.h) and PrintErrorLine pass every line
+// through it. A text made fit already comes back as it was, so a line is never escaped twice.
+std::string ConsoleText(std::string_view text);
+// The same escape of at most maxBytes of the text (from outside: a server's reply, a downloaded
+// file's names), with each backslash doubled besides, so that such a text never fakes an escape;
+// when cut, "..." and its whole length follow ("... (65536 bytes)").
 std::string ConsoleExcerpt(std::string_view text, size_t maxBytes = 200);
+// Writes one line (printf's format; ConsoleText of the result, then a line feed) on the error
+// stream.
+void PrintErrorLine(const char* format, ...) __attribute__((format(printf, 1, 2)));

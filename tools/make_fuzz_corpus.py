@@ -198,7 +198,11 @@ def main():
                    ("object", read("Particles/StartScreenPetals.GameObject")), ("tracks", read("Sound/Tracks.txt")),
                    ("gfxs", gfx), ("anims", anims), ("vectors", vectors), ("level", levels[1]),
                    ("mouse-utf16", utf16(read("App/Data/Mouse.dat")))]
-    write_corpus("blockfile", block_files)
+    # Nesting past the reader's depth limit (1000), which it refuses at once: a line of braces
+    # (the hostile Awards.txt, cut short) and well-formed blocks, one a line.
+    deep = [("deep-braces", b"{" * 1100),
+            ("deep-blocks", b"X{\n" * 1100 + b"A = 1\n" + b"}\n" * 1100)]
+    write_corpus("blockfile", block_files + deep)
     all_names = set()
     for _, text in block_files + [(n, t) for n, (t, _) in screens.items()]:
         all_names |= block_names(text)

@@ -809,9 +809,8 @@ struct ListQueue {
 // counted for LoadBlockFileChecked. The reader keeps going after each.
 int gReadProblems = 0;
 
-// Deeper nesting than this is reported and skipped: no data file comes near it, and it keeps
-// a hostile file from exhausting memory or the stack.
-constexpr size_t kMaxDepth = 1000;
+// What a text holds beyond its budget: the read stops at the first such thing.
+enum class Over { kNothing, kNodes, kValues, kDepth, kFolderNodes, kFolderValues };
 
 // Nodes read from a text are carved from shared slabs, one allocation for hundreds of nodes
 // instead of one each. A slab is aligned to its size, so a node finds its slab from its own
@@ -907,22 +906,32 @@ struct SlabAllocator {
     }
 };
 
+// The most one text may become: its own limits, lowered to what is left of the folder's
+// budgets when it is a file of the data folder.
+struct ReadLimits {
+    size_t nodes = kMaxBlockFileNodes, values = kMaxBlockFileValues;
+    bool folderNodes = false, folderValues = false;  // the folder's budget is the lower
+};
+
 // What one parse keeps: the node arena, the values of the entry being read, and what the text
-// has become so far, against the budget of one file.
+// has become so far, against its limits.
 struct ParseContext {
+    explicit ParseContext(const ReadLimits& limits) : most(limits) {}
     NodeArena arena;
     std::vector<std::string> v;
     std::vector<int32_t> t;
+    ReadLimits most;
     size_t nodes = 0, values = 0;
-    bool over = false;  // the text holds more than a file may become: the read stops
+    Over over = Over::kNothing;  // the text holds more than it may become: the read stops
 
     TBlockFilePtr NewNode() {
-        if (++nodes > kMaxBlockFileNodes) over = true;
+        if (++nodes > most.nodes && over == Over::kNothing) over = most.folderNodes ? Over::kFolderNodes : Over::kNodes;
         return std::allocate_shared<TBlockFile>(SlabAllocator<TBlockFile>());
     }
     void CountValues(size_t n) {
         values += n;
-        if (values > kMaxBlockFileValues) over = true;
+        if (values > most.values && over == Over::kNothing)
+            over = most.folderValues ? Over::kFolderValues : Over::kValues;
     }
 
     void Set(size_t i, std::string value, int32_t type) {
@@ -993,16 +1002,16 @@ void ReadEntry(TBlockFile& block, std::string_view name, Q& q, ParseContext& val
         const bool removed = cur < head;  // a token left in the queue keeps its text
         values.Set(index, removed ? q.Take(cur) : std::string(q.Text(cur)), type);
         has = true;
-        if (values.over) break;
+        if (values.over != Over::kNothing) break;
     }
     values.MoveInto(entry);
 }
 
-// Reads the blocks and entries of the queue into root; false when the text holds more than one
-// file may become (the read stopped there).
+// Reads the blocks and entries of the queue into root; what the text holds beyond its limits
+// when it does (the read stopped there, at once: nothing after it is looked at).
 template <class Q>
-bool ReadBlocks(TBlockFile& root, Q& q) {
-    ParseContext values;
+Over ReadBlocks(TBlockFile& root, Q& q, const ReadLimits& limits) {
+    ParseContext values(limits);
     // Nested blocks are read with an explicit stack sharing the one queue.
     std::vector<TBlockFile*> stack;
     stack.reserve(16);
@@ -1029,14 +1038,14 @@ bool ReadBlocks(TBlockFile& root, Q& q) {
         return true;
     };
     while (true) {
-        if (values.over) return false;
+        if (values.over != Over::kNothing) return values.over;
         q.Compact();
-        // Well-formed lines are read directly; near the depth limit the token path reports it.
-        if (stack.size() + 2 < kMaxDepth && q.Simple(line)) {
+        // Well-formed lines are read directly; at the depth limit the token path refuses the text.
+        if (stack.size() + 1 < kMaxBlockDepth && q.Simple(line)) {
             switch (line.kind) {
                 case TokenStream::SimpleLine::kOpen: open(line.name); break;
                 case TokenStream::SimpleLine::kClose:
-                    if (!close()) return true;
+                    if (!close()) return Over::kNothing;
                     break;
                 case TokenStream::SimpleLine::kEntry: {
                     auto node = values.NewNode();
@@ -1058,31 +1067,22 @@ bool ReadBlocks(TBlockFile& root, Q& q) {
         }
         if (!q.Has(head)) {
             if (!stack.empty()) ++gReadProblems;  // the text ends inside a block: cut short
-            return true;
+            return Over::kNothing;
         }
         const size_t i = head++;
         switch (q.Kind(i)) {
-            case 2: {
-                if (stack.size() + 1 >= kMaxDepth) {
-                    q.Error(i, "Blocks nested too deeply");
-                    int depth = 0;
-                    while (q.Has(head)) {
-                        const int k = q.Kind(head++);
-                        if (k == 3) ++depth;
-                        if (k == 4 && --depth <= 0) break;
-                    }
-                    break;
-                }
+            case 2:
+                // One block more than the limit: the text is refused here, unread beyond.
+                if (stack.size() + 1 >= kMaxBlockDepth) return Over::kDepth;
                 open(q.Text(i));
                 break;
-            }
             case 1: ReadEntry(*current, q.Text(i), q, values); break;
             case 0:
             case 6:
             case 7:
             case 8: ++gReadProblems; break;  // a word, "=", quote or "," that starts nothing
             case 4:
-                if (!close()) return true;
+                if (!close()) return Over::kNothing;
                 break;
             default: break;
         }
@@ -1126,25 +1126,93 @@ int TBlockParser::AddBlock(const std::string& name, TTokenQueue& tokens) {
 
 int TBlockParser::AddEntry(const std::string& name, TTokenQueue& tokens) {
     ListQueue q{tokens};
-    ParseContext values;
+    ParseContext values{ReadLimits()};
     ReadEntry(*BlockFile, name, q, values);
     return 0;
 }
 
 namespace {
 
-// Reads the queue into root, named `name`, within the budget of one file: a text that holds more,
-// or does not fit in memory, is refused whole with one line (root left empty, counted as a
-// problem of the text).
+// The blocks and entries, and the values, of every block file of the data folder read
+// (LoadBlockFile) added up.
+TFolderBudget& FolderNodes() {
+    static TFolderBudget budget(static_cast<int64_t>(kMaxFolderBlockFileNodes));
+    return budget;
+}
+TFolderBudget& FolderValues() {
+    static TFolderBudget budget(static_cast<int64_t>(kMaxFolderBlockFileValues));
+    return budget;
+}
+
+// Counts the nodes and values of a tree (read within its limits, so bounded).
+void CountTree(const TBlockFile& root, int64_t& nodes, int64_t& values) {
+    std::vector<const TBlockFile*> pending{&root};
+    while (!pending.empty()) {
+        const TBlockFile* n = pending.back();
+        pending.pop_back();
+        for (const auto& c : n->SubFiles) {
+            if (!c) continue;
+            ++nodes;
+            values += static_cast<int64_t>(c->Value.size());
+            pending.push_back(c.get());
+        }
+    }
+}
+
+// Reads the queue into root, named `name`, within the limits of one file, and when `budgetPath`
+// is given within what is left of the folder's budgets (then charged with what it became): a text
+// that holds more, nests deeper, or does not fit in memory is refused whole with one line naming
+// the limit it passed (root left empty, counted as a problem of the text).
 template <class Q>
-void ReadWithinBudget(TBlockFile& root, Q& q, const std::string& name) {
+void ReadWithinBudget(TBlockFile& root, Q& q, const std::string& name, const std::string* budgetPath = nullptr) {
+    ReadLimits limits;
+    int64_t nodesBesides = 0, valuesBesides = 0;
+    if (budgetPath) {
+        nodesBesides = FolderNodes().HeldBesides(*budgetPath);
+        valuesBesides = FolderValues().HeldBesides(*budgetPath);
+        const auto room = [](int64_t most, int64_t besides) {
+            return static_cast<size_t>(std::max<int64_t>(0, most - besides));
+        };
+        const size_t nodeRoom = room(FolderNodes().Most(), nodesBesides);
+        const size_t valueRoom = room(FolderValues().Most(), valuesBesides);
+        limits.folderNodes = nodeRoom < limits.nodes;
+        limits.folderValues = valueRoom < limits.values;
+        limits.nodes = std::min(limits.nodes, nodeRoom);
+        limits.values = std::min(limits.values, valueRoom);
+    }
     std::string refused;
+    const auto more = [](size_t most, const char* what) {
+        return "holds more than " + std::to_string(most) + " " + what;
+    };
+    const auto folder = [](size_t most, const char* what, int64_t besides) {
+        return "holds more than is left of the " + std::to_string(most) + " " + what +
+               " all block files together may hold (" + std::to_string(besides) + " of them read already)";
+    };
     try {
-        if (!ReadBlocks(root, q))
-            refused = "holds more than " + std::to_string(kMaxBlockFileNodes) + " blocks and entries or " +
-                      std::to_string(kMaxBlockFileValues) + " values";
+        switch (ReadBlocks(root, q, limits)) {
+            case Over::kNothing: break;
+            case Over::kNodes: refused = more(kMaxBlockFileNodes, "blocks and entries"); break;
+            case Over::kValues: refused = more(kMaxBlockFileValues, "values"); break;
+            case Over::kDepth:
+                refused = "nests blocks deeper than " + std::to_string(kMaxBlockDepth) + " levels";
+                break;
+            case Over::kFolderNodes:
+                refused = folder(kMaxFolderBlockFileNodes, "blocks and entries", nodesBesides);
+                break;
+            case Over::kFolderValues: refused = folder(kMaxFolderBlockFileValues, "values", valuesBesides); break;
+        }
     } catch (const std::bad_alloc&) {
         refused = "does not fit in memory";
+    }
+    if (refused.empty() && budgetPath) {
+        // Charged with what it became (a file read meanwhile on another thread may have taken the
+        // room: then the file is refused as past the budget after all).
+        int64_t nodes = 0, values = 0;
+        CountTree(root, nodes, values);
+        if (!FolderNodes().Take(*budgetPath, nodes, nodesBesides))
+            refused = folder(kMaxFolderBlockFileNodes, "blocks and entries", nodesBesides);
+        else if (!FolderValues().Take(*budgetPath, values, valuesBesides))
+            refused = folder(kMaxFolderBlockFileValues, "values", valuesBesides);
     }
     if (refused.empty()) return;
     TBlockFileList().swap(root.SubFiles);
@@ -1152,7 +1220,22 @@ void ReadWithinBudget(TBlockFile& root, Q& q, const std::string& name) {
     Error("The block file " + name + " " + refused + "; it is not read!", Here());
 }
 
+// A text read into a new root named `name` upper-cased (see ReadWithinBudget for budgetPath).
+TBlockFilePtr ParseText(std::string_view text, const std::string& name, const std::string* budgetPath) {
+    auto root = std::make_shared<TBlockFile>();
+    root->name = NameUpper(name);
+    TokenStream ts(text);
+    StreamQueue q{ts};
+    ReadWithinBudget(*root, q, name, budgetPath);
+    return root;
+}
+
 }  // namespace
+
+void ResetFolderBlockFileBudgets() {
+    FolderNodes().Reset();
+    FolderValues().Reset();
+}
 
 TBlockFilePtr TBlockParser::Parse(const std::string& name, TTokenQueue& tokens) {
     BlockFile->name = NameUpper(name);
@@ -1162,12 +1245,7 @@ TBlockFilePtr TBlockParser::Parse(const std::string& name, TTokenQueue& tokens) 
 }
 
 TBlockFilePtr ParseBlockFileText(std::string_view text, const std::string& name) {
-    auto root = std::make_shared<TBlockFile>();
-    root->name = NameUpper(name);
-    TokenStream ts(text);
-    StreamQueue q{ts};
-    ReadWithinBudget(*root, q, name);
-    return root;
+    return ParseText(text, name, nullptr);
 }
 
 // =============================================================================================
@@ -1272,11 +1350,17 @@ TBlockFilePtr LoadBlockFile(const std::string& path) {
     return LoadBlockFileChecked(path, whole);
 }
 
-TBlockFilePtr ParseBlockFileTextChecked(std::string_view text, const std::string& name, bool& whole) {
+namespace {
+TBlockFilePtr ParseChecked(std::string_view text, const std::string& name, bool& whole, const std::string* budgetPath) {
     const int problemsBefore = gReadProblems;
-    TBlockFilePtr root = ParseBlockFileText(text, name);
+    TBlockFilePtr root = ParseText(text, name, budgetPath);
     whole = gReadProblems == problemsBefore;
     return root;
+}
+}  // namespace
+
+TBlockFilePtr ParseBlockFileTextChecked(std::string_view text, const std::string& name, bool& whole) {
+    return ParseChecked(text, name, whole, nullptr);
 }
 
 namespace {
@@ -1312,7 +1396,10 @@ TBlockFilePtr LoadBlockFileChecked(const std::string& path, bool& whole) {
         Error("The block file " + path + " does not fit in memory; it is not read!", Here());
         return CreateBlockFile(path);
     }
-    TBlockFilePtr root = ParseBlockFileTextChecked(text, path, whole);
+    // Counted against the folder's budgets by the file it is, however its path is spelled.
+    std::string real = ResolvedRealPath(path);
+    if (real.empty()) real = path;
+    TBlockFilePtr root = ParseChecked(text, path, whole, &real);
     // The root keeps the path as given, so that saving it again writes the same file.
     root->name = path;
     return root;

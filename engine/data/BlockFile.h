@@ -147,6 +147,18 @@ public:
 // files has some 5,700 blocks and entries and 9,000 values.
 constexpr size_t kMaxBlockFileNodes = 131072;
 constexpr size_t kMaxBlockFileValues = 262144;
+// Blocks nested deeper than this: the text is refused whole, at the first block too deep, with
+// nothing after it read (no data file comes near it; it keeps a hostile file from exhausting
+// memory, time or the stack).
+constexpr size_t kMaxBlockDepth = 1000;
+// Every block file of the data folder read (LoadBlockFile and the loaders built on it) together,
+// each file counted once by its real path at the most it held: at most twice a file's own limits,
+// ten times the blocks and entries and eight times the values that all the game's own block files
+// hold (some 26,000 and 66,000). A file that would pass them is refused whole, with one line.
+constexpr size_t kMaxFolderBlockFileNodes = 2 * kMaxBlockFileNodes;
+constexpr size_t kMaxFolderBlockFileValues = 2 * kMaxBlockFileValues;
+// Forgets the block files counted against the folder's budgets (tests, a new run of the data).
+void ResetFolderBlockFileBudgets();
 
 // Tokenizes and parses a whole text; the root is named `name` upper-cased. (The same reading as
 // CreateTokens and Parse, without holding every token of the text at once.)

@@ -73,14 +73,11 @@ TImgPtr MissingImg(const std::string& imgName, const std::string& imgUrl, int si
 // Methods
 
 int TImgTex::PrintMe() {
-    std::string text = "Img: ";
-    text += Img ? "OK\n" : "NULL\n";
-    text += "IMAGES: " + std::to_string(images.size()) + "\n";
-    for (const TImgPtr& img : images) {
-        text += "\t" + img->name + (img->texture ? " - OK\n" : " - NULL\n");
-    }
-    // Print ends the text with a line feed of its own, after the last image's.
-    Print(text);
+    // One Print a line: a picture's name is escaped as any printed text is.
+    Print(std::string("Img: ") + (Img ? "OK" : "NULL"));
+    Print("IMAGES: " + std::to_string(images.size()));
+    for (const TImgPtr& img : images) Print("\t" + img->name + (img->texture ? " - OK" : " - NULL"));
+    Print("");  // the blank line that ends the list
     return 0;
 }
 

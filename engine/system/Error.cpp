@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/Strings.h"
 
 namespace {
 ReportWatcher gErrorWatcher = nullptr;
@@ -72,8 +73,10 @@ void WatchErrorReports(ReportWatcher watcher) { gErrorWatcher = watcher; }
 void WatchCriticalReports(ReportWatcher watcher) { gCriticalWatcher = watcher; }
 
 void Print(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
+    // Every line is made fit for the terminal here, so that no name a report holds (from the
+    // data folder, a package, a save) can put a control character on it, whoever made the line.
+    const std::string shown = ConsoleText(line) + "\n";
+    std::fwrite(shown.data(), 1, shown.size(), stdout);
     std::fflush(stdout);
 }
 

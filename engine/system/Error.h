@@ -90,7 +90,9 @@ int ProgramError(const std::string& message, const TReportPlace& place = {});
 // Kept for the console, which shows it over the picture; nothing goes to standard output.
 int CriticalError(const std::string& text);
 
-// Writes one line to standard output, flushed at once.
+// Writes one line to standard output, flushed at once: its control characters and stray bytes
+// escaped (ConsoleText), so that a name in it can do nothing to the terminal. Every report line
+// goes out through it.
 void Print(const std::string& line);
 
 // What the console shows of the reports: the Error lines (those of ErrorNoFile, ErrorImg and

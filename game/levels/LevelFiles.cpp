@@ -29,9 +29,8 @@ int TruncToInt(float value) {
     return static_cast<int>(value);
 }
 
-int ReadInt(const TBlockFilePtr& block, const char* name, int index = 0) {
-    return TruncToInt(GetBFNumber(block, name, index));
-}
+// (Held within the int range, never wrapped: StringToInt.)
+int ReadInt(const TBlockFilePtr& block, const char* name, int index = 0) { return GetBFInt(block, name, index); }
 
 // The ids of a "Colors" text; blanks only separate (a doubled or trailing blank adds no id).
 std::vector<int> ParseColorIds(const std::string& text) {

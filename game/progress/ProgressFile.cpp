@@ -46,13 +46,13 @@ constexpr ProgressEntry kEntries[] = {
     {"Levels", "i", V::Count},
     {"Levels", "Level", V::Records},
     // (The entry names of the two hint counters are the file's, not the fields'.)
-    {"Stats", "LevelsWithoutMistakes", V::Int, &P::LevelsWithoutMistakes},
-    {"Stats", "LevelWithoutHint", V::Int, &P::LevelsWithoutHint},
-    {"Stats", "LevelWithHint", V::Int, &P::LevelsWithHint},
-    {"Stats", "HintUsed", V::Int, &P::HintUsed},
-    {"Stats", "TilesUncovered", V::Int, &P::TilesUncovered},
-    {"Stats", "TilesCrossed", V::Int, &P::TilesCrossed},
-    {"Stats", "CashSpend", V::Int, &P::CashSpend},
+    {"Stats", "LevelsWithoutMistakes", V::Number, &P::LevelsWithoutMistakes},
+    {"Stats", "LevelWithoutHint", V::Number, &P::LevelsWithoutHint},
+    {"Stats", "LevelWithHint", V::Number, &P::LevelsWithHint},
+    {"Stats", "HintUsed", V::Number, &P::HintUsed},
+    {"Stats", "TilesUncovered", V::Number, &P::TilesUncovered},
+    {"Stats", "TilesCrossed", V::Number, &P::TilesCrossed},
+    {"Stats", "CashSpend", V::Number, &P::CashSpend},
     {"Buildings", "i", V::Count},
     {"Buildings", "BuildingStage", V::Number, &P::BuildingStage, nullptr, StageInRange},
     {"Buildings", "Object", V::Buildings},
@@ -76,7 +76,7 @@ std::vector<int> gKnownBuildings;
 // id can be judged, and each is kept for the next save.
 void ReadBuildings(TProfile& p, const TBlockFilePtr& block, const std::string& key) {
     for (const auto& entry : CountedEntries(block, key)) {
-        const int id = TruncToInt(entry->GetFloat(0));
+        const int id = entry->GetInt(0);
         if (gKnownBuildings.empty() ||
             std::find(gKnownBuildings.begin(), gKnownBuildings.end(), id) != gKnownBuildings.end())
             p.Buildings.push_back(id);
@@ -109,9 +109,7 @@ std::string AwardIds(const TProfile& p) {
 
 void SetKnownBuildingIds(std::vector<int> ids) { gKnownBuildings = std::move(ids); }
 
-int ReadProfileNumber(const TBlockFilePtr& block, std::string_view path) {
-    return TruncToInt(GetBFNumber(block, path));
-}
+int ReadProfileNumber(const TBlockFilePtr& block, std::string_view path) { return GetBFInt(block, path); }
 
 std::span<const ProgressBlockInfo> ProgressBlocksTable() { return kBlocks; }
 
@@ -130,8 +128,7 @@ void WriteProgressBlock(const TProfile& p, const TBlockFilePtr& root, const std:
         switch (e.value) {
             case V::Name: AddStringToBlock(block, e.key, Trim(p.name)); break;
             case V::Text: AddStringToBlock(block, e.key, p.*e.text); break;
-            case V::Number:
-            case V::Int: AddIntToBlock(block, e.key, p.*e.number); break;
+            case V::Number: AddIntToBlock(block, e.key, p.*e.number); break;
             case V::Count: AddIntToBlock(block, e.key, ListSize(p, name)); break;
             case V::Records: {
                 int k = 1;
@@ -162,9 +159,8 @@ void ReadProgressBlock(TProfile& p, const TBlockFilePtr& root, const std::string
                 break;
             }
             case V::Text: p.*e.text = GetBFString(block, e.key); break;
-            case V::Number:
-            case V::Int: {
-                const int n = e.value == V::Number ? ReadProfileNumber(block, e.key) : GetBFInt(block, e.key);
+            case V::Number: {
+                const int n = ReadProfileNumber(block, e.key);
                 p.*e.number = e.onReading ? e.onReading(n) : n;
                 break;
             }
@@ -208,8 +204,7 @@ void ResetProgressForNewGame(TProfile& p) {
             case V::Count:
             case V::Awards: break;
             case V::Text: (p.*e.text).clear(); break;
-            case V::Number:
-            case V::Int: p.*e.number = e.newGame; break;
+            case V::Number: p.*e.number = e.newGame; break;
             case V::Records: p.Levels.clear(); break;
             case V::Buildings: p.Buildings.clear(); break;
         }

@@ -20,8 +20,7 @@ class TProfile;
 enum class ProgressValue {
     Name,       // the player's name: written trimmed; a file without one leaves the name as it is
     Text,       // a text field
-    Number,     // an int field stored as int, read as a real truncated toward zero
-    Int,        // an int field stored and read as int
+    Number,     // an int field stored as int, read as a real truncated toward zero and held in the int range
     Count,      // "i": how many numbered entries the block's list holds
     Records,    // key + k: the level records' text forms
     Buildings,  // key + k: the ids of the buildings bought
@@ -69,7 +68,8 @@ void ResetProgressForNewGame(TProfile& profile);
 // are handed in (or when the kingdom has none) every id is kept as it was read.
 void SetKnownBuildingIds(std::vector<int> ids);
 
-// A number entry read as the profiles read numbers: a real, truncated toward zero.
+// A number entry read as the profiles read numbers: a real, truncated toward zero, held within the
+// int range (StringToInt).
 int ReadProfileNumber(const TBlockFilePtr& block, std::string_view path);
 
 // The numbered entries prefix + 1 .. prefix + i of a block, i being its count "i". A damaged

@@ -128,7 +128,7 @@ TEST(HostileDataTest, EachHostileStartReachesTheMenuSaysWhatItRefusedAndPeaksNea
         {"the awards, entries on one line up to the byte cap",
          [&](DataFolder& d) { d.Replace("Awards.txt", oneLine); },
          {"Awards.txt"},
-         {"Awards.txt holds more than 131072 blocks and entries or 262144 values; it is not read!"}},
+         {"Awards.txt holds more than 131072 blocks and entries; it is not read!"}},
         {"no font in the data folder",
          [](DataFolder& d) { d.Remove("fonts/DejaVuSans.ttf"); },
          {"fonts/DejaVuSans.ttf"},

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -438,6 +439,46 @@ TEST(Files, ALinkRacedAgainstTheGateNeverOpensAFileOutside) {
 
 // A file within its caps that still does not fit in the memory left is refused with a line, as
 // if it were missing: no load throws out of the platform layer.
+// The lines of every text and block file read add up to one budget, each file counted once by
+// its path at the most it held (read again, it costs nothing more): a file past what is left is
+// refused with one line naming it and the budget.
+TEST(Files, AllTextFilesTogetherKeepOneBudgetOfLines) {
+    FolderTextLines().Reset();
+    testsupport::TempDir dir;
+    const int64_t files = kMaxFolderTextLines / kMaxTextLines;
+    ASSERT_EQ(files, 4);
+    std::vector<std::string> full;
+    for (int64_t i = 0; i < files; ++i) {
+        full.push_back(dir.file("Full" + std::to_string(i) + ".txt"));
+        testsupport::WriteFileBytes(full.back(), std::string(static_cast<size_t>(kMaxTextLines), '\n'));
+    }
+    const std::string one = dir.file("One.txt");
+    testsupport::WriteFileBytes(one, "one line");
+    std::string out;
+    {
+        ErrorLines lines;
+        for (const std::string& path : full) EXPECT_TRUE(LoadBytes(path, out, FileKind::Text)) << path;
+        EXPECT_TRUE(LoadBytes(full[0], out, FileKind::Text));
+        EXPECT_TRUE(LoadBytes(one, out, FileKind::Any));  // only a text is counted in lines
+        EXPECT_EQ(lines.Text(), "");
+    }
+    {
+        ErrorLines lines;
+        out = "kept";
+        EXPECT_FALSE(LoadBytes(one, out, FileKind::Text));
+        EXPECT_EQ(out, "kept");
+        const std::string said = lines.Text();
+        EXPECT_TRUE(
+            said.ends_with("One.txt' has 1 lines, more than all text files together may have (1048576, "
+                           "1048576 of them read already); it is not read\n"))
+            << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    FolderTextLines().Reset();
+    EXPECT_TRUE(LoadBytes(one, out, FileKind::Text));
+    FolderTextLines().Reset();  // for the tests after this one in the same process
+}
+
 TEST(Files, AReadOrDecodeThatDoesNotFitInMemoryIsRefusedWithALine) {
     TempDir dir;
     const std::string latin1 = dir.file("latin1.txt");

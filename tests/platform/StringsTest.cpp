@@ -10,8 +10,26 @@ TEST(Strings, StringToIntReadsSignsHexBinaryAndStopsAtTheFirstMisfit) {
         int32_t value;
     };
     const Case cases[] = {
-        {"42", 42}, {"  -17", -17}, {"+8", 8},     {"$ff", 255}, {"$FF", 255}, {"%101", 5},       {"12abc", 12},
-        {"abc", 0}, {"", 0},        {"-$10", -16}, {"3.9", 3},   {"%102", 2},  {"4294967297", 1},
+        {"42", 42},
+        {"  -17", -17},
+        {"+8", 8},
+        {"$ff", 255},
+        {"$FF", 255},
+        {"%101", 5},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"-$10", -16},
+        {"3.9", 3},
+        {"%102", 2},
+        // A decimal number is held in the range, never wrapped; hex and binary are 32-bit patterns.
+        {"4294967297", 2147483647},
+        {"-99999999999999", -2147483648},
+        {"1e300", 2147483647},
+        {"-1e300", -2147483648},
+        {"1e3", 1000},
+        {"$FFFFFFFF", -1},
+        {"$1FFFFFFFF", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(StringToInt(c.text), c.value) << c.text;
 }
@@ -63,14 +81,20 @@ TEST(Strings, AConsoleExcerptIsEscapedAndBounded) {
     } cases[] = {
         {"Remonte launcher package: 2", "Remonte launcher package: 2"},
         {"caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac"},  // UTF-8 stays
-        {"a\x1b[2Jb\r\n\t", "a\\x1B[2Jb\\x0D\\x0A\\x09"},          // controls by value
+        {"a\x1b[2Jb\r\n\t", "a\\x1B[2Jb\\x0D\\x0A\t"},             // controls by value, a tab kept
         {std::string("x\0y\x7f", 4), "x\\x00y\\x7F"},
         {"\xc2\x85", "\\xC2\\x85"},                                               // a C1 control
         {"\xff\xfe\xc0\xaf\xed\xa0\x80", "\\xFF\\xFE\\xC0\\xAF\\xED\\xA0\\x80"},  // no UTF-8
         {"\xe2\x82", "\\xE2\\x82"},                                               // cut short
         {"C:\\x41", "C:\\\\x41"},  // a backslash is doubled, so an escape is never faked
     };
-    for (const auto& c : cases) EXPECT_EQ(ConsoleExcerpt(c.text), c.shown) << c.text;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ConsoleExcerpt(c.text), c.shown) << c.text;
+        // The escape of every printed line leaves backslashes as they are, so an excerpt printed
+        // passes it unchanged, never escaped twice.
+        EXPECT_EQ(ConsoleText(c.shown), c.shown) << c.text;
+    }
+    EXPECT_EQ(ConsoleText("C:\\x41 a\x1b]0;t\x07"), "C:\\x41 a\\x1B]0;t\\x07");
 
     // 64 KB of binary (a garbage reply): a bounded excerpt, with the whole length.
     std::string garbage;

@@ -316,17 +316,54 @@ TEST(BlockFileReader, DirectReadingMatchesTheTokenPath) {
     }
 }
 
-TEST(BlockFileReader, DeepNestingIsReportedNotFatal) {
+namespace {
+// The piece n times over.
+std::string Repeat(const std::string& piece, size_t n) {
     std::string text;
-    for (int i = 0; i < 200000; ++i) text += "X{";
-    text += "A = 1\n";
-    testing::internal::CaptureStdout();
-    TBlockFilePtr root = ParseBlockFileText(text, "deep");
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Blocks nested too deeply!"), std::string::npos);
-    int depth = 0;
-    for (TBlockFilePtr n = root; !n->SubFiles.empty(); n = n->SubFiles[0]) ++depth;
-    EXPECT_GT(depth, 100);
+    text.reserve(piece.size() * n);
+    for (size_t i = 0; i < n; ++i) text += piece;
+    return text;
+}
+}  // namespace
+
+// Blocks nested past the limit: the text is refused whole at the first block too deep, with one
+// line naming the file and the limit, and nothing after it is read (a file of 16 MiB of "{" once
+// took a minute and 671 MB). Up to the limit a text reads whole.
+TEST(BlockFileReader, NestingPastTheLimitIsRefusedWholeWithOneLine) {
+    const size_t most = kMaxBlockDepth - 1;  // the deepest a text may nest
+    const struct {
+        const char* name;
+        std::string text;
+        bool read;
+    } cases[] = {
+        {"blocks one a line, as deep as may be", Repeat("X{\n", most) + "A = 1\n" + Repeat("}\n", most), true},
+        {"one block deeper", Repeat("X{\n", most + 1) + "A = 1\n" + Repeat("}\n", most + 1), false},
+        {"blocks on one line", Repeat("X{", 200000) + "A = 1\n", false},
+        {"nothing but opening braces", std::string(size_t{1} << 20, '{'), false},
+        {"braces on lines of their own", Repeat("{\n", 5000), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStdout();
+        bool whole = false;
+        const TBlockFilePtr root = ParseBlockFileTextChecked(c.text, "Awards.txt", whole);
+        const std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(whole, c.read);
+        if (c.read) {
+            EXPECT_EQ(said, "");
+            size_t depth = 0;
+            TBlockFilePtr n = root;
+            for (; n->MyType == BF_BLOCK && !n->SubFiles.empty(); n = n->SubFiles[0]) ++depth;
+            EXPECT_EQ(depth, most + 1);  // the blocks and the entry inside
+            EXPECT_EQ(n->GetInt(0), 1);
+        } else {
+            EXPECT_TRUE(root->SubFiles.empty());
+            EXPECT_TRUE(
+                said.ends_with(" The block file Awards.txt nests blocks deeper than 1000 levels; it is not read!\n"))
+                << said.substr(0, 300);
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said.substr(0, 300);
+        }
+    }
 
     // A tree built in code may be deeper still: releasing it must not exhaust the stack.
     auto top = CreateBlockFile("top");
@@ -339,26 +376,22 @@ TEST(BlockFileReader, DeepNestingIsReportedNotFatal) {
 // What a text becomes is bounded in blocks and entries and in values, whatever its lines: a text
 // beyond is refused whole with one line, and reads as empty and not whole.
 TEST(BlockFileReader, ATextHoldingMoreThanAFileMayBecomeIsRefusedWhole) {
-    auto repeat = [](const std::string& piece, size_t n) {
-        std::string text;
-        text.reserve(piece.size() * n);
-        for (size_t i = 0; i < n; ++i) text += piece;
-        return text;
-    };
-    const std::string values = repeat("1,", kMaxBlockFileValues - 1) + "1";
+    const std::string values = Repeat("1,", kMaxBlockFileValues - 1) + "1";
+    const std::string nodes = "holds more than 131072 blocks and entries", valuesOver = "holds more than 262144 values";
     const struct {
         const char* name;
         std::string text;
-        size_t nodes;  // what is read; 0: refused
+        size_t nodes;            // what is read; 0: refused
+        std::string limit = "";  // the limit the refusal names
     } cases[] = {
-        {"entries, one a line, up to the budget", repeat("a=1\n", kMaxBlockFileNodes), kMaxBlockFileNodes},
-        {"one entry more", repeat("a=1\n", kMaxBlockFileNodes + 1), 0},
-        {"entries on one line", repeat("a=1;", kMaxBlockFileNodes + 1), 0},
-        {"blocks", repeat("B{}", kMaxBlockFileNodes + 1), 0},
+        {"entries, one a line, up to the budget", Repeat("a=1\n", kMaxBlockFileNodes), kMaxBlockFileNodes},
+        {"one entry more", Repeat("a=1\n", kMaxBlockFileNodes + 1), 0, nodes},
+        {"entries on one line", Repeat("a=1;", kMaxBlockFileNodes + 1), 0, nodes},
+        {"blocks", Repeat("B{}", kMaxBlockFileNodes + 1), 0, nodes},
         {"values up to the budget", "a=" + values + "\n", 1},
-        {"one value more, on a line of its own", "a=" + values + ",1\n", 0},
-        {"one value more, in a quoted text", "a=" + values + ",\"x\"\n", 0},
-        {"values over entries", repeat("a=1,1\n", kMaxBlockFileValues / 2) + "b=1\n", 0},
+        {"one value more, on a line of its own", "a=" + values + ",1\n", 0, valuesOver},
+        {"one value more, in a quoted text", "a=" + values + ",\"x\"\n", 0, valuesOver},
+        {"values over entries", Repeat("a=1,1,1\n", kMaxBlockFileValues / 3 + 1), 0, valuesOver},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -371,9 +404,7 @@ TEST(BlockFileReader, ATextHoldingMoreThanAFileMayBecomeIsRefusedWhole) {
         if (c.nodes > 0) {
             EXPECT_EQ(said, "");
         } else {
-            EXPECT_NE(said.find("The block file Awards.txt holds more than 131072 blocks and entries or 262144 values; "
-                                "it is not read!"),
-                      std::string::npos)
+            EXPECT_NE(said.find("The block file Awards.txt " + c.limit + "; it is not read!"), std::string::npos)
                 << said.substr(0, 300);
             EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said.substr(0, 300);
         }
@@ -509,6 +540,65 @@ TEST(BlockFileFiles, CheckedLoadTellsWholeFilesFromDamagedOnes) {
     LoadBlockFileChecked(dir.file("none.dat"), whole);
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(whole);
+}
+
+// The block files of the data folder together keep one budget of blocks and entries and one of
+// values, each file counted once by the file it is, however often it is read or its path spelled:
+// a file past what is left is refused whole with one line naming the file and the budget, and the
+// files read before stay as they were read.
+TEST(BlockFileFiles, AllBlockFilesTogetherKeepOneBudget) {
+    ResetFolderBlockFileBudgets();
+    FolderTextLines().Reset();
+    testsupport::TempDir dir;
+    const auto fill = [&](const std::string& name, const std::string& piece, size_t n) {
+        testsupport::WriteFileBytes(dir.file(name), Repeat(piece, n));
+        return dir.file(name);
+    };
+    // Each file at its own limit of entries: two fill the folder's budget.
+    const size_t each = kMaxBlockFileNodes;
+    static_assert(kMaxFolderBlockFileNodes == 2 * kMaxBlockFileNodes);
+    const std::string a = fill("A.txt", "a=1\n", each), b = fill("B.txt", "b=1\n", each);
+    const std::string c = fill("C.txt", "c=1\n", 1), values = fill("V.txt", "v=1,1,1,1\n", 100);
+    const auto load = [](const std::string& path, std::string& said) {
+        testing::internal::CaptureStdout();
+        bool whole = false;
+        const TBlockFilePtr root = LoadBlockFileChecked(path, whole);
+        said = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(whole, !root->SubFiles.empty()) << path;
+        return root->SubFiles.size();
+    };
+    std::string said;
+    EXPECT_EQ(load(a, said), each);
+    EXPECT_EQ(load(b, said), each);
+    EXPECT_EQ(said, "");
+    // Read again, and by another spelling of its path: nothing more is counted.
+    CreateDir(dir.file("x"));
+    EXPECT_EQ(load(a, said), each);
+    EXPECT_EQ(load(dir.file("./x/../A.txt"), said), each);
+    EXPECT_EQ(said, "");
+    // One entry more than the budget holds.
+    EXPECT_EQ(load(c, said), 0u);
+    EXPECT_TRUE(said.ends_with(" The block file " + c +
+                               " holds more than is left of the 262144 blocks and entries all block files together "
+                               "may hold (262144 of them read already); it is not read!\n"))
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+
+    // The values' budget: two files of a file's most values fill it.
+    ResetFolderBlockFileBudgets();
+    const std::string line = "m=1" + Repeat(",1", kMaxBlockFileValues - 1);
+    testsupport::WriteFileBytes(dir.file("M1.txt"), line + "\n");
+    testsupport::WriteFileBytes(dir.file("M2.txt"), line + "\n");
+    EXPECT_EQ(load(dir.file("M1.txt"), said), 1u);
+    EXPECT_EQ(load(dir.file("M2.txt"), said), 1u);
+    EXPECT_EQ(said, "");
+    EXPECT_EQ(load(values, said), 0u);
+    EXPECT_NE(said.find("holds more than is left of the 524288 values all block files together may hold (524288 of "
+                        "them read already); it is not read!"),
+              std::string::npos)
+        << said;
+    ResetFolderBlockFileBudgets();  // for the tests after this one in the same process
+    FolderTextLines().Reset();
 }
 
 // ---------------------------------------------------------------------------------------------

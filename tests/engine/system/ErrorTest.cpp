@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -7,6 +9,7 @@
 
 #include "engine/system/Error.h"
 #include "platform/Files.h"
+#include "platform/Strings.h"
 #include "support/TestSupport.h"
 
 TEST(Error, ReportLineFormats) {
@@ -94,4 +97,45 @@ TEST(Error, AFileIsReadOrReportedMissingForTheCaller) {
                            : "NO FILE ERROR ( File: Track  Code: LoadAppTrackFile ) No such file or directory! Url = " +
                                  c.path + "\n");
     }
+}
+
+// A name from the data folder, a package or a save may hold any byte: every line printed shows
+// its control characters as escapes, whoever made the line, on standard output and on the error
+// stream, so that a name can neither set the terminal's title, clear it nor break its line.
+TEST(Error, NamesAreEscapedInEveryLinePrinted) {
+    testsupport::TempDir dir;
+    const std::string name = "btn\x1b]0;owned\x07\r\x1b[2J\x7f\xc2\x9b.png";
+    const std::string shown = "btn\\x1B]0;owned\\x07\\x0D\\x1B[2J\\x7F\\xC2\\x9B.png";
+    const auto noRawControl = [](const std::string& out) {
+        for (size_t i = 0; i < out.size(); ++i) {
+            const auto c = static_cast<unsigned char>(out[i]);
+            EXPECT_TRUE((c >= 0x20 && c != 0x7F) || c == '\n') << "byte " << int(c) << " at " << i << " of " << out;
+            // (C1 controls are two bytes of UTF-8, 0xC2 then 0x80..0x9F.)
+            if (c == 0xC2 && i + 1 < out.size()) {
+                EXPECT_FALSE(static_cast<unsigned char>(out[i + 1]) < 0xA0) << out;
+            }
+        }
+    };
+    testing::internal::CaptureStdout();
+    ErrorNoFile(dir.file(name));
+    ErrorImg(name);
+    Error("Level file '" + name + "': unreadable", {"Level\x1b", "Read\r"});
+    Warning(name);
+    Print(name);
+    const std::string out = testing::internal::GetCapturedStdout();
+    noRawControl(out);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 5) << out;
+    EXPECT_NE(out.find("Couldn't load TImg object! Url = " + shown + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("No such file or directory! Url = "), std::string::npos) << out;
+    EXPECT_NE(out.find("( File: Level\\x1B  Code: Read\\x0D ) Level file '" + shown + "'"), std::string::npos) << out;
+
+    // The platform's lines on the error stream: a pipe under that name is refused.
+    const std::string pipe = dir.file(name);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::string bytes;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadBytes(pipe, bytes, FileKind::Text));
+    const std::string err = testing::internal::GetCapturedStderr();
+    noRawControl(err);
+    EXPECT_NE(err.find(shown + "' is not a file"), std::string::npos) << err;
 }

@@ -61,6 +61,46 @@ TEST(ProfileLevelTest, TextFormRoundTripsAndReadsShortLongAndBadTexts) {
     }
 }
 
+// A number of a progress file is held at the ends of its field's range, whatever its form: never
+// what is left of it modulo 2^32 (a counter of 99999999999999 once came back as 276447231).
+TEST(ProfileNumbersTest, NumbersOfAProgressFileAreHeldInTheirRangeNotWrapped) {
+    const struct {
+        const char* text;
+        int read;
+    } cases[] = {
+        {"99999999999999", 2147483647},
+        {"-99999999999999", -2147483648},
+        {"1e300", 2147483647},
+        {"-1e300", -2147483648},
+        {"4294967297", 2147483647},
+        {"2147483647", 2147483647},
+        {"-2147483648", -2147483648},
+        {"412", 412},
+        {"2.9", 2},
+        {"12x", 12},
+        {"x", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string v = c.text;
+        const auto root =
+            ParseBlockFileText("Data{\n\tScore = " + v + "\n}\nStats{\n\tTilesUncovered = " + v +
+                                   "\n}\nLevels{\n\ti = 1\n\tLevel1 = \"4,1,1,2," + v + "," + v + ",0\"\n}\n",
+                               "progress");
+        TProfile p;
+        for (const char* block : {"Data", "Stats", "Levels"}) ReadProgressBlock(p, root, block);
+        EXPECT_EQ(p.Score, c.read);
+        EXPECT_EQ(p.TilesUncovered, c.read);
+        ASSERT_EQ(p.Levels.size(), 1u);
+        EXPECT_EQ(p.Levels[0]->Score, c.read);
+        EXPECT_EQ(p.Levels[0]->TilesUncovered, c.read);
+        // And saved back as held.
+        const auto saved = CreateBlockFile("saved");
+        WriteProgressBlock(p, saved, "Stats");
+        EXPECT_EQ(GetBFString(saved, "Stats::TilesUncovered"), std::to_string(c.read));
+    }
+}
+
 TEST(ProfileRecordsTest, QueriesCreateNothingAndWinsAreBookedAndCounted) {
     TProfile p;
     EXPECT_EQ(p.CanContinue(), 0);
