@@ -5,7 +5,8 @@
 // before it is about to be shown) or the loading screen's own (decoded on the main thread when it
 // is first drawn, and given up there); and a start with the menu's costly picture needs no more
 // memory than one and a half times a clean start quit at the same moment. The picture is a
-// 4096 x 4096 arithmetic-coded progressive JPEG of noise (64 MB of pixels, seconds of decoding).
+// 2048 x 2048 arithmetic-coded progressive JPEG of noise (16 MB of pixels, which a screen's budget
+// of pictures still holds beside its others; most of a second of decoding).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -33,7 +34,7 @@ using namespace e2e;
 // The costly picture, made once.
 const std::string& CostlyJpeg() {
     static const std::string bytes = [] {
-        constexpr int kSide = 4096;
+        constexpr int kSide = 2048;
         std::vector<uint8_t> rgb(static_cast<size_t>(kSide) * kSide * 3);
         uint32_t state = 12345;
         for (uint8_t& sample : rgb) {
@@ -161,9 +162,9 @@ TEST(CostlyPictureTest, AQuitDuringLoadingNeverWaitsForACostlyPicture) {
     ASSERT_GT(clean.peakKb, 0) << clean.output;
     // A quit that waited for the picture would take the rest of its decode (all of it for the
     // menu's picture, all but the first 0.3 s for the loading screen's); one that gives up takes a
-    // share of it (a quarter of a second on a quiet machine against three). Its processor time
-    // tells that whatever the load; its time to the end, held against the decode's processor time
-    // stretched by how slow the machine is (TimeScale()), tells that it waits for nothing else.
+    // share of it. Its processor time tells that whatever the load; its time to the end, held
+    // against the decode's processor time stretched by how slow the machine is (TimeScale()),
+    // tells that it waits for nothing else.
     const Decode decode = DecodeTimes(CostlyJpeg());
     ASSERT_GT(decode.cpuMs, 0.0);
     const double share = decode.cpuMs * 3 / 4;
