@@ -5,8 +5,8 @@
 // before it is about to be shown) or the loading screen's own (decoded on the main thread when it
 // is first drawn, and given up there); and a start with the menu's costly picture needs no more
 // memory than one and a half times a clean start quit at the same moment. The picture is a
-// 2048 x 2048 arithmetic-coded progressive JPEG of noise (16 MB of pixels, which a screen's budget
-// of pictures still holds beside its others; most of a second of decoding).
+// 3584 x 2048 arithmetic-coded progressive JPEG of noise (29 MB of pixels, which a screen's budget
+// of pictures still holds beside its others; a second or more of decoding).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -34,14 +34,14 @@ using namespace e2e;
 // The costly picture, made once.
 const std::string& CostlyJpeg() {
     static const std::string bytes = [] {
-        constexpr int kSide = 2048;
-        std::vector<uint8_t> rgb(static_cast<size_t>(kSide) * kSide * 3);
+        constexpr int kWidth = 3584, kHeight = 2048;
+        std::vector<uint8_t> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
         uint32_t state = 12345;
         for (uint8_t& sample : rgb) {
             state = state * 1103515245u + 12345u;
             sample = static_cast<uint8_t>(state >> 23);
         }
-        return testsupport::Jpeg(kSide, kSide, 3, rgb, {.progressive = true, .arithmetic = true});
+        return testsupport::Jpeg(kWidth, kHeight, 3, rgb, {.progressive = true, .arithmetic = true});
     }();
     return bytes;
 }
