@@ -782,6 +782,25 @@ bool LoadBytes(const std::string& path, std::string& out, FileKind kind, TFileSt
     return LoadResolvedBytes(ResolvePath(path), true, out, kind, stamp);
 }
 
+bool LoadFileStart(const std::string& path, size_t most, std::string& out, FileKind kind, TFileStamp& stamp) {
+    struct stat st;
+    FileHandle fd(OpenJudged(ResolvePath(path), true, kind, st));
+    if (fd.get() < 0) return false;
+    std::string data(std::min(most, static_cast<size_t>(st.st_size)), '\0');
+    size_t got = 0;
+    while (got < data.size()) {
+        const ssize_t n = ::read(fd.get(), data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        got += static_cast<size_t>(n);
+    }
+    data.resize(got);
+    stamp = StampOf(st);
+    out = std::move(data);
+    return true;
+}
+
 int OpenForReadingAsItGoes(const std::string& path, FileKind kind, int64_t& size) {
     struct stat st;
     const int fd = OpenJudged(ResolvePath(path), true, kind, st);

@@ -137,6 +137,10 @@ const std::vector<std::string>& ReadableFolders();
 // regular file, and a file larger than its kind allows, is refused with a line on the error
 // stream. No handle outlives the call, whatever fails. `stamp` (when given) gets the file's.
 bool LoadBytes(const std::string& path, std::string& out, FileKind kind = FileKind::Text, TFileStamp* stamp = nullptr);
+// At most the first `most` bytes of the file LoadBytes would read, opened and judged as it would
+// be (refused so, with the same lines), and the file's stamp (its whole size in stamp.size): a
+// picture's header read for its size without its data.
+bool LoadFileStart(const std::string& path, size_t most, std::string& out, FileKind kind, TFileStamp& stamp);
 // The file LoadBytes would read, opened and judged as it would be (refused so, with the same
 // lines), for a reader that takes what it needs of it as it goes: its descriptor, which the
 // caller closes, and its size in `size`; -1 when it cannot be read.

@@ -18,6 +18,7 @@
 #include <memory>
 #include <new>
 #include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,12 @@ struct SizeLimits {
         int width = 0, height = 0;
         bool passed = false;
     }* headerOnly = nullptr;
+    // With headerOnly: the bytes may be only the start of the file, whose whole size this is
+    // (-1: they are the whole file), held against the size the header claims for the data.
+    int64_t fileSize = -1;
+
+    // The bytes the picture's data may take, of the `size` given to the decoder.
+    uint64_t Whole(size_t size) const { return fileSize >= 0 ? static_cast<uint64_t>(fileSize) : size; }
 
     bool Allows(int64_t width, int64_t height) const {
         if (width <= 0 || height <= 0) return false;
@@ -206,7 +213,7 @@ TPixmapPtr DecodePNG(const uint8_t* data, size_t size, const SizeLimits& limits,
     // Refused right after the header: too large, or more rows than the data could hold (a row
     // takes at least a filter byte and a bit a pixel, and deflate packs at most 1032 to 1).
     const uint64_t leastRaw = static_cast<uint64_t>(image.height) * (1 + (static_cast<uint64_t>(image.width) + 7) / 8);
-    if (!limits.Allows(image.width, image.height) || leastRaw > static_cast<uint64_t>(source.size) * 1032 ||
+    if (!limits.Allows(image.width, image.height) || leastRaw > limits.Whole(source.size) * 1032 ||
         limits.StopAtHeader(image.width, image.height)) {
         png_image_free(&image);
         return nullptr;
@@ -327,8 +334,8 @@ TPixmapPtr DecodeJPEG(const uint8_t* data, size_t size, const SizeLimits& limits
         // to the same ratio above a small picture (arithmetic coding is rare, and a 202-byte
         // file once claimed 8192 x 8192 pixels and took 664 MB to decode).
         const int64_t pixels = w * h;
-        const bool plausible =
-            pixels <= static_cast<int64_t>(size) * 512 || (cinfo.arith_code && pixels <= kSmallJpegPixels);
+        const bool plausible = static_cast<uint64_t>(pixels) <= limits.Whole(size) * 512 ||
+                               (cinfo.arith_code && pixels <= kSmallJpegPixels);
         if (plausible && limits.Allows(w, h) && !limits.StopAtHeader(w, h))
             pixmap = NewPixmap(static_cast<int>(w), static_cast<int>(h));
         if (pixmap) {
@@ -354,7 +361,24 @@ int MaskedChannel(uint32_t v, uint32_t mask) {
     return static_cast<int>((static_cast<uint64_t>(value) * 255 + maxValue / 2) / maxValue);
 }
 
-TPixmapPtr DecodeBMP(const uint8_t* data, size_t size, const SizeLimits& limits) {
+// A BMP's or TGA's decoding asks its caller whether to go on once at least this many pixels were
+// made since it last asked (a few rows of a wide picture, well under a millisecond of work).
+constexpr size_t kPixelsBetweenQuestions = 65536;
+
+// Asks keepGoing (when given) whether to go on once `done` pixels are made, at most every
+// kPixelsBetweenQuestions of them; false once it says no.
+struct DecodeQuestions {
+    const std::function<bool()>& keepGoing;
+    size_t next = 0;
+    bool GoOn(size_t done) {
+        if (done < next || !keepGoing) return true;
+        next = done + kPixelsBetweenQuestions;
+        return keepGoing();
+    }
+};
+
+TPixmapPtr DecodeBMP(const uint8_t* data, size_t size, const SizeLimits& limits,
+                     const std::function<bool()>& keepGoing) {
     if (size < 26 || data[0] != 'B' || data[1] != 'M') return nullptr;
     uint32_t dataOffset = Le32(data + 10);
     uint32_t headerSize = Le32(data + 14);
@@ -426,12 +450,15 @@ TPixmapPtr DecodeBMP(const uint8_t* data, size_t size, const SizeLimits& limits)
     }
 
     uint64_t stride = ((static_cast<uint64_t>(width) * bpp + 31) / 32) * 4;
-    if (dataOffset > size || stride * static_cast<uint64_t>(height) > size - dataOffset) return nullptr;
+    const uint64_t whole = limits.Whole(size);
+    if (dataOffset > whole || stride * static_cast<uint64_t>(height) > whole - dataOffset) return nullptr;
     if (limits.StopAtHeader(width, height)) return nullptr;
     auto pixmap = NewPixmap(static_cast<int>(width), static_cast<int>(height));
     if (!pixmap) return nullptr;
     bool hasAlpha = (bpp == 32 && (compression == 0 || maskA != 0));
+    DecodeQuestions questions{keepGoing};
     for (int64_t row = 0; row < height; ++row) {
+        if (!questions.GoOn(static_cast<size_t>(row * width))) return nullptr;
         const uint8_t* src = data + dataOffset + stride * static_cast<uint64_t>(row);
         int y = static_cast<int>(topDown ? row : height - 1 - row);
         for (int64_t x = 0; x < width; ++x) {
@@ -494,7 +521,8 @@ void TgaColor(const uint8_t* s, int bytes, bool grey, uint8_t* d) {
     }
 }
 
-TPixmapPtr DecodeTGA(const uint8_t* data, size_t size, const SizeLimits& limits) {
+TPixmapPtr DecodeTGA(const uint8_t* data, size_t size, const SizeLimits& limits,
+                     const std::function<bool()>& keepGoing) {
     if (size < 18) return nullptr;
     int idLength = data[0], mapType = data[1], type = data[2];
     int mapFirst = Le16(data + 3), mapLength = Le16(data + 5), mapEntryBits = data[7];
@@ -527,7 +555,8 @@ TPixmapPtr DecodeTGA(const uint8_t* data, size_t size, const SizeLimits& limits)
     // Refused before the pixels are made: too large, or more pixels than the data holds (a
     // run-length packet covers at most 128 pixels with a header byte and one pixel).
     const size_t least = rle ? (total + 127) / 128 * (1 + static_cast<size_t>(pixelBytes)) : total * pixelBytes;
-    if (pos > size || least > size - pos || !limits.Allows(width, height) || limits.StopAtHeader(width, height))
+    const uint64_t whole = limits.Whole(size);
+    if (pos > whole || least > whole - pos || !limits.Allows(width, height) || limits.StopAtHeader(width, height))
         return nullptr;
     auto pixmap = NewPixmap(width, height);
     if (!pixmap) return nullptr;
@@ -550,7 +579,9 @@ TPixmapPtr DecodeTGA(const uint8_t* data, size_t size, const SizeLimits& limits)
     };
 
     size_t index = 0;
+    DecodeQuestions questions{keepGoing};
     while (index < total) {
+        if (!questions.GoOn(index)) return nullptr;
         if (!rle) {
             if (pos + pixelBytes > size) return nullptr;
             if (!put(index++, data + pos)) return nullptr;
@@ -620,6 +651,16 @@ void TellLargeDecode(const std::string& path, int width, int height) {
     std::fflush(stdout);
 }
 
+// The bytes of a picture's file read at loading: its header, within its first 64 KiB.
+constexpr size_t kPictureHeaderBytes = 64 * 1024;
+
+// A hash of the first kPictureHeaderBytes of a file's bytes (all of them, or its start), what
+// loading saw of a picture file: a file rewritten in place since, its time put back, is told by
+// it when the change reaches them (all of every picture of the shipped data).
+size_t StartHash(const std::string& bytes) {
+    return std::hash<std::string_view>{}(std::string_view(bytes).substr(0, kPictureHeaderBytes));
+}
+
 // The file an image's frames come from, and how: their pixels are decoded from it when first
 // needed and whenever they were let go, on the main thread or ahead on the background worker.
 // Only the very file that was loaded is decoded: one of another size, time or place is refused
@@ -631,7 +672,7 @@ public:
     struct Info {
         std::string path;
         TFileStamp stamp;                     // the file read at loading
-        size_t bytesHash = 0;                 // and a hash of its bytes
+        size_t bytesHash = 0;                 // and a hash of its start (StartHash)
         int sheetWidth = 0, sheetHeight = 0;  // its size in pixels
         int cellWidth = 0, cellHeight = 0;    // an animation's cells; 0: the whole picture
         int first = 0, count = 1;
@@ -716,7 +757,7 @@ private:
         const bool same = LoadBytes(info.path, bytes, FileKind::Picture, &now) && now.size == info.stamp.size &&
                           now.modifiedNs == info.stamp.modifiedNs && now.device == info.stamp.device &&
                           now.inode == info.stamp.inode &&
-                          (now.changedNs == info.stamp.changedNs || std::hash<std::string>{}(bytes) == info.bytesHash);
+                          (now.changedNs == info.stamp.changedNs || StartHash(bytes) == info.bytesHash);
         if (!same) {
             outcome.failure =
                 "The picture " + info.path + " was changed, moved or removed since it was loaded; it is not drawn";
@@ -752,14 +793,67 @@ private:
 // The main thread's decoding gives up once the program is asked to quit.
 bool MainKeepsGoing() { return !QuitPending(); }
 
+// Why the main thread's last load of a picture from a file was refused for a limit (ImageRefusal).
+std::string gRefusal;
+// The innermost budget alive, if any.
+TPictureBudget* gBudget = nullptr;
+
+// 67108864 as "67,108,864".
+std::string Grouped(int64_t n) {
+    std::string digits = std::to_string(n), out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// A picture's file whose size is past a picture's cap is refused with the one line of its
+// picture (the refusal told), not with the reader's too; true when it may be read.
+bool PictureFileSizeAllowed(const std::string& path) {
+    gRefusal.clear();
+    if (path.empty()) return false;
+    if (FileSize(path) <= MaxFileBytes(FileKind::Picture)) return true;
+    gRefusal =
+        "its file is larger than the " + Grouped(MaxFileBytes(FileKind::Picture)) + " bytes a picture's file may have";
+    return false;
+}
+
+// The size of the picture in the bytes (the whole file, or its start when fileSize is given),
+// within a picture's limits and the budget alive (which it is then counted against); false, with
+// the refusal told when it is a limit, when it passes one or cannot be decoded.
+bool AdmitPicture(const std::string& bytes, int& width, int& height, int64_t fileSize = -1) {
+    TPictureTooLarge tooLarge;
+    if (!PictureSize(bytes, MaxImageSide(), MaxImagePixels, width, height, &tooLarge, fileSize)) {
+        if (!tooLarge.refused) return false;
+        const std::string size =
+            "its " + std::to_string(tooLarge.width) + " x " + std::to_string(tooLarge.height) + " pixels";
+        if (tooLarge.width > MaxImageSide() || tooLarge.height > MaxImageSide())
+            gRefusal = size + " pass the " + std::to_string(MaxImageSide()) + " pixels a picture's side may have";
+        else gRefusal = size + " pass the " + Grouped(MaxImagePixels) + " pixels a picture may have";
+        return false;
+    }
+    return !gBudget || gBudget->Take(static_cast<int64_t>(width) * height, gRefusal);
+}
+
 // A picture file read and its header checked, with the stamp of the file: the image of its size
 // (or of `cells` of it), whose pixels come from the file when they are first needed.
 TImagePtr LoadFileImage(const std::string& path, int flags, int cellWidth, int cellHeight, int first, int count) {
     PictureSource::Info info;
     std::string bytes;
-    if (path.empty() || !LoadBytes(path, bytes, FileKind::Picture, &info.stamp)) return nullptr;
-    if (!PictureSize(bytes, MaxImageSide(), MaxImagePixels, info.sheetWidth, info.sheetHeight)) return nullptr;
-    info.bytesHash = std::hash<std::string>{}(bytes);
+    if (!PictureFileSizeAllowed(path) ||
+        !LoadFileStart(path, kPictureHeaderBytes, bytes, FileKind::Picture, info.stamp))
+        return nullptr;
+    // Only the header is read here, the data when the pixels are decoded. A file whose header
+    // does not end within its start (a JPEG of large metadata, a TGA of a large colour map) is
+    // read whole for it.
+    bool sized = AdmitPicture(bytes, info.sheetWidth, info.sheetHeight, info.stamp.size);
+    if (!sized && ImageRefusal().empty() && static_cast<int64_t>(bytes.size()) < info.stamp.size) {
+        if (!LoadBytes(path, bytes, FileKind::Picture, &info.stamp)) return nullptr;
+        sized = AdmitPicture(bytes, info.sheetWidth, info.sheetHeight);
+    }
+    if (!sized) return nullptr;
+    info.bytesHash = StartHash(bytes);
     bytes = std::string();
     int frameWidth = info.sheetWidth, frameHeight = info.sheetHeight;
     if (cellWidth > 0 || count != 1 || first != 0) {
@@ -900,8 +994,8 @@ TPixmapPtr Decode(const std::string& bytes, const SizeLimits& limits, const std:
     if (size >= 8 && std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0) return DecodePNG(data, size, limits, keepGoing);
     if (size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF)
         return DecodeJPEG(data, size, limits, keepGoing);
-    if (size >= 2 && data[0] == 'B' && data[1] == 'M') return DecodeBMP(data, size, limits);
-    return DecodeTGA(data, size, limits);
+    if (size >= 2 && data[0] == 'B' && data[1] == 'M') return DecodeBMP(data, size, limits, keepGoing);
+    return DecodeTGA(data, size, limits, keepGoing);
 }
 
 }  // namespace
@@ -913,10 +1007,10 @@ TPixmapPtr DecodePixmap(const std::string& bytes, int64_t maxSide, int64_t maxPi
 }
 
 bool PictureSize(const std::string& bytes, int64_t maxSide, int64_t maxPixels, int& width, int& height,
-                 TPictureTooLarge* tooLarge) {
+                 TPictureTooLarge* tooLarge, int64_t fileSize) {
     if (tooLarge) *tooLarge = {};
     SizeLimits::Size size;
-    Decode(bytes, {maxSide, std::min(maxPixels, MaxImagePixels), tooLarge, &size}, nullptr);
+    Decode(bytes, {maxSide, std::min(maxPixels, MaxImagePixels), tooLarge, &size, fileSize}, nullptr);
     width = size.width;
     height = size.height;
     return size.passed;
@@ -924,8 +1018,28 @@ bool PictureSize(const std::string& bytes, int64_t maxSide, int64_t maxPixels, i
 
 TPixmapPtr LoadPixmap(const std::string& path) {
     std::string bytes;
-    if (path.empty() || !LoadBytes(path, bytes, FileKind::Picture)) return nullptr;
+    if (!PictureFileSizeAllowed(path) || !LoadBytes(path, bytes, FileKind::Picture)) return nullptr;
+    int width = 0, height = 0;
+    if (!AdmitPicture(bytes, width, height)) return nullptr;
     return LoadPixmapFromMemory(bytes);
+}
+
+const std::string& ImageRefusal() { return gRefusal; }
+
+TPictureBudget::TPictureBudget(int64_t& used, int64_t pixels) : outer_(gBudget), used_(used), pixels_(pixels) {
+    gBudget = this;
+}
+
+TPictureBudget::~TPictureBudget() { gBudget = outer_; }
+
+bool TPictureBudget::Take(int64_t pixels, std::string& refusal) {
+    if (pixels > pixels_ - used_) {
+        refusal = "its " + Grouped(pixels) + " pixels would take the pictures of this screen past their budget of " +
+                  Grouped(pixels_) + " pixels (" + Grouped(used_) + " taken)";
+        return false;
+    }
+    used_ += pixels;
+    return true;
 }
 
 std::string EncodePNG(const TPixmapPtr& pixmap, bool fast) {

@@ -82,9 +82,45 @@ TPixmapPtr DecodePixmap(const std::string& bytes, int64_t maxSide, int64_t maxPi
 // The size of the picture in the bytes as its header gives it, after every check DecodePixmap
 // makes before it decodes a pixel (its kind, its header, the limits, a size its data can hold);
 // false when DecodePixmap would refuse it there. Decodes nothing, allocates nothing for pixels.
-// Reads no global state and no GL.
+// With fileSize given, the bytes may be only the start of a file of that size, holding its
+// header: the size its data can hold is judged by the whole file (a PNG's skipped chunks
+// counted in). Reads no global state and no GL.
 bool PictureSize(const std::string& bytes, int64_t maxSide, int64_t maxPixels, int& width, int& height,
-                 TPictureTooLarge* tooLarge = nullptr);
+                 TPictureTooLarge* tooLarge = nullptr, int64_t fileSize = -1);
+// Why the main thread's last load of a picture from a file (LoadImage, LoadAnimImage, LoadPixmap
+// with a path) gave nothing, when it was for a limit, as the end of a sentence ("its 20000 x 10
+// pixels pass the 16384 pixels a picture's side may have"): a side, the pixels of one picture,
+// the budget of a screen's pictures, the size of the file. Empty when it was not a limit (no
+// file, a damaged one) or the load succeeded.
+const std::string& ImageRefusal();
+
+// ---- The pictures of one screen ----
+// The most pixels the pictures loaded with one screen may have together: 32 MB decoded. The
+// shipped data's largest screen, the map with its four pages, loads 5.7 million (two thirds);
+// the main menu 1 million.
+constexpr int64_t kScreenPicturePixels = int64_t(1) << 23;
+// While one lives (a screen loaded as a whole, and set up), every picture loaded from a file
+// (LoadImage, LoadAnimImage, LoadPixmap with a path) counts its pixels, as its header gives them,
+// against it: one that would take the sum past the budget is refused before anything of it is
+// decoded (ImageRefusal says so), and the pictures after it are still loaded while they fit.
+// The sum is the caller's (`used`), so that the loading and the setting up of one screen share
+// it. A picture loaded once and shared (a texture, a cached whole image) counts where it was
+// first loaded. Budgets nest: a picture counts against the innermost. Main thread.
+class TPictureBudget {
+public:
+    explicit TPictureBudget(int64_t& used, int64_t pixels = kScreenPicturePixels);
+    ~TPictureBudget();
+    TPictureBudget(const TPictureBudget&) = delete;
+    TPictureBudget& operator=(const TPictureBudget&) = delete;
+    // Counts the pixels when they fit; else false, the reason in `refusal`.
+    bool Take(int64_t pixels, std::string& refusal);
+
+private:
+    TPictureBudget* outer_;
+    int64_t& used_;
+    int64_t pixels_;
+};
+
 // Writes the pixmap as an RGBA PNG, atomically; false when it cannot be written. `fast`: several
 // times quicker for a larger file, for pictures only read back (the harness's screenshots).
 bool SavePixmapPNG(const TPixmapPtr& pixmap, const std::string& path, bool fast = false);

@@ -33,10 +33,8 @@ std::vector<TImagePtr> LoadAnimObjectFrames(const TBlockFilePtr& framesBlock, co
         if (!image) {
             if (damaged && entry == last) {
                 // Said as the file's fault.
-            } else if (FileType(ResolvePath(path)) != 1) {
-                ErrorNoFile(path, Here());
             } else {
-                ErrorImg(path, Here());
+                ReportPictureNotLoaded(path, Here());
             }
             // The frame keeps its place and shows the placeholder. A copy, so that its handle
             // does not move the placeholder everyone else draws.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/media/ImgTex.h"
+#include "engine/system/Error.h"
+#include "platform/Files.h"
 #include "platform/Graphics.h"
 
 TImagePtr TImg::_emptyImg;
@@ -15,6 +17,12 @@ constexpr int kEmptyCell = 8;
 constexpr int kEmptyFrame = 2;
 
 }  // namespace
+
+void ReportPictureNotLoaded(const std::string& path, const TReportPlace& place) {
+    if (FileType(ResolvePath(path)) != 1) ErrorNoFile(path, place);
+    else if (ImageRefusal().empty()) ErrorImg(path, place);
+    else ErrorImg(path + ": " + ImageRefusal(), place);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Placeholder

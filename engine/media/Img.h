@@ -10,6 +10,8 @@
 
 #include "platform/Image.h"
 
+struct TReportPlace;
+
 class TImg;
 class TImgTex;
 using TImgPtr = std::shared_ptr<TImg>;
@@ -88,6 +90,10 @@ public:
 TImgPtr LoadImg(const std::string& url, int flags = -1);
 // The texture at url with its sub-image list (no pixels).
 TImgTexPtr LoadTextureFile(const std::string& url, int flags = -1);
+// Says, once per path, that the picture file at path could not be loaded, right after the load
+// that failed: "no file" when nothing is there, else that it could not be loaded, with the limit
+// it passed when it was one (ImageRefusal).
+void ReportPictureNotLoaded(const std::string& path, const TReportPlace& place);
 
 // Wrappers that hide the kind of image. A null image draws the placeholder, measures 0 and
 // ignores handle changes.

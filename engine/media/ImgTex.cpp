@@ -48,15 +48,6 @@ std::string DecodeDescription(const std::string& bytes) {
     return out;
 }
 
-// A failed picture load: "no file" when nothing is there, else the file could not be decoded.
-void ReportImageLoad(const std::string& path, const TReportPlace& place) {
-    if (FileType(ResolvePath(path)) != 1) {
-        ErrorNoFile(path, place);
-    } else {
-        ErrorImg(path, place);
-    }
-}
-
 // What a request that cannot be met gets: a TImg with no picture, which draws the placeholder.
 TImgPtr MissingImg(const std::string& imgName, const std::string& imgUrl, int single, int imgFlags) {
     auto img = std::make_shared<TImg>();
@@ -89,7 +80,7 @@ int TImgTex::SetHandle(int hx, int hy) {
 int TImgTex::Load() {
     if (Img) return 0;
     Img = LoadImage(url, flags);
-    if (!Img) ReportImageLoad(url, Here());
+    if (!Img) ReportPictureNotLoaded(url, Here());
     return 0;
 }
 
@@ -233,7 +224,7 @@ TImgPtr TImgTex::LoadImgSingle(const std::string& imgUrl, int imgFlags) {
 
     TImagePtr image = LoadImage(imgUrl, -1);
     if (!image) {
-        ReportImageLoad(imgUrl, Here());
+        ReportPictureNotLoaded(imgUrl, Here());
         return MissingImg(imgUrl, imgUrl, 1, imgFlags);
     }
     auto img = std::make_shared<TImg>();

@@ -67,10 +67,7 @@ TAVOImagePtr LoadAVOImage(const std::string& url, int keepPixmap) {
     auto graphic = std::make_shared<TAVOImage>();
     TPixmapPtr pixels = FileType(url) == 1 ? LoadPixmap(url) : nullptr;
     if (pixels) graphic->image = LoadImage(pixels, -1);
-    if (!graphic->image) {
-        if (FileType(url) == 1) ErrorImg(url, Here());
-        else ErrorNoFile(url, Here());
-    }
+    if (!graphic->image) ReportPictureNotLoaded(url, Here());
     if (keepPixmap != 0) {
         graphic->_EdPixMap = pixels;
         graphic->_edName = StripAll(url) + "." + ExtractExt(url);

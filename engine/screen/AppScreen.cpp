@@ -194,6 +194,7 @@ int TAppScreen::LoadFromFile(const std::string& url) {
         // A damaged file was said above; what its objects make of the remains is not.
         std::optional<HeldContentReports> held;
         if (!whole) held.emplace(url);
+        const TPictureBudget pictures(PicturePixelsLoaded);
         _LoadObjects(GetBlockFile(root, "Objects"), &list);
     }
     return 0;
@@ -324,13 +325,17 @@ int TAppScreen::_SaveTextFile(const std::string& url) {
 }
 
 int TAppScreen::SetupAssets() {
+    const TPictureBudget pictures(PicturePixelsLoaded);
     const TAssetList assets = Assets;
     for (auto& asset : assets)
         if (asset && asset->doAutoLoad != 0) asset->LoadAsset();
     return 0;
 }
 
-int TAppScreen::Setup() { return OnSetup(); }
+int TAppScreen::Setup() {
+    const TPictureBudget pictures(PicturePixelsLoaded);
+    return OnSetup();
+}
 
 int TAppScreen::Init(const std::string& screenName, const std::string& url) {
     name = screenName;

@@ -73,6 +73,9 @@ public:
     // The pictures the screen (its objects and pop-ups) drew since it was last entered: asked
     // for ahead of its next visit (AskAhead).
     TPictureRecord PicturesShown;
+    // The pixels of the pictures loaded with the screen (its file's objects, its setting up),
+    // held to TPictureBudget's budget.
+    int64_t PicturePixelsLoaded = 0;
 
     // The screen whose file is being (or was last) loaded; the image and sound widgets read it.
     static TAppScreen* CurrentlyLoadingScreen;

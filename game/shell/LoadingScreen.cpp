@@ -77,16 +77,21 @@ int TLoadingScreen::FirstUpdate() {
 }
 
 int TLoadingScreen::BuildAssetsList() {
-    auto collect = [this](TAppScreen& screen) {
+    std::vector<TAppScreen*> screenOf;  // of each asset of AllAssetsList
+    auto collect = [this, &screenOf](TAppScreen& screen) {
         for (const auto& asset : screen.Assets)
-            if (asset && asset->doAutoLoad != 0) AllAssetsList.push_back(asset);
+            if (asset && asset->doAutoLoad != 0) {
+                AllAssetsList.push_back(asset);
+                screenOf.push_back(&screen);
+            }
     };
     for (const auto& screen : AllScreensList)
         if (screen) collect(*screen);
     for (const auto& popup : AllPopUpsList)
         if (popup) collect(*popup);
     std::unordered_map<std::string, size_t> itemOfKey;
-    for (const auto& asset : AllAssetsList) {
+    for (size_t i = 0; i < AllAssetsList.size(); ++i) {
+        const auto& asset = AllAssetsList[i];
         const std::string key = asset->LoadKey();
         if (!key.empty()) {
             const auto [at, added] = itemOfKey.emplace(key, AssetItems.size());
@@ -96,6 +101,7 @@ int TLoadingScreen::BuildAssetsList() {
             }
         }
         AssetItems.push_back({asset});
+        AssetItemScreens.push_back(screenOf[i]);
     }
     if (MaxLoadingSteps == 0) {
         MaxLoadingSteps = static_cast<int>(AssetItems.size() + AllScreensList.size());
@@ -142,6 +148,7 @@ int TLoadingScreen::Update_LoadingSetupPopUps() {
 
 int TLoadingScreen::Update_LoadingAssets() {
     if (LoadAssetsStatus < static_cast<int>(AssetItems.size())) {
+        const TPictureBudget pictures(AssetItemScreens[static_cast<size_t>(LoadAssetsStatus)]->PicturePixelsLoaded);
         for (const auto& asset : AssetItems[static_cast<size_t>(LoadAssetsStatus)]) asset->LoadAsset();
         CurrLoading = AssetItems[static_cast<size_t>(LoadAssetsStatus)].front()->url;
     }

@@ -45,6 +45,9 @@ public:
     // AllAssetsList by file read: each item the assets of one load key (TAsset::LoadKey), in the
     // order of their first asset; an asset without a key is an item of its own.
     std::vector<std::vector<std::shared_ptr<TAsset>>> AssetItems;
+    // The screen (or pop-up) of each item's first asset, whose budget of pictures its load counts
+    // against (TPictureBudget).
+    std::vector<TAppScreen*> AssetItemScreens;
     std::vector<std::shared_ptr<TAsset>> AllGlobalAssets;  // handed over by AddGlobalAsset
     int CurrStep = 0;
     std::string CurrLoading;  // label of the item handled last (not drawn)

@@ -393,8 +393,9 @@ TEST(PixmapTest, APngsTextAndProfileChunksAreSkippedUnread) {
     EXPECT_FALSE(DecodePixmap(lying, 100, 100));
 }
 
-TEST(PixmapTest, APngDecodeStopsAtTheNextPieceOnceItsCallerGivesUp) {
-    // 1024 x 1024 of noise: some 4 MB of data, hundreds of pieces.
+TEST(PixmapTest, ADecodeStopsAtItsNextQuestionOnceItsCallerGivesUp) {
+    // 1024 x 1024 of noise: a PNG of some 4 MB of data, hundreds of pieces; a BMP and a TGA of
+    // 3 MB, asked about every 65,536 pixels.
     auto p = CreatePixmap(1024, 1024);
     uint32_t state = 1;
     for (int y = 0; y < 1024; ++y)
@@ -402,15 +403,32 @@ TEST(PixmapTest, APngDecodeStopsAtTheNextPieceOnceItsCallerGivesUp) {
             state = state * 1664525u + 1013904223u;
             p->WritePixel(x, y, int(state | 0xFF000000u));
         }
-    const std::string png = EncodePNG(p, true);
-    int asked = 0;
-    ASSERT_TRUE(DecodePixmap(png, 2048, int64_t(1) << 22, nullptr, [&asked] { return ++asked > 0; }));
-    ASSERT_GT(asked, 100);
-    for (int stopAt : {1, 2, asked / 2}) {
-        SCOPED_TRACE(stopAt);
-        int questions = 0;
-        EXPECT_FALSE(DecodePixmap(png, 2048, int64_t(1) << 22, nullptr, [&] { return ++questions < stopAt; }));
-        EXPECT_EQ(questions, stopAt);
+    std::string bgr;
+    for (int y = 0; y < 1024; ++y)
+        for (int x = 0; x < 1024; ++x) {
+            const uint8_t* d = p->PixelPtr(x, y);
+            bgr += Bytes({d[2], d[1], d[0]});
+        }
+    const struct {
+        const char* kind;
+        std::string bytes;
+        int leastAsked;
+    } cases[] = {
+        {"png", EncodePNG(p, true), 100},
+        {"bmp", Bmp(1024, 1024, 24, 0, "", bgr), 16},
+        {"tga", Tga(0, 2, 0, 0, 1024, 1024, 24, 0, bgr), 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        int asked = 0;
+        ASSERT_TRUE(DecodePixmap(c.bytes, 2048, int64_t(1) << 22, nullptr, [&asked] { return ++asked > 0; }));
+        ASSERT_GE(asked, c.leastAsked);
+        for (int stopAt : {1, 2, asked / 2}) {
+            SCOPED_TRACE(stopAt);
+            int questions = 0;
+            EXPECT_FALSE(DecodePixmap(c.bytes, 2048, int64_t(1) << 22, nullptr, [&] { return ++questions < stopAt; }));
+            EXPECT_EQ(questions, stopAt);
+        }
     }
 }
 
@@ -584,11 +602,54 @@ TEST(ImageTest, DecodingOnTheMainThreadGivesUpOnceTheProgramIsToQuit) {
     testsupport::WriteFileBytes(dir.file("p.png"), EncodePNG(picture));
     testsupport::WriteFileBytes(dir.file("p.jpg"),
                                 Jpeg(64, 64, 1, std::vector<uint8_t>(64 * 64, 90), {.progressive = true}));
+    testsupport::WriteFileBytes(dir.file("p.bmp"), Bmp(64, 64, 24, 0, "", std::string(64 * 64 * 3, '\x7f')));
+    testsupport::WriteFileBytes(dir.file("p.tga"), Tga(0, 2, 0, 0, 64, 64, 24, 0, std::string(64 * 64 * 3, '\x7f')));
     const TImagePtr image = LoadImage(dir.file("p.png"), 0);
     ASSERT_TRUE(image);
+    const char* const kinds[] = {"p.png", "p.jpg", "p.bmp", "p.tga"};
     InjectQuit();
-    for (const char* name : {"p.png", "p.jpg"}) EXPECT_FALSE(LoadPixmap(dir.file(name))) << name;
+    for (const char* name : kinds) EXPECT_FALSE(LoadPixmap(dir.file(name))) << name;
     EXPECT_FALSE(LockImage(image));
     ResetInput();
-    for (const char* name : {"p.png", "p.jpg"}) EXPECT_TRUE(LoadPixmap(dir.file(name))) << name;
+    for (const char* name : kinds) EXPECT_TRUE(LoadPixmap(dir.file(name))) << name;
 }
+
+namespace {
+
+// The pictures loaded from files while a budget lives count their pixels against it, as their
+// headers give them: one that would pass it is refused before it is decoded, said why, and those
+// after it still load while they fit; a budget nested inside another counts its own.
+TEST(ImageTest, APictureThatWouldPassItsScreensBudgetIsRefusedBeforeItIsDecoded) {
+    testsupport::TempDir dir;
+    for (const int side : {64, 16}) {
+        auto picture = CreatePixmap(side, side);
+        picture->ClearPixels(int(kRed));
+        testsupport::WriteFileBytes(dir.file("p" + std::to_string(side) + ".png"), EncodePNG(picture));
+    }
+    const std::string big = dir.file("p64.png"), small = dir.file("p16.png");
+    int64_t used = 0, innerUsed = 0;
+    {
+        const TPictureBudget budget(used, 10000);
+        EXPECT_TRUE(LoadImage(big));
+        EXPECT_TRUE(LoadAnimImage(big, 32, 32, 0, 2));  // the whole sheet is decoded for its cells
+        EXPECT_EQ(used, 8192);
+        EXPECT_FALSE(LoadImage(big));
+        EXPECT_EQ(ImageRefusal(),
+                  "its 4,096 pixels would take the pictures of this screen past their budget of 10,000 pixels "
+                  "(8,192 taken)");
+        EXPECT_FALSE(LoadPixmap(big));
+        EXPECT_TRUE(LoadImage(small));
+        EXPECT_TRUE(ImageRefusal().empty());
+        {
+            const TPictureBudget inner(innerUsed, 5000);
+            EXPECT_TRUE(LoadImage(big));
+            EXPECT_FALSE(LoadImage(big));
+        }
+        EXPECT_EQ(used, 8192 + 256);
+        EXPECT_EQ(innerUsed, 4096);
+    }
+    EXPECT_TRUE(LoadImage(big)) << "no budget once it ended";
+    EXPECT_EQ(used, 8192 + 256);
+}
+
+}  // namespace

@@ -25,6 +25,12 @@ inline std::string PngWith(const std::string& png, const std::string& chunks) {
     return png.substr(0, 33) + chunks + png.substr(33);
 }
 
+// The same PNG with a header claiming w x h pixels (its checksum made good): a picture refused
+// for its size before its data is looked at.
+inline std::string PngClaiming(const std::string& png, uint32_t w, uint32_t h) {
+    return png.substr(0, 8) + PngChunk("IHDR", Be32(w) + Be32(h) + png.substr(24, 5)) + png.substr(33);
+}
+
 // `n` zTXt chunks, each of 8 MB of zeros packed into some 8 KB: costly to unpack, cheap to send.
 inline std::string CompressedTextChunks(int n) {
     const std::string zeros(8 << 20, '\0');

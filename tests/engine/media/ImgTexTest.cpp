@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/system/Paths.h"
+#include "platform/Files.h"
 #include "platform/Image.h"
 #include "platform/Strings.h"
+#include "support/Png.h"
 #include "support/TestSupport.h"
 
 using testsupport::TempDir;
@@ -204,6 +210,43 @@ TEST_F(ImgTexTest, ADescriptionCutShortIsReportedOnceNotForEveryPictureItLacks) 
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "ERROR ( File: ImgTex  Code: TImgTex::LoadTex ) Texture description '" + Lower(dir.file("cut.txt")) +
                        "' is cut short; the pictures it lacks are drawn as placeholders\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A picture refused for a limit is said in one line that names the file and the limit: a side, a
+// picture's pixels, the budget of the screen's pictures, the size of its file.
+TEST_F(ImgTexTest, APictureRefusedForALimitIsSaidInOneLineNamingTheLimit) {
+    TPixmapPtr pixel = CreatePixmap(1, 1);
+    const std::string png = EncodePNG(pixel);
+    WriteFileBytes(dir.file("wide.png"), testsupport::PngClaiming(png, 20000, 1));
+    WriteFileBytes(dir.file("many.png"), testsupport::PngClaiming(png, 16384, 8192));
+    WritePng(dir.file("fits.png"), 64, 64, int(0xFF00FF00));
+    WriteFileBytes(dir.file("huge.png"), png);
+    ASSERT_EQ(truncate(dir.file("huge.png").c_str(), MaxFileBytes(FileKind::Picture) + 1), 0);
+    int64_t used = 3000;
+    const TPictureBudget budget(used, 6000);
+    const std::string start = "ERROR ( File: ImgTex  Code: TImgTex::LoadImgSingle ) Couldn't load TImg object! Url = ";
+    const struct {
+        std::string file, reason;
+    } cases[] = {
+        {"wide.png", "its 20000 x 1 pixels pass the 16384 pixels a picture's side may have"},
+        {"many.png", "its 16384 x 8192 pixels pass the 67,108,864 pixels a picture may have"},
+        {"fits.png",
+         "its 4,096 pixels would take the pictures of this screen past their budget of 6,000 pixels (3,000 taken)"},
+        {"huge.png", "its file is larger than the 269,484,032 bytes a picture's file may have"},
+    };
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const TImgPtr img = LoadImg(dir.file(c.file), -1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), start + dir.file(c.file) + ": " + c.reason + "\n");
+        EXPECT_EQ(err, "") << c.file;
+        EXPECT_EQ(img->image, nullptr) << c.file;
+    }
 }
 
 }  // namespace
