@@ -14,10 +14,7 @@
 
 namespace {
 
-void DefaultLog(const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
-}
+void DefaultLog(const std::string& line) { PrintErrorLine("%s", line.c_str()); }
 
 // The version reply is a line of text: anything bigger is no reply of the launcher's.
 constexpr int64_t kMaxReplyBytes = 64 * 1024;

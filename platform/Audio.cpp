@@ -18,6 +18,7 @@
 #include "platform/AudioStream.h"
 #include "platform/DecodeWorker.h"
 #include "platform/Files.h"
+#include "platform/Strings.h"
 
 // ---------------------------------------------------------------------------------------------
 // Sounds and channels.
@@ -224,7 +225,7 @@ std::vector<Uint8> ConvertForDevice(const TAudioSample& a, Uint16 format, int ch
             int got = avail > 0 ? SDL_AudioStreamGet(stream, out.data(), avail) : 0;
             out.resize(static_cast<size_t>(std::max(got, 0)));
         } catch (const std::bad_alloc&) {
-            std::fprintf(stderr, "A sound does not fit in memory in the sound device's format; it is not played\n");
+            PrintErrorLine("A sound does not fit in memory in the sound device's format; it is not played");
             out = std::vector<Uint8>();
         }
     }

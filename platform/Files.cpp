@@ -22,6 +22,7 @@
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <unordered_set>
 #include <string_view>
 #include <sstream>
 #include <utility>
@@ -502,6 +503,7 @@ int64_t MaxFileLines(FileKind kind) { return kind == FileKind::Text ? kMaxTextLi
 struct TFolderBudget::State {
     std::mutex lock;
     std::unordered_map<std::string, int64_t> files;
+    std::unordered_set<std::string> refused;
     int64_t held = 0;
 };
 
@@ -529,10 +531,17 @@ bool TFolderBudget::Take(const std::string& path, int64_t amount, int64_t& besid
     return true;
 }
 
+bool TFolderBudget::FirstRefusal(const std::string& path) {
+    State& s = *state_;
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.refused.insert(path).second;
+}
+
 void TFolderBudget::Reset() {
     State& s = *state_;
     std::lock_guard<std::mutex> guard(s.lock);
     s.files.clear();
+    s.refused.clear();
     s.held = 0;
 }
 
@@ -668,7 +677,10 @@ bool LoadResolvedBytes(const std::string& p, bool followLastLink, std::string& o
             const ssize_t n =
                 full ? ::read(fd.get(), more, sizeof more) : ::read(fd.get(), data.data() + got, data.size() - got);
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) return false;
+            if (n < 0) {
+                PrintErrorLine("The file '%s' could not be read (%s); it is not read", p.c_str(), std::strerror(errno));
+                return false;
+            }
             if (n == 0) break;
             if (full) {
                 if (static_cast<int64_t>(got + static_cast<size_t>(n)) > cap)
@@ -695,6 +707,7 @@ bool LoadResolvedBytes(const std::string& p, bool followLastLink, std::string& o
         std::string real = ResolvedRealPath(p);
         if (real.empty()) real = p;
         if (int64_t besides = 0; !FolderTextLines().Take(real, lines, besides)) {
+            if (!FolderTextLines().FirstRefusal(real)) return false;
             PrintErrorLine(
                 "The file '%s' has %lld lines, more than all text files together may have (%lld, %lld of "
                 "them read already); it is not read",

@@ -85,6 +85,9 @@ public:
     // Counts the file at path as holding `amount` (when more than it held before), when that fits
     // in the budget; false leaves the count as it was. `besides` is what the other files hold.
     bool Take(const std::string& path, int64_t amount, int64_t& besides);
+    // True the first time it is asked for the file at path: its refusal is told once, however
+    // many screens ask for the file.
+    bool FirstRefusal(const std::string& path);
     // Forgets every file (tests, and a new run of the data).
     void Reset();
 

@@ -27,6 +27,7 @@
 #include "platform/GLTexture.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
+#include "platform/Strings.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ TPixmapPtr NewPixmap(int width, int height) {
         p->pixels.assign(static_cast<size_t>(p->pitch) * height, 0);
         return p;
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "A picture of %d x %d pixels does not fit in memory; it is not made\n", width, height);
+        PrintErrorLine("A picture of %d x %d pixels does not fit in memory; it is not made", width, height);
         return nullptr;
     }
 }
@@ -647,7 +648,8 @@ void TellLargeDecode(const std::string& path, int width, int height) {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("timing picture-decode %.3f %d %d %ld %s\n", ms, width, height, usage.ru_maxrss, path.c_str());
+    std::printf("timing picture-decode %.3f %d %d %ld %s\n", ms, width, height, usage.ru_maxrss,
+                ConsoleText(path).c_str());
     std::fflush(stdout);
 }
 
@@ -691,7 +693,7 @@ public:
             return false;
         }
         if (!outcome->failure.empty()) {
-            if (!told_) std::fprintf(stderr, "%s\n", outcome->failure.c_str());
+            if (!told_) PrintErrorLine("%s", outcome->failure.c_str());
             told_ = true;
             return false;
         }

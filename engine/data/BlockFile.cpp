@@ -1217,7 +1217,9 @@ void ReadWithinBudget(TBlockFile& root, Q& q, const std::string& name, const std
     if (refused.empty()) return;
     TBlockFileList().swap(root.SubFiles);
     ++gReadProblems;
-    Error("The block file " + name + " " + refused + "; it is not read!", Here());
+    // Told once for the file, however many screens ask for it.
+    if (!budgetPath || FirstReportAbout(*budgetPath))
+        Error("The block file " + name + " " + refused + "; it is not read!", Here());
 }
 
 // A text read into a new root named `name` upper-cased (see ReadWithinBudget for budgetPath).
@@ -1384,9 +1386,8 @@ TBlockFilePtr LoadBlockFileChecked(const std::string& path, bool& whole) {
     std::string text;
     if (BlockFileMissing(path, Here())) return CreateBlockFile(path);
     if (!LoadBytes(path, text)) {
-        // There, but refused (too large, or outside the game's folders: the reason is on the
-        // error stream) or unreadable.
-        Error("Couldn't read the block file " + path + "; it is left out!", Here());
+        // There, but refused (too large, too many lines, past the budget of all texts, outside
+        // the game's folders, unreadable): the reading said why, in one line.
         return CreateBlockFile(path);
     }
     // Plain ASCII needs no decoding; a byte-order mark or Latin-1 bytes do.

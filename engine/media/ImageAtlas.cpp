@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/media/ImgTex.h"
+#include "platform/Strings.h"
 
 namespace {
 
@@ -114,8 +115,8 @@ std::vector<TImgPtr> LoadImgAtlas(const std::string& name, const std::vector<std
             if (widths[i] == 0) continue;
             TPixmapPtr p = LoadPixmap(paths[i]);
             if (!p || p->width != widths[i] || p->height != heights[i]) {
-                std::fprintf(stderr, "The picture %s can no longer be read as it was loaded; %s is not drawn\n",
-                             paths[i].c_str(), name.c_str());
+                PrintErrorLine("The picture %s can no longer be read as it was loaded; %s is not drawn",
+                               paths[i].c_str(), name.c_str());
                 return false;
             }
             Place(*p, atlas, layout.x[i], layout.y[i]);

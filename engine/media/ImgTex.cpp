@@ -163,8 +163,10 @@ TImgTexPtr TImgTex::LoadTex(const std::string& texUrl, int texFlags) {
     const FileBeingRead reading(descPath);
 
     std::string bytes;
-    if (FileType(ResolvePath(descPath)) != 1 || !LoadBytes(descPath, bytes)) {
-        ErrorNoFile(descPath, Here());
+    const bool there = FileType(ResolvePath(descPath)) == 1;
+    if (!there || !LoadBytes(descPath, bytes)) {
+        // A description there but refused: its reading said why, in one line.
+        if (!there) ErrorNoFile(descPath, Here());
         tex->isDescriptionDamaged = 1;
     } else {
         std::vector<std::string> lines = SplitStringByChar(DecodeDescription(bytes), "\n");

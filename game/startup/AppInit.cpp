@@ -25,6 +25,7 @@
 #include "engine/system/Paths.h"
 #include "engine/data/Settings.h"
 #include "engine/screen/MouseCursor.h"
+#include "platform/Strings.h"
 #include "engine/ui/UI_Object.h"
 #include "game/effects/EffectsStartup.h"
 #include "game/effects/EngParticle.h"
@@ -265,7 +266,7 @@ bool AppInitLock() {
                                      "that is open.";
             // Said to whoever started it: on the terminal, in plain words, and in a dialog of the
             // desktop for a start from the menu.
-            std::fprintf(stderr, "%s\n", text.c_str());
+            PrintErrorLine("%s", text.c_str());
             ShowPlainDialog("Quiltora", text);
             return false;
         }

@@ -528,7 +528,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!line.error.empty()) {
-        std::fprintf(stderr, "quiltora: %s\n%s", line.error.c_str(), line.unknown ? UsageText().c_str() : "");
+        PrintErrorLine("quiltora: %s", line.error.c_str());
+        if (line.unknown) std::fputs(UsageText().c_str(), stderr);
         return 2;
     }
     const HarnessOptions& options = line.harness;

@@ -441,7 +441,7 @@ TEST(Files, ALinkRacedAgainstTheGateNeverOpensAFileOutside) {
 // if it were missing: no load throws out of the platform layer.
 // The lines of every text and block file read add up to one budget, each file counted once by
 // its path at the most it held (read again, it costs nothing more): a file past what is left is
-// refused with one line naming it and the budget.
+// refused with one line naming it and the budget, once however often it is asked for.
 TEST(Files, AllTextFilesTogetherKeepOneBudgetOfLines) {
     FolderTextLines().Reset();
     testsupport::TempDir dir;
@@ -473,6 +473,12 @@ TEST(Files, AllTextFilesTogetherKeepOneBudgetOfLines) {
                            "1048576 of them read already); it is not read\n"))
             << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
+    {
+        // Asked for again (by another screen), it is refused again without a second line.
+        ErrorLines lines;
+        EXPECT_FALSE(LoadBytes(one, out, FileKind::Text));
+        EXPECT_EQ(lines.Text(), "");
     }
     FolderTextLines().Reset();
     EXPECT_TRUE(LoadBytes(one, out, FileKind::Text));
