@@ -367,15 +367,22 @@ std::string ConsoleExcerpt(std::string_view text, size_t maxBytes) {
 }
 
 void PrintErrorLine(const char* format, ...) {
+    // Most lines fit the small buffer; a longer one is formatted again at its length (the list
+    // started anew rather than copied).
+    char small[512];
     std::va_list args;
     va_start(args, format);
-    std::va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, format, args);
+    const int n = std::vsnprintf(small, sizeof small, format, args);
     va_end(args);
-    std::string line(n > 0 ? static_cast<size_t>(n) : 0, '\0');
-    if (n > 0) std::vsnprintf(line.data(), line.size() + 1, format, again);
-    va_end(again);
+    std::string line;
+    if (n > 0 && static_cast<size_t>(n) < sizeof small) {
+        line.assign(small, static_cast<size_t>(n));
+    } else if (n > 0) {
+        line.resize(static_cast<size_t>(n));
+        va_start(args, format);
+        std::vsnprintf(line.data(), line.size() + 1, format, args);
+        va_end(args);
+    }
     const std::string shown = ConsoleText(line) + "\n";
     std::fwrite(shown.data(), 1, shown.size(), stderr);
     std::fflush(stderr);

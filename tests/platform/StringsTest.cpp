@@ -74,6 +74,16 @@ TEST(Strings, EscapedBytesAreTheMarkAndTwoUpperCaseHexDigits) {
     EXPECT_EQ(EscapeBytes("", '%', structural), "");
 }
 
+// A line on the error stream is written whole and escaped, however long its parts.
+TEST(Strings, AnErrorLineIsWrittenWholeAndEscapedAtAnyLength) {
+    for (const size_t length : {size_t{0}, size_t{10}, size_t{499}, size_t{511}, size_t{512}, size_t{5000}}) {
+        const std::string name(length, 'n');
+        testing::internal::CaptureStderr();
+        PrintErrorLine("The file '%s\x1b' (%d)", name.c_str(), 7);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "The file '" + name + "\\x1B' (7)\n") << length;
+    }
+}
+
 TEST(Strings, AConsoleExcerptIsEscapedAndBounded) {
     const struct {
         std::string text;
