@@ -369,10 +369,11 @@ std::string ConsoleExcerpt(std::string_view text, size_t maxBytes) {
 void PrintErrorLine(const char* format, ...) {
     // Most lines fit the small buffer; a longer one is formatted again at its length (the list
     // started anew rather than copied).
+    // (clang-tidy's analyzer, run over several files at once, loses the va_start of this list.)
     char small[512];
     std::va_list args;
     va_start(args, format);
-    const int n = std::vsnprintf(small, sizeof small, format, args);
+    const int n = std::vsnprintf(small, sizeof small, format, args);  // NOLINT(clang-analyzer-valist.Uninitialized)
     va_end(args);
     std::string line;
     if (n > 0 && static_cast<size_t>(n) < sizeof small) {
@@ -380,7 +381,7 @@ void PrintErrorLine(const char* format, ...) {
     } else if (n > 0) {
         line.resize(static_cast<size_t>(n));
         va_start(args, format);
-        std::vsnprintf(line.data(), line.size() + 1, format, args);
+        std::vsnprintf(line.data(), line.size() + 1, format, args);  // NOLINT(clang-analyzer-valist.Uninitialized)
         va_end(args);
     }
     const std::string shown = ConsoleText(line) + "\n";
