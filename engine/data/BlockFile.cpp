@@ -1162,9 +1162,10 @@ void CountTree(const TBlockFile& root, int64_t& nodes, int64_t& values) {
 // Reads the queue into root, named `name`, within the limits of one file, and when `budgetPath`
 // is given within what is left of the folder's budgets (then charged with what it became): a text
 // that holds more, nests deeper, or does not fit in memory is refused whole with one line naming
-// the limit it passed (root left empty, counted as a problem of the text).
+// the limit it passed (root left empty, counted as a problem of the text). Returns whether it was
+// read (false: refused).
 template <class Q>
-void ReadWithinBudget(TBlockFile& root, Q& q, const std::string& name, const std::string* budgetPath = nullptr) {
+bool ReadWithinBudget(TBlockFile& root, Q& q, const std::string& name, const std::string* budgetPath = nullptr) {
     ReadLimits limits;
     int64_t nodesBesides = 0, valuesBesides = 0;
     if (budgetPath) {
@@ -1214,21 +1215,25 @@ void ReadWithinBudget(TBlockFile& root, Q& q, const std::string& name, const std
         else if (!FolderValues().Take(*budgetPath, values, valuesBesides))
             refused = folder(kMaxFolderBlockFileValues, "values", valuesBesides);
     }
-    if (refused.empty()) return;
+    if (refused.empty()) return true;
     TBlockFileList().swap(root.SubFiles);
     ++gReadProblems;
     // Told once for the file, however many screens ask for it.
     if (!budgetPath || FirstReportAbout(*budgetPath))
         Error("The block file " + name + " " + refused + "; it is not read!", Here());
+    return false;
 }
 
-// A text read into a new root named `name` upper-cased (see ReadWithinBudget for budgetPath).
-TBlockFilePtr ParseText(std::string_view text, const std::string& name, const std::string* budgetPath) {
+// A text read into a new root named `name` upper-cased (see ReadWithinBudget for budgetPath);
+// `read`, when given, tells whether it was read or refused.
+TBlockFilePtr ParseText(std::string_view text, const std::string& name, const std::string* budgetPath,
+                        bool* read = nullptr) {
     auto root = std::make_shared<TBlockFile>();
     root->name = NameUpper(name);
     TokenStream ts(text);
     StreamQueue q{ts};
-    ReadWithinBudget(*root, q, name, budgetPath);
+    const bool wasRead = ReadWithinBudget(*root, q, name, budgetPath);
+    if (read) *read = wasRead;
     return root;
 }
 
@@ -1353,9 +1358,10 @@ TBlockFilePtr LoadBlockFile(const std::string& path) {
 }
 
 namespace {
-TBlockFilePtr ParseChecked(std::string_view text, const std::string& name, bool& whole, const std::string* budgetPath) {
+TBlockFilePtr ParseChecked(std::string_view text, const std::string& name, bool& whole, const std::string* budgetPath,
+                           bool* read = nullptr) {
     const int problemsBefore = gReadProblems;
-    TBlockFilePtr root = ParseText(text, name, budgetPath);
+    TBlockFilePtr root = ParseText(text, name, budgetPath, read);
     whole = gReadProblems == problemsBefore;
     return root;
 }
@@ -1382,7 +1388,14 @@ TBlockFilePtr LoadBlockFileOrNull(const std::string& path, const TReportPlace& p
 }
 
 TBlockFilePtr LoadBlockFileChecked(const std::string& path, bool& whole) {
-    whole = false;
+    TBlockFileRead read = TBlockFileRead::Unread;
+    TBlockFilePtr root = LoadBlockFileChecked(path, read);
+    whole = read == TBlockFileRead::Whole;
+    return root;
+}
+
+TBlockFilePtr LoadBlockFileChecked(const std::string& path, TBlockFileRead& read) {
+    read = TBlockFileRead::Unread;
     std::string text;
     if (BlockFileMissing(path, Here())) return CreateBlockFile(path);
     if (!LoadBytes(path, text)) {
@@ -1400,7 +1413,9 @@ TBlockFilePtr LoadBlockFileChecked(const std::string& path, bool& whole) {
     // Counted against the folder's budgets by the file it is, however its path is spelled.
     std::string real = ResolvedRealPath(path);
     if (real.empty()) real = path;
-    TBlockFilePtr root = ParseChecked(text, path, whole, &real);
+    bool whole = false, wasRead = false;
+    TBlockFilePtr root = ParseChecked(text, path, whole, &real, &wasRead);
+    read = !wasRead ? TBlockFileRead::Unread : whole ? TBlockFileRead::Whole : TBlockFileRead::Damaged;
     // The root keeps the path as given, so that saving it again writes the same file.
     root->name = path;
     return root;

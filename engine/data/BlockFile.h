@@ -208,6 +208,11 @@ TBlockFilePtr LoadBlockFile(const std::string& path);
 // no syntax error, every block was closed and no "}" closed a block that was never opened. A
 // file cut short or damaged reads as far as it goes and gives false (a missing one too).
 TBlockFilePtr LoadBlockFileChecked(const std::string& path, bool& whole);
+// How a block file was read: whole; damaged (read as far as it goes); or not read at all (missing,
+// or refused for a limit or a budget), which the reading has told in its own line already, so a
+// caller says nothing more of it.
+enum class TBlockFileRead { Whole, Damaged, Unread };
+TBlockFilePtr LoadBlockFileChecked(const std::string& path, TBlockFileRead& read);
 // LoadBlockFile for a caller to which a missing file means nothing to read (a level): the missing
 // file is reported as the caller's, at place, and gives null.
 TBlockFilePtr LoadBlockFileOrNull(const std::string& path, const TReportPlace& place);

@@ -91,9 +91,10 @@ TAnimDataPtr TAnimObject::GetAnim(int animId) const {
 TAnimObjectPtr LoadAnimObject(const std::string& path, int flags) {
     const FileBeingRead reading(path);
     auto obj = std::make_shared<TAnimObject>();
-    bool whole = false;
-    TBlockFilePtr root = LoadBlockFileChecked(path, whole);
-    const bool damaged = !whole && FileType(ResolvePath(path)) == 1;
+    TBlockFileRead read = TBlockFileRead::Unread;
+    TBlockFilePtr root = LoadBlockFileChecked(path, read);
+    // A missing file, or one refused whole, was told by its reading.
+    const bool damaged = read == TBlockFileRead::Damaged;
     // Said once, however many objects load the file.
     if (damaged && FirstReportAbout(path))
         Error("Animation file '" + path + "' is damaged; using what it holds", Here());

@@ -178,11 +178,12 @@ int TAppScreen::LoadFromFile(const std::string& url) {
         return 0;
     }
     TAsset::CurrScreen = this;
-    bool whole = false;
-    TBlockFilePtr root = LoadBlockFileChecked(url, whole);
+    TBlockFileRead read = TBlockFileRead::Unread;
+    TBlockFilePtr root = LoadBlockFileChecked(url, read);
+    const bool whole = read == TBlockFileRead::Whole;
     isFileDamaged = whole ? 0 : 1;
-    // What a damaged file still holds is used.
-    if (!whole) Error("Screen file '" + url + "' is damaged; loading what it holds", Here());
+    // What a damaged file still holds is used. A file refused whole was told by its reading.
+    if (read == TBlockFileRead::Damaged) Error("Screen file '" + url + "' is damaged; loading what it holds", Here());
     FileUrl = url;
     TextFileUrl = DefaultTextFileUrl(FileUrl);
     CurrentlyLoadingScreen = this;

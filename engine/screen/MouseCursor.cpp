@@ -64,7 +64,10 @@ void Mouse::LoadCursors() {
         Warning("No \"Mouse.dat\" file found in App folder!");
         return;
     }
-    TBlockFilePtr file = LoadBlockFile(path);
+    TBlockFileRead read = TBlockFileRead::Unread;
+    TBlockFilePtr file = LoadBlockFileChecked(path, read);
+    // Refused whole (a limit or a budget), which its reading told: the system's cursor is used.
+    if (read == TBlockFileRead::Unread) return;
     for (const TBlockFilePtr& block : GetBlockFilesList(file, "CURSOR")) {
         auto cursor = std::make_shared<TMouseCursor>();
         cursor->Load(block);

@@ -531,15 +531,28 @@ TEST(BlockFileFiles, CheckedLoadTellsWholeFilesFromDamagedOnes) {
         bool whole = !c.whole;
         testing::internal::CaptureStdout();
         auto root = LoadBlockFileChecked(dir.file("f.dat"), whole);
+        TBlockFileRead read = TBlockFileRead::Unread;
+        LoadBlockFileChecked(dir.file("f.dat"), read);
         testing::internal::GetCapturedStdout();
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(whole, c.whole);
+        EXPECT_EQ(read, c.whole ? TBlockFileRead::Whole : TBlockFileRead::Damaged);
     }
-    bool whole = true;
-    testing::internal::CaptureStdout();
-    LoadBlockFileChecked(dir.file("none.dat"), whole);
-    testing::internal::GetCapturedStdout();
-    EXPECT_FALSE(whole);
+    // Missing, or refused whole: not read at all, which its reading told.
+    std::string deep;
+    for (size_t i = 0; i <= kMaxBlockDepth; ++i) deep += "a{";
+    testsupport::WriteFileBytes(dir.file("deep.dat"), deep);
+    for (const char* name : {"none.dat", "deep.dat"}) {
+        SCOPED_TRACE(name);
+        bool whole = true;
+        TBlockFileRead read = TBlockFileRead::Whole;
+        testing::internal::CaptureStdout();
+        LoadBlockFileChecked(dir.file(name), whole);
+        LoadBlockFileChecked(dir.file(name), read);
+        testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(whole);
+        EXPECT_EQ(read, TBlockFileRead::Unread);
+    }
 }
 
 // The block files of the data folder together keep one budget of blocks and entries and one of

@@ -150,6 +150,21 @@ TEST_F(AppScreenTest, ReportsCarryTheirExactTexts) {
     EXPECT_EQ(screen->FileUrl, missing);
     EXPECT_EQ(TAsset::CurrScreen, nullptr);
 
+    // A screen file refused whole (nested past the reader's limit) is told by its reading alone,
+    // not called damaged as well.
+    const std::string deep = dir.path() + "/Deep.AppScreen";
+    std::string braces;
+    for (size_t i = 0; i <= kMaxBlockDepth; ++i) braces += "Objects{\n";
+    WriteFileBytes(deep, braces);
+    WriteFileBytes(LocalizeDir + "Deep.txt", "Play\n");
+    Errors().clear();
+    testing::internal::CaptureStdout();
+    MakeScreen("Deep")->LoadFromFile(deep);
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(Errors().size(), 1u) << (Errors().empty() ? "" : Errors().back());
+    EXPECT_NE(Errors()[0].find("nests blocks deeper than 1000 levels; it is not read!"), std::string::npos);
+    Errors().clear();
+
     // A screen file whose text file is missing: loaded without texts.
     WriteFileBytes(menuFile, "Data{\nName = \"Menu\"\n}\n");
     screen->LoadFromFile(menuFile);

@@ -143,6 +143,20 @@ TEST_F(MouseCursorTest, MissingFileUnknownNamesAndIdsAreWarnedAboutAndGiveNothin
     ASSERT_EQ(Mouse::CursorsList.size(), 2u);
     EXPECT_EQ(Mouse::DefaultCursor, nullptr);
 
+    // A file refused whole (nested past the reader's limit): its reading's line alone, no cursors.
+    Mouse::Reset();
+    std::string deep;
+    for (size_t i = 0; i <= kMaxBlockDepth; ++i) deep += "CURSOR{\n";
+    WriteMouseDat(deep);
+    const std::string refused = Load();
+    EXPECT_EQ(std::count(refused.begin(), refused.end(), '\n'), 1) << refused;
+    EXPECT_NE(refused.find("nests blocks deeper than 1000 levels; it is not read!"), std::string::npos) << refused;
+    EXPECT_TRUE(Mouse::CursorsList.empty());
+    WriteMouseDat(
+        "CURSOR{\n Id = 1\n Name = \"Arrow\"\n}\nCURSOR{\n Id = 2\n Name = \"Hand\"\n}\n"
+        "SETTINGS{\n DefaultCursor = 9\n}\n");
+    Load();
+
     // Names ignore case; an unknown name is warned about upper-cased and clears the cursor.
     const struct {
         std::string name;  // empty: choose by id
