@@ -3,6 +3,7 @@
 // refused connection) is delivered the same way, once; a worker thread's own transfer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <optional>
@@ -125,10 +126,16 @@ TEST_F(HttpRequestTest, NeitherGivingUpNorCancellingWaitsForTheNameLookup) {
     using Clock = std::chrono::steady_clock;
     const std::string slow =
         "http://" + std::to_string(testsupport::Scaled(std::chrono::seconds(20)).count()) + ".slow.test/launcher.php";
+    // The waits that let each request reach its name lookup stretch too, but stay well within the
+    // request's own limit for connecting (THttpOptions::connectTimeoutMs, 15 s, which does not
+    // stretch): past it the request would end for that, not be given up.
+    const auto settle = [](std::chrono::milliseconds wait) {
+        return std::min<std::chrono::milliseconds>(testsupport::Scaled(wait), std::chrono::seconds(3));
+    };
     THttpResult result;
     std::atomic<bool> goOn{true};
     std::thread worker([&] { result = HttpGetBlocking(slow, {}, [&] { return goOn.load(); }); });
-    std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(200)));
+    std::this_thread::sleep_for(settle(std::chrono::milliseconds(200)));
     const auto givenUp = Clock::now();
     goOn = false;
     worker.join();
@@ -139,7 +146,7 @@ TEST_F(HttpRequestTest, NeitherGivingUpNorCancellingWaitsForTheNameLookup) {
     const int id = HttpGet(slow, {}, [&](const THttpResult&) { called = true; });
     for (int i = 0; i < 10; ++i) {
         PollSystem();
-        std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(20)));
+        std::this_thread::sleep_for(settle(std::chrono::milliseconds(200)) / 10);
     }
     const auto cancelled = Clock::now();
     CancelHttpRequest(id);
