@@ -98,13 +98,26 @@ struct SizeLimits {
 // A new pixmap of a size the caller has checked.
 // Null, after a line, when the pixels do not fit in memory: a picture that cannot be held is
 // refused like a damaged one, never thrown on.
-TPixmapPtr NewPixmap(int width, int height) {
+// A decoder's pixmap is made with the caller asked whether to go on between pieces of it: the
+// first touch of a large picture's memory costs the system tens of milliseconds, which a quit
+// should not wait for (null, with no line, when the caller gives up).
+TPixmapPtr NewPixmap(int width, int height, const std::function<bool()>& keepGoing = {}) {
     try {
         auto p = std::make_shared<TPixmap>();
         p->width = width;
         p->height = height;
         p->pitch = width * 4;
-        p->pixels.assign(static_cast<size_t>(p->pitch) * height, 0);
+        const size_t bytes = static_cast<size_t>(p->pitch) * height;
+        constexpr size_t kPiece = size_t{1} << 20;
+        if (!keepGoing || bytes <= kPiece) {
+            p->pixels.assign(bytes, 0);
+            return p;
+        }
+        p->pixels.reserve(bytes);
+        while (p->pixels.size() < bytes) {
+            if (!keepGoing()) return nullptr;
+            p->pixels.resize(std::min(bytes, p->pixels.size() + kPiece));
+        }
         return p;
     } catch (const std::bad_alloc&) {
         PrintErrorLine("A picture of %d x %d pixels does not fit in memory; it is not made", width, height);
@@ -220,7 +233,7 @@ TPixmapPtr DecodePNG(const uint8_t* data, size_t size, const SizeLimits& limits,
         return nullptr;
     }
     image.format = PNG_FORMAT_RGBA;
-    auto pixmap = NewPixmap(static_cast<int>(image.width), static_cast<int>(image.height));
+    auto pixmap = NewPixmap(static_cast<int>(image.width), static_cast<int>(image.height), keepGoing);
     if (!pixmap || !png_image_finish_read(&image, nullptr, pixmap->pixels.data(), pixmap->pitch, nullptr)) {
         png_image_free(&image);
         return nullptr;
@@ -338,7 +351,7 @@ TPixmapPtr DecodeJPEG(const uint8_t* data, size_t size, const SizeLimits& limits
         const bool plausible = static_cast<uint64_t>(pixels) <= limits.Whole(size) * 512 ||
                                (cinfo.arith_code && pixels <= kSmallJpegPixels);
         if (plausible && limits.Allows(w, h) && !limits.StopAtHeader(w, h))
-            pixmap = NewPixmap(static_cast<int>(w), static_cast<int>(h));
+            pixmap = NewPixmap(static_cast<int>(w), static_cast<int>(h), keepGoing);
         if (pixmap) {
             progress.maxScans = MaxJpegScans(pixels);
             std::vector<uint8_t> row(static_cast<size_t>(w) * 4);
@@ -454,7 +467,7 @@ TPixmapPtr DecodeBMP(const uint8_t* data, size_t size, const SizeLimits& limits,
     const uint64_t whole = limits.Whole(size);
     if (dataOffset > whole || stride * static_cast<uint64_t>(height) > whole - dataOffset) return nullptr;
     if (limits.StopAtHeader(width, height)) return nullptr;
-    auto pixmap = NewPixmap(static_cast<int>(width), static_cast<int>(height));
+    auto pixmap = NewPixmap(static_cast<int>(width), static_cast<int>(height), keepGoing);
     if (!pixmap) return nullptr;
     bool hasAlpha = (bpp == 32 && (compression == 0 || maskA != 0));
     DecodeQuestions questions{keepGoing};
@@ -559,7 +572,7 @@ TPixmapPtr DecodeTGA(const uint8_t* data, size_t size, const SizeLimits& limits,
     const uint64_t whole = limits.Whole(size);
     if (pos > whole || least > whole - pos || !limits.Allows(width, height) || limits.StopAtHeader(width, height))
         return nullptr;
-    auto pixmap = NewPixmap(width, height);
+    auto pixmap = NewPixmap(width, height, keepGoing);
     if (!pixmap) return nullptr;
     bool topDown = (descriptor & 0x20) != 0;
     bool rightToLeft = (descriptor & 0x10) != 0;
@@ -760,6 +773,11 @@ private:
                           now.modifiedNs == info.stamp.modifiedNs && now.device == info.stamp.device &&
                           now.inode == info.stamp.inode &&
                           (now.changedNs == info.stamp.changedNs || StartHash(bytes) == info.bytesHash);
+        // A quit that came while the file was read stops here, before any decoding.
+        if (same && keepGoing && !keepGoing()) {
+            outcome.stopped = true;
+            return;
+        }
         if (!same) {
             outcome.failure =
                 "The picture " + info.path + " was changed, moved or removed since it was loaded; it is not drawn";

@@ -582,11 +582,14 @@ bool QuitPending() {
     last = now;
     SDL_PumpEvents();
     SDL_Event events[16];
-    if (SDL_PeepEvents(events, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) return true;
+    // A quit seen is kept: asked again within the few milliseconds, or by the frame that goes on
+    // after a decoding gave up, the answer stays yes (the event itself stays queued and is taken
+    // as usual).
+    if (SDL_PeepEvents(events, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) HandleQuit();
     const int n = SDL_PeepEvents(events, 16, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
     for (int i = 0; i < n; ++i)
-        if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) return true;
-    return false;
+        if (events[i].window.event == SDL_WINDOWEVENT_CLOSE) HandleQuit();
+    return g.quit;
 }
 
 int WindowExposures() { return g.exposures; }

@@ -126,7 +126,8 @@ bool AppSuspended();
 // Whether the program is asked to end, for long work on the main thread (decoding a picture)
 // that gives up at once when it is: the quit request, or a quit or window close waiting among
 // the system's events (looked at without taking any, at most every few milliseconds; a
-// termination signal becomes such an event).
+// termination signal becomes such an event). A quit it finds is the quit request from then on
+// (AppTerminate says yes).
 bool QuitPending();
 // How many times the platform said that the window's picture was lost and must be drawn again
 // (exposed, resized, restored or maximised). A loop that leaves a still picture up draws it

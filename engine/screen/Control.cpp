@@ -373,6 +373,13 @@ int Control::MainLoop() {
             SetBlend(3);
             DrawRect(1194, 0, 2, 768);
             DrawRect(-171, 767, 1366, 2);
+            // A quit that came while the frame was made (a picture's decoding gave up for it)
+            // ends the game here: the frame lacks what was given up, and showing it would only
+            // hold the quit back.
+            if (AppTerminate()) {
+                AppEnd();
+                break;
+            }
             HarnessBeforeFlip();
             Flip(-1);
             AspectCls();

@@ -94,7 +94,7 @@ struct QuitRun {
     double exitMs = -1;     // from the signal to the end of the process
     double exitCpuMs = -1;  // the processor time the game took over that, every thread
     long peakKb = -1;       // the game's peak resident memory as it printed that line
-    std::string output;
+    std::string output;     // what it printed, on either stream
 };
 
 // The first whole line of `output` that begins with `start` ("" when there is none yet).
@@ -129,6 +129,7 @@ QuitRun RunAndQuitAt(const testsupport::TempDir& dir, const std::string& data, c
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], 1);
+        dup2(out[1], 2);
         close(out[0]);
         close(out[1]);
         execl(exe.c_str(), exe.c_str(), "--data", data.c_str(), "--user-dir", user.c_str(), "--timings",
@@ -206,6 +207,7 @@ TEST(CostlyPictureTest, AQuitDuringLoadingNeverWaitsForACostlyPicture) {
     const Decode decode = DecodeTimes(CostlyJpeg());
     ASSERT_GT(decode.cpuMs, 0.0);
     const double share = decode.cpuMs * 3 / 4;
+    std::printf("clean quit: %.0f ms, %.0f ms of processor time\n", clean.exitMs, clean.exitCpuMs);
     const struct {
         const char* picture;
         bool onMainThread;  // decoded on the main thread (else ahead, on the background worker)
@@ -241,7 +243,9 @@ TEST(CostlyPictureTest, AQuitDuringLoadingNeverWaitsForACostlyPicture) {
             EXPECT_LT(run.exitCpuMs, share);
             EXPECT_LT(run.exitMs, share * testsupport::TimeScale());
         }
+        // A decoding given up for a quit is not a picture that cannot be decoded: nothing is said.
         EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("cannot be decoded"), std::string::npos) << run.output;
         // The menu's picture is read for its size while loading, and its pixels decoded only as it
         // is about to be shown: up to then the start needs no more memory than a clean one.
         if (!c.onMainThread) {
