@@ -3,10 +3,13 @@
 #include "engine/screen/Control.h"
 #include "engine/basics/AppTime.h"
 #include "engine/window/Letterbox.h"
+#include "engine/media/Img.h"
+#include "engine/system/Error.h"
 #include "engine/system/Paths.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Graphics.h"
+#include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/Strings.h"
 
@@ -14,12 +17,19 @@ TBrandingPtr branding;
 
 int TBranding::setup() {
     imgList.clear();
+    // The pictures are held together until shown: they share one screen's budget of pixels.
+    picturePixels = 0;
+    const TPictureBudget budget(picturePixels);
     for (int n = 1; n <= kMaxPictures; ++n) {
         const std::string path = bDir + "Branding/partnerscreen-" + IntToString(n) + ".jpg";
-        // Each picture is optional: a missing or undecodable one is skipped without a word.
+        // Each picture is optional: a missing or undecodable one is skipped without a word; one
+        // refused for a limit (its size, the budget) is skipped with a line that names the limit.
         if (FileType(path) != 1) continue;
         TImagePtr image = LoadImage(path);
-        if (!image) continue;
+        if (!image) {
+            if (!ImageRefusal().empty()) ReportPictureNotLoaded(path, Here());
+            continue;
+        }
         MidHandleImage(image);
         imgList.push_back(image);
     }

@@ -1,8 +1,10 @@
 // The partner splash screens shown at start-up, before the frame loop: up to ten pictures
 // "Branding/partnerscreen-<n>.jpg" (n = 1 to 10, any of them may be missing), shown in order,
 // each fading in from black, held until two seconds after it came up and fading out to black.
+// Together they may hold no more pixels than one screen's pictures (kScreenPicturePixels).
 // A left click after the first half second of a picture starts its fade-out at once.
 #pragma once
+#include <cstdint>
 #include <deque>
 #include <memory>
 
@@ -17,6 +19,7 @@ public:
     std::deque<TImagePtr> imgList;  // pictures still to show
     TImagePtr aktImg;               // the picture shown; null when none is left
     int time = 0;                   // clock (MilliSecs) at which the picture starts to fade out
+    int64_t picturePixels = 0;      // the pixels of the pictures loaded, against their budget
 
     // The pictures that exist and decode, in number order, handles at their centres.
     int setup() override;

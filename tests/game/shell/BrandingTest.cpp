@@ -112,6 +112,22 @@ TEST_F(BrandingTest, ShowsThePicturesThatExistInNumberOrderEachForItsTime) {
     EXPECT_EQ(shown.size(), size_t(runs[0].second + runs[1].second));
 }
 
+TEST_F(BrandingTest, PicturesPastTheirBudgetTogetherAreSkippedWithALineThatNamesIt) {
+    // Six pictures of 2,097,152 pixels: four take the whole budget of 8,388,608, the last two are
+    // refused before they are decoded, each with its line.
+    for (int n = 1; n <= 6; ++n) Picture(n, 2048, 1024, int(0xFF000000) | n);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    splash.setup();
+    const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    EXPECT_EQ(splash.imgList.size(), 4u);
+    for (int n = 1; n <= 6; ++n) {
+        const std::string name = "partnerscreen-" + std::to_string(n) + ".jpg";
+        EXPECT_EQ(said.find(name) != std::string::npos, n > 4) << said;
+    }
+    EXPECT_NE(said.find("budget of 8,388,608 pixels"), std::string::npos) << said;
+}
+
 TEST_F(BrandingTest, AClickAfterHalfASecondStartsTheFadeOut) {
     Picture(1, 20, 10, int(0xFFFF0000));
     splash.setup();
