@@ -555,6 +555,12 @@ int TAppScreen::StartObjects() {
 }
 
 int TAppScreen::Prepare() {
+    // The pictures a screen loads as it is entered (the game's background picked for each level)
+    // count against the screen's budget, on top of what its loading took. Each entry starts from
+    // that sum, not from the last entry's: what an entry loads is let go before the next loads
+    // its own, so entries do not add up.
+    int64_t entered = PicturePixelsLoaded;
+    const TPictureBudget pictures(entered);
     PicturesShown.Clear();
     Start();
     PreparingObjects();

@@ -74,7 +74,7 @@ public:
     // for ahead of its next visit (AskAhead).
     TPictureRecord PicturesShown;
     // The pixels of the pictures loaded with the screen (its file's objects, its setting up),
-    // held to TPictureBudget's budget.
+    // held to TPictureBudget's budget; each entry (Prepare) may load more on top of them.
     int64_t PicturePixelsLoaded = 0;
 
     // The screen whose file is being (or was last) loaded; the image and sound widgets read it.

@@ -11,6 +11,7 @@
 #include "engine/media/TxtFile.h"
 #include "engine/system/FileRequester.h"
 #include "platform/Files.h"
+#include "platform/Image.h"
 #include "platform/Strings.h"
 #include "support/TestSupport.h"
 #include "engine/screen/AppScreenTestSupport.h"
@@ -502,6 +503,44 @@ TEST_F(AppScreenTest, LifeCycle) {
     screen->UnLock();
     EXPECT_EQ(screen->isLocked, 0);
     EXPECT_EQ(Log(), (std::vector<std::string>{"S.OnSetup", "S.OnLock", "S.OnUnlock"}));
+}
+
+// A screen that loads one picture each time it is entered.
+class PictureOnEntry : public LogScreen {
+public:
+    PictureOnEntry() : LogScreen("S") {}
+    std::string path;
+    std::vector<bool> loaded;
+    std::string refusal;
+    int OnPrepare() override {
+        loaded.push_back(LoadPixmap(path) != nullptr);
+        refusal = ImageRefusal();
+        return 0;
+    }
+};
+
+// What an entry loads counts against the screen's budget on top of what its loading took, and
+// each entry starts again from that sum: entries do not add up, and one past the budget is
+// refused with the reason.
+TEST_F(AppScreenTest, PicturesLoadedOnEntryCountAgainstTheScreensBudgetOnce) {
+    const std::string path = dir.path() + "/p.png";
+    auto picture = CreatePixmap(64, 64);
+    WriteFileBytes(path, EncodePNG(picture));
+    auto screen = std::make_shared<PictureOnEntry>();
+    screen->path = path;
+    screen->PicturePixelsLoaded = kScreenPicturePixels - 5000;
+    screen->Prepare();
+    screen->Prepare();
+    EXPECT_EQ(screen->loaded, (std::vector<bool>{true, true}));
+    EXPECT_EQ(screen->PicturePixelsLoaded, kScreenPicturePixels - 5000);
+
+    screen->PicturePixelsLoaded = kScreenPicturePixels - 4000;
+    screen->Prepare();
+    EXPECT_FALSE(screen->loaded.back());
+    EXPECT_NE(screen->refusal.find("its 4,096 pixels would take the pictures of this screen past their budget"),
+              std::string::npos)
+        << screen->refusal;
+    EXPECT_TRUE(LoadPixmap(path)) << "no budget outside an entry";
 }
 
 }  // namespace
