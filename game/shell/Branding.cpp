@@ -18,7 +18,7 @@ TBrandingPtr branding;
 int TBranding::setup() {
     imgList.clear();
     // The pictures are held together until shown: they share one screen's budget of pixels.
-    picturePixels = 0;
+    int64_t picturePixels = 0;
     const TPictureBudget budget(picturePixels);
     for (int n = 1; n <= kMaxPictures; ++n) {
         const std::string path = bDir + "Branding/partnerscreen-" + IntToString(n) + ".jpg";

@@ -19,7 +19,6 @@ public:
     std::deque<TImagePtr> imgList;  // pictures still to show
     TImagePtr aktImg;               // the picture shown; null when none is left
     int time = 0;                   // clock (MilliSecs) at which the picture starts to fade out
-    int64_t picturePixels = 0;      // the pixels of the pictures loaded, against their budget
 
     // The pictures that exist and decode, in number order, handles at their centres.
     int setup() override;
