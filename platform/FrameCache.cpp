@@ -400,10 +400,7 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
 
 // The copy, its texture and its record freed; none is taken again for a while.
 void FrameCache::LetCopyGo() {
-    if (texture_ != 0 && textureGeneration_ == GLContextGeneration()) {
-        const GLuint id = texture_;
-        glDeleteTextures(1, &id);
-    }
+    if (texture_ != 0 && textureGeneration_ == GLContextGeneration()) DeleteGLTexture(texture_);
     texture_ = 0;
     textureW_ = textureH_ = 0;
     copyShapes_ = 0;

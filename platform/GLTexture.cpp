@@ -375,6 +375,17 @@ bool TGLTexture::EnsurePixels() {
     return true;
 }
 
+void DeleteGLTexture(unsigned id) {
+    const GLuint name = id;
+    glDeleteTextures(1, &name);
+    // The software renderer frees a texture's storage only when it reuses the scene (its record
+    // of one stretch of queued work) that last drew it, and it reuses the lowest finished scene
+    // first, so a texture last drawn in a higher one can stay allocated for the rest of the run:
+    // the loading screen's window-sized background stayed on the main menu (4 MB). Sending the
+    // queued work at each deletion keeps more of its scenes in turn; it costs no wait.
+    glFlush();
+}
+
 int64_t TGLTexture::Release() {
     if (!source_ || !source_->FromFile()) return 0;
     TPictureFlow::Forget(this);
@@ -382,9 +393,8 @@ int64_t TGLTexture::Release() {
     int64_t released = 0;
     if (id_ != 0 && generation_ != 0 && generation_ == GLContextGeneration()) {
         GLTextureDeleting(id_);
-        GLuint id = id_;
-        glDeleteTextures(1, &id);
         released = int64_t(uploadedWidth_) * uploadedHeight_ * 4;
+        DeleteGLTexture(id_);
     }
     id_ = 0;
     dirty_ = true;
@@ -399,8 +409,7 @@ TGLTexture::~TGLTexture() {
     // A name from an earlier context is gone with that context.
     if (id_ != 0 && generation_ != 0 && generation_ == GLContextGeneration()) {
         GLTextureDeleting(id_);
-        GLuint id = id_;
-        glDeleteTextures(1, &id);
+        DeleteGLTexture(id_);
     }
 }
 

@@ -150,5 +150,7 @@ void GLFlushBatch();
 void GLTextureChanging(const TGLTexture* texture);
 // The texture of this GL name goes away: quads of it still waiting are drawn first.
 void GLTextureDeleting(unsigned id);
+// Deletes the GL texture `id`, its storage given back as soon as the renderer lets it go.
+void DeleteGLTexture(unsigned id);
 // Direct drawing is on (SetDirectDrawing in platform/Graphics.h).
 bool GLDirectDrawing();

@@ -335,7 +335,7 @@ bool WindowFrames::DrawOffscreen(int width, int height, const std::function<void
     gFbo.bind(kGlFramebuffer,
               path_ == FramePath::KeptTexture && generation_ == GLContextGeneration() ? framebuffer_ : 0);
     if (fb) gFbo.remove(1, &fb);
-    if (tex) glDeleteTextures(1, &tex);
+    if (tex) DeleteGLTexture(tex);
     return complete;
 }
 
@@ -349,7 +349,7 @@ void WindowFrames::DropKept() {
     if (generation_ == GLContextGeneration() && gFbo.Loaded()) {
         gFbo.bind(kGlFramebuffer, 0);
         if (framebuffer_) gFbo.remove(1, &framebuffer_);
-        if (texture_) glDeleteTextures(1, &texture_);
+        if (texture_) DeleteGLTexture(texture_);
     }
     framebuffer_ = texture_ = 0;
     textureW_ = textureH_ = 0;
