@@ -3,8 +3,19 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/Input.h"
+
+namespace {
+
+double ClockMs(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+}  // namespace
 
 TDecodeWorker& TDecodeWorker::Shared() {
     // Never destroyed: textures let go by static destructors at exit still ask it to drop their
@@ -37,13 +48,33 @@ void TDecodeWorker::Run() {
             queue_.pop_front();
             job->state_.store(TDecodeJob::kRunning, std::memory_order_relaxed);
         }
-        job->work_([this] { return KeepGoing(); });
+        job->work_([this] {
+            Pace();
+            return KeepGoing();
+        });
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job->state_.store(TDecodeJob::kDone, std::memory_order_release);
         }
         changed_.notify_all();
     }
+}
+
+void TDecodeWorker::Pace() {
+    const double now = ClockMs(CLOCK_MONOTONIC), cpu = ClockMs(CLOCK_THREAD_CPUTIME_ID);
+    if (windowStart_ < 0.0 || now - windowStart_ >= kWindowMs) {
+        windowStart_ = now;
+        windowCpu_ = cpu;
+        return;
+    }
+    if (cpu - windowCpu_ < kShareMs || waiting_.load(std::memory_order_relaxed) > 0) return;
+    const auto wake = std::chrono::steady_clock::now() +
+                      std::chrono::microseconds(static_cast<int64_t>((windowStart_ + kWindowMs - now) * 1000.0));
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_until(lock, wake, [this] { return !KeepGoing() || waiting_.load(std::memory_order_relaxed) > 0; });
+    lock.unlock();
+    windowStart_ = ClockMs(CLOCK_MONOTONIC);
+    windowCpu_ = ClockMs(CLOCK_THREAD_CPUTIME_ID);
 }
 
 bool TDecodeWorker::Finish(const TDecodeJobPtr& job) {
@@ -59,7 +90,13 @@ bool TDecodeWorker::Finish(const TDecodeJobPtr& job) {
             job->state_.store(TDecodeJob::kDone, std::memory_order_release);
             return !QuitPending();
         }
-        // It runs: waited for, the quit request looked at meanwhile.
+        // It runs: waited for (at the worker's full speed), the quit request looked at meanwhile.
+        waiting_.fetch_add(1, std::memory_order_relaxed);
+        changed_.notify_all();
+        struct Waited {
+            std::atomic<int>& count;
+            ~Waited() { count.fetch_sub(1, std::memory_order_relaxed); }
+        } waited{waiting_};
         while (!job->Done()) {
             changed_.wait_for(lock, std::chrono::milliseconds(5));
             if (job->Done()) break;

@@ -3,6 +3,11 @@
 // no GL, no engine state and nothing the main thread uses until the job is done, and it gives up
 // at once when asked. The main thread hands jobs in, takes back a job not yet begun (to do the
 // work itself at once), and waits for one that runs. Not for callers outside platform/.
+//
+// Unwaited, the worker takes at most kShareMs of its CPU time in each 1/60 s: what it decodes
+// ahead (a screen's pictures while the screen before fades out) has the fade's frames to be done
+// in, and at full speed it added a whole core's frame to each of them, which the renderer's
+// threads and the main thread need then. Waited for, it runs flat out.
 #pragma once
 #include <atomic>
 #include <condition_variable>
@@ -43,13 +48,22 @@ public:
     // Tells the job that runs to give up, drops the queued ones and waits for the thread.
     void Stop();
 
+    static constexpr double kShareMs = 6.0;
+    static constexpr double kWindowMs = 1000.0 / 60.0;
+
 private:
     TDecodeWorker() = default;
     void Run();
     bool KeepGoing() const { return !stop_.load(std::memory_order_relaxed); }
+    // Between pieces of a job on the worker: past its share of the window, it sleeps until the
+    // next window (not while the job is waited for, nor once asked to stop).
+    void Pace();
     std::thread thread_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<TDecodeJobPtr> queue_;
     std::atomic<bool> stop_{false};
+    std::atomic<int> waiting_{0};  // main-thread calls waiting for a job that runs
+    double windowStart_ = -1.0;    // the window's start (monotonic ms) and the worker's CPU then
+    double windowCpu_ = 0.0;
 };
