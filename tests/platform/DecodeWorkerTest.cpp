@@ -21,9 +21,8 @@ double ClockMs(clockid_t clock) {
 }
 
 // A job that works `cpuMs` of its thread's CPU time, asking keepGoing every quarter millisecond,
-// and counts the asks that came back after the thread gave up its core of its own accord (a
-// sleep; being put off the core by a busy machine is not counted), in all and once the job is
-// waited for.
+// and counts, once the job is waited for, the asks that came back after the thread gave up its
+// core of its own accord (a sleep; being put off the core by a busy machine is not counted).
 struct Spin {
     double cpuMs;
     std::atomic<bool> started{false};
