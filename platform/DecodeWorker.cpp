@@ -9,9 +9,10 @@
 
 namespace {
 
-double ClockMs(clockid_t clock) {
+// The calling thread's CPU time in milliseconds.
+double ThreadCpuMs() {
     timespec ts{};
-    clock_gettime(clock, &ts);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
@@ -61,20 +62,20 @@ void TDecodeWorker::Run() {
 }
 
 void TDecodeWorker::Pace() {
-    const double now = ClockMs(CLOCK_MONOTONIC), cpu = ClockMs(CLOCK_THREAD_CPUTIME_ID);
-    if (windowStart_ < 0.0 || now - windowStart_ >= kWindowMs) {
+    const auto now = std::chrono::steady_clock::now();
+    const double cpu = ThreadCpuMs();
+    if (now - windowStart_ >= kWindow) {
         windowStart_ = now;
         windowCpu_ = cpu;
         return;
     }
     if (cpu - windowCpu_ < kShareMs || waiting_.load(std::memory_order_relaxed) > 0) return;
-    const auto wake = std::chrono::steady_clock::now() +
-                      std::chrono::microseconds(static_cast<int64_t>((windowStart_ + kWindowMs - now) * 1000.0));
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait_until(lock, wake, [this] { return !KeepGoing() || waiting_.load(std::memory_order_relaxed) > 0; });
+    changed_.wait_until(lock, windowStart_ + kWindow,
+                        [this] { return !KeepGoing() || waiting_.load(std::memory_order_relaxed) > 0; });
     lock.unlock();
-    windowStart_ = ClockMs(CLOCK_MONOTONIC);
-    windowCpu_ = ClockMs(CLOCK_THREAD_CPUTIME_ID);
+    windowStart_ = std::chrono::steady_clock::now();
+    windowCpu_ = ThreadCpuMs();
 }
 
 bool TDecodeWorker::Finish(const TDecodeJobPtr& job) {

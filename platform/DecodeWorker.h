@@ -10,6 +10,7 @@
 // threads and the main thread need then. Waited for, it runs flat out.
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -64,6 +65,9 @@ private:
     std::deque<TDecodeJobPtr> queue_;
     std::atomic<bool> stop_{false};
     std::atomic<int> waiting_{0};  // main-thread calls waiting for a job that runs
-    double windowStart_ = -1.0;    // the window's start (monotonic ms) and the worker's CPU then
+    // The window's start (none yet: the clock's epoch, long past) and the worker's CPU time (ms)
+    // then.
+    static constexpr std::chrono::duration<double, std::milli> kWindow{kWindowMs};
+    std::chrono::steady_clock::time_point windowStart_{};
     double windowCpu_ = 0.0;
 };
