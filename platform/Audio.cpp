@@ -2,9 +2,6 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +16,7 @@
 #include "platform/DecodeWorker.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
+#include "platform/System.h"
 
 // ---------------------------------------------------------------------------------------------
 // Sounds and channels.
@@ -105,15 +103,6 @@ bool MixerUp() { return g_audio.open && SDL_WasInit(SDL_INIT_AUDIO) != 0; }
 bool Current(const TChannel* c) {
     return c && c->index >= 0 && c->generation == g_audio.generation &&
            c->index < static_cast<int>(g_audio.taken.size()) && MixerUp();
-}
-
-// Gives the pages of freed memory back to the system. A sound's converted copy and the
-// conversion's own work space may be a few MB, freed in the middle of the heap, where the
-// allocator would otherwise keep them resident.
-void ReturnFreedMemory() {
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
 }
 
 // Frees a sound's chunk and its converted data: through the mixer while its device is open

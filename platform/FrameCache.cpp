@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/GLTexture.h"
+#include "platform/System.h"
 
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
@@ -70,6 +71,14 @@ constexpr double kJoinShare = 0.001;
 constexpr int kGiveUpAfter = 8;
 constexpr int kRestFrames = 120;
 constexpr size_t kManyShapes = 1024;
+// A copy's texture made anew has its storage touched ahead (TWarmStorage), kWarmBudgetMs a frame,
+// before the window is copied: its page faults (a full window's, 6 to 10 ms of the main thread
+// here) would otherwise fall in one frame, the first of a switch's fade where the copy pays at
+// once. Its storage is then a block of the heap, which stays resident when freed: the heap's free
+// pages go back to the system kTrimAfterFrames frames after the copy is let go (by then the
+// renderer has let its texture go).
+constexpr double kWarmBudgetMs = 2.0;
+constexpr int kTrimAfterFrames = 8;
 // A frame of more shapes is drawn as it comes past them (the record's memory stays bounded:
 // 16,384 quads are 2 MB of corners).
 constexpr size_t kMostShapes = 16384;
@@ -225,7 +234,9 @@ bool FrameCache::CopyWindow() {
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-                glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, w.pixW, w.pixH, 0);
+                const auto make = [&w] { glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, w.pixW, w.pixH, 0); };
+                if (copyWarm_.Holds()) copyWarm_.Make(make);
+                else make();
             } else {
                 glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, w.pixW, w.pixH);
             }
@@ -350,6 +361,7 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
     stats_.changed += held ? damage_.Share() : 1.0;
     if (damageOnly) {
         wasted_ = 0;
+        copyWarm_.Free();  // no copy is taken on such a frame
         ++stats_.damaged;
         for (const PixelRect& rect : changed_) stats_.redrawn += rect.Area() / w.Area();
         DrawWithin(changed_.data(), changed_.size(), fromCopy, *partial);
@@ -358,7 +370,9 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
         stats_.redrawn += 1.0;
         // The window copied anew after the span, when that pays: the span drawn whole first (not
         // from an older copy that holds less of it).
-        const size_t span = CopySpan(fromCopy, copied, scratch_.Share());
+        size_t span = CopySpan(fromCopy, copied, scratch_.Share());
+        if (span == 0) copyWarm_.Free();
+        else if (!CopyStorageReady()) span = 0;
         if (span > 0 && (!fromCopy || span < copied)) fromCopy = false, copied = 0, copyRects_.clear();
         if (!wholeReady || span > 0) {
             calls = PlanDrawing(record_, copied, span > 0 ? span : record_.shapes, planWhole_);
@@ -390,6 +404,7 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
         }
     }
     if (heldOff_ > 0) --heldOff_;
+    if (trimIn_ > 0 && --trimIn_ == 0) ReturnFreedMemory();
     if (copyShapes_ > 0 && --reviewIn_ <= 0) {
         if (copySpared_ < kKeepRepays * w.Area() * kReviewFrames) LetCopyGo();
         reviewIn_ = kReviewFrames;
@@ -406,6 +421,20 @@ void FrameCache::LetCopyGo() {
     copyShapes_ = 0;
     copyRecord_ = FrameRecord{};
     heldOff_ = kHoldOffFrames;
+    trimIn_ = kTrimAfterFrames;
+}
+
+// The storage of the copy's texture is ready to be taken: there is a texture of the window's size
+// to copy into already, or its storage is not large, or it is touched ahead (some more of it
+// touched now).
+bool FrameCache::CopyStorageReady() {
+    const FrameWindow& w = record_.window;
+    if (texture_ != 0 && textureGeneration_ == w.generation && textureW_ == w.pixW && textureH_ == w.pixH) return true;
+    // The renderer's rows and columns padded (to 64), and room for its own bookkeeping.
+    const auto padded = [](int n) { return (static_cast<size_t>(std::max(n, 0)) + 63) / 64 * 64; };
+    const size_t bytes = padded(w.pixW) * padded(w.pixH) * 4 + 64 * 1024;
+    if (bytes < kWarmFromBytes) return true;
+    return copyWarm_.WarmUp(bytes, SteadyNowMs() + kWarmBudgetMs);
 }
 
 const std::vector<PixelRect>& FrameCache::PresentRects() {
@@ -443,6 +472,7 @@ void FrameCache::DropRecord() {
 void FrameCache::ContextGone() {
     DropRecord();
     Forget();
+    copyWarm_.Free();
     texture_ = 0;
 }
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/FrameRecord.h"
+#include "platform/GLTexture.h"
 #include "platform/PlanDrawer.h"
 
 class FrameCache {
@@ -80,6 +81,7 @@ private:
     DrawCost ReadyCopied(const PixelRect* rects, size_t count);
     void DrawWithin(const PixelRect* rects, size_t count, bool fromCopy, PlanDrawer& drawer);
     bool CopyWindow();
+    bool CopyStorageReady();
     void LetCopyGo();
 
     QuadBatch& batch_;
@@ -105,6 +107,8 @@ private:
     int textureGeneration_ = 0, textureW_ = 0, textureH_ = 0;
     int copyLimit_ = 0;
     bool copyBroken_ = false;  // a copy failed: none is tried again until the cache is forgotten
+    TWarmStorage copyWarm_;    // the storage of the copy's next texture, touched ahead
+    int trimIn_ = 0;           // frames to the return of the heap's free pages after a copy let go
     double copySpared_ = 0.0;  // what drawing from the copy spared (PlanDrawer's pixels) since its review
     int reviewIn_ = 0;         // frames to the copy's next review
     int heldOff_ = 0;          // frames left before a copy may be taken again

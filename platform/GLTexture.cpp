@@ -3,9 +3,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <chrono>
 #include <cstdlib>
 #include <unordered_set>
@@ -84,19 +81,11 @@ std::unordered_set<TGLTexture*>& LiveTextures() {
     return textures;
 }
 
-// The storage of a large picture's texture, touched ahead. Fresh memory costs a page fault for
-// each page at its first touch, and the software renderer clears the whole storage of a texture
-// in the call that makes it: a full-window picture's faults took 25 to 90 ms of one frame. So the
-// pages are touched first, in a block of the heap, within the upload budget of as many frames as
-// that takes, and the block is freed just before the texture is made, whose storage then takes
-// those pages (the allocator gives a freed block of the size asked for again).
+// The storage of a large picture's texture, touched ahead (TWarmStorage), and the picture it is for.
 struct WarmStorage {
     const TGLTexture* texture = nullptr;
-    volatile char* block = nullptr;
-    size_t size = 0, touched = 0;
+    TWarmStorage storage;
 };
-// A texture of this many bytes or more is uploaded into storage touched ahead.
-constexpr size_t kWarmFromBytes = size_t(1) << 20;
 
 // Pictures ahead of their drawing (main thread; see platform/Image.h).
 struct PictureFlowState {
@@ -113,39 +102,18 @@ PictureFlowState& Flow() {
     return state;
 }
 
-double NowMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 void FreeWarmStorage() {
     WarmStorage& warm = Flow().warm;
-    std::free(const_cast<char*>(warm.block));
-    warm = WarmStorage{};
+    warm.storage.Free();
+    warm.texture = nullptr;
 }
 
-// Touches the storage for `texture` (`bytes` of it) until `deadlineMs` (some of it at least);
-// true once all of it is touched, or when no block could be had (then it is made as before).
+// Touches the storage for `texture` (`bytes` of it) until `deadlineMs` (TWarmStorage::WarmUp).
 bool WarmUp(const TGLTexture* texture, size_t bytes, double deadlineMs) {
     WarmStorage& warm = Flow().warm;
-    if (warm.texture != texture) {
-        FreeWarmStorage();
-        void* block = nullptr;
-        {
-            const TLargeBlocksInHeap inHeap;
-            block = std::malloc(bytes);
-        }
-        if (!block) return true;
-        warm.texture = texture;
-        warm.block = static_cast<volatile char*>(block);
-        warm.size = bytes;
-    }
-    constexpr size_t kPage = 4096, kStep = 64 * kPage;
-    do {
-        const size_t end = std::min(warm.size, warm.touched + kStep);
-        for (size_t at = warm.touched; at < end; at += kPage) warm.block[at] = 0;
-        warm.touched = end;
-    } while (warm.touched < warm.size && NowMs() < deadlineMs);
-    return warm.touched >= warm.size;
+    if (warm.texture != texture) FreeWarmStorage();
+    warm.texture = texture;
+    return warm.storage.WarmUp(bytes, deadlineMs);
 }
 
 }  // namespace
@@ -189,9 +157,8 @@ struct TPictureFlow {
     // must not take the block), then the block is freed for the renderer's storage to take.
     static void UploadIntoWarmStorage(TGLTexture& t) {
         t.EnsurePixels();
-        const TLargeBlocksInHeap inHeap;
-        FreeWarmStorage();
-        t.Upload();
+        Flow().warm.storage.Make([&t] { t.Upload(); });
+        Flow().warm.texture = nullptr;
     }
     // (Release lets go only pictures from a file.)
     static bool Unused(const TGLTexture& t, uint64_t mark) { return t.source_ && t.lastUse_ < mark; }
@@ -211,10 +178,10 @@ struct TPictureFlow {
     }
     static bool UploadWaiting(double budgetMs) {
         auto& waiting = Flow().waiting;
-        const double start = NowMs();
+        const double start = SteadyNowMs();
         bool uploaded = false;
         for (size_t i = 0; i < waiting.size();) {
-            if (uploaded && NowMs() - start > budgetMs) break;
+            if (uploaded && SteadyNowMs() - start > budgetMs) break;
             TGLTexture& texture = *waiting[i];
             const bool ready =
                 !texture.PixelsLetGo() || (texture.source_ && texture.source_->Ready(texture.sourceFrame_));
@@ -222,12 +189,12 @@ struct TPictureFlow {
                 // Its storage is touched ahead within the budget while the worker decodes it, one
                 // picture at a time, and it is uploaded once both are done.
                 WarmStorage& warm = Flow().warm;
-                if (warm.block && warm.texture != &texture) {
+                if (warm.storage.Holds() && warm.texture != &texture) {
                     ++i;
                     continue;
                 }
-                if (warm.texture != &texture || warm.touched < warmBytes) {
-                    if (!WarmUp(&texture, warmBytes, start + budgetMs) || NowMs() - start > budgetMs) break;
+                if (warm.texture != &texture || warm.storage.Touched() < warmBytes) {
+                    if (!WarmUp(&texture, warmBytes, start + budgetMs) || SteadyNowMs() - start > budgetMs) break;
                 }
                 if (!ready) {
                     TPictureFlow::TryUpload(texture, false);  // asks the worker for it
@@ -249,7 +216,8 @@ struct TPictureFlow {
         // A block touched for a picture no longer waiting (uploaded as it was drawn, or let go)
         // goes.
         const WarmStorage& warm = Flow().warm;
-        if (warm.block && std::find(waiting.begin(), waiting.end(), warm.texture) == waiting.end()) FreeWarmStorage();
+        if (warm.storage.Holds() && std::find(waiting.begin(), waiting.end(), warm.texture) == waiting.end())
+            FreeWarmStorage();
         return waiting.empty();
     }
 };
@@ -299,6 +267,44 @@ bool FinishGatheredPictures() {
 
 uint64_t MarkPictureUse() { return ++Flow().useMark; }
 
+double SteadyNowMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool TWarmStorage::WarmUp(size_t bytes, double deadlineMs) {
+    if (block_ && size_ != bytes) Free();
+    if (!block_) {
+        void* block = nullptr;
+        {
+            const TLargeBlocksInHeap inHeap;
+            block = std::malloc(bytes);
+        }
+        if (!block) return true;
+        block_ = static_cast<volatile char*>(block);
+        size_ = bytes;
+        touched_ = 0;
+    }
+    constexpr size_t kPage = 4096, kStep = 64 * kPage;
+    do {
+        const size_t end = std::min(size_, touched_ + kStep);
+        for (size_t at = touched_; at < end; at += kPage) block_[at] = 0;
+        touched_ = end;
+    } while (touched_ < size_ && SteadyNowMs() < deadlineMs);
+    return touched_ >= size_;
+}
+
+void TWarmStorage::Free() {
+    std::free(const_cast<char*>(block_));
+    block_ = nullptr;
+    size_ = touched_ = 0;
+}
+
+void TWarmStorage::Make(const std::function<void()>& make) {
+    const TLargeBlocksInHeap inHeap;
+    Free();
+    make();
+}
+
 int64_t ReleasePicturesUnusedSince(uint64_t mark) {
     int64_t released = 0;
     for (TGLTexture* t : LiveTextures()) {
@@ -306,9 +312,7 @@ int64_t ReleasePicturesUnusedSince(uint64_t mark) {
     }
     // What they held (and what the decodings of the pictures uploaded since held) goes back to the
     // system: freed in the middle of the heap, it would otherwise stay resident.
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
+    ReturnFreedMemory();
     return released;
 }
 

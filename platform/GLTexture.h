@@ -2,6 +2,7 @@
 // (so pictures can be loaded before the window opens), and the quad batch every textured or
 // plain quad goes through. Not for callers outside platform/.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -152,5 +153,37 @@ void GLTextureChanging(const TGLTexture* texture);
 void GLTextureDeleting(unsigned id);
 // Deletes the GL texture `id`, its storage given back as soon as the renderer lets it go.
 void DeleteGLTexture(unsigned id);
+
+// A texture of this many bytes or more is made in storage touched ahead (TWarmStorage).
+constexpr size_t kWarmFromBytes = size_t(1) << 20;
+// The storage of a large texture, touched ahead. Fresh memory costs a page fault for each page at
+// its first touch, and the software renderer clears the whole storage of a texture in the call
+// that makes it: a full-window texture's faults took 25 to 90 ms of one frame. So the pages are
+// touched first, in a block of the heap, within a budget of as many frames as that takes, and the
+// block is freed just before the texture is made, whose storage then takes those pages (the
+// allocator gives a freed block of the size asked for again).
+class TWarmStorage {
+public:
+    TWarmStorage() = default;
+    ~TWarmStorage() { Free(); }
+    TWarmStorage(const TWarmStorage&) = delete;
+    TWarmStorage& operator=(const TWarmStorage&) = delete;
+    // Touches a block of `bytes` (a block of another size goes first) until `deadlineMs` of the
+    // steady clock (SteadyNowMs), some of it at least: true once all of it is touched, or when no
+    // block could be had (the texture is then made as it would be without).
+    bool WarmUp(size_t bytes, double deadlineMs);
+    bool Holds() const { return block_ != nullptr; }
+    size_t Touched() const { return touched_; }
+    void Free();
+    // Makes the texture: `make` is the GL call that takes its storage, run with the block freed
+    // just before.
+    void Make(const std::function<void()>& make);
+
+private:
+    volatile char* block_ = nullptr;
+    size_t size_ = 0, touched_ = 0;
+};
+// Milliseconds of the steady clock.
+double SteadyNowMs();
 // Direct drawing is on (SetDirectDrawing in platform/Graphics.h).
 bool GLDirectDrawing();

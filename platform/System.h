@@ -84,6 +84,9 @@ bool DisplayLost();
 // the next frame faulted them in again (at 1 MB that was most of the main menu's CPU, at 4 MB
 // still a trim every frame or two). ReleasePicturesUnusedSince trims the heap at switches.
 void SetAllocatorThresholds();
+// Gives the pages of the heap's freed memory back to the system: a block freed in the middle of
+// the heap (a sound's converted copy, a texture's storage made there) stays resident otherwise.
+void ReturnFreedMemory();
 
 // A function of a library opened at run time (dlopen's handle, or RTLD_DEFAULT): its address as
 // dlsym gives it, null when the library has no such symbol.
@@ -126,3 +129,15 @@ struct TProcessMemory {
     int64_t residentKb = 0, rendererCodeKb = 0, anonymousKb = 0, heapInUseKb = 0;
 };
 TProcessMemory ReadProcessMemory();
+
+// The time the kernel has accounted to the machine's processors, in every state (busy, idle,
+// waiting, taken by the host as steal), summed over them, in ms (/proc/stat's first line), and
+// how many processors are online. Over a stretch of wall time it grows by that time once for each
+// processor, unless a virtual machine's processors were taken away without the host telling: the
+// kernel then misses their ticks, and still charges the time to the threads that were on them
+// (a thread's CPU time is read from the clock, not from the ticks). Zeros where /proc does not tell.
+struct TMachineTime {
+    double accountedMs = 0;
+    int processors = 0;
+};
+TMachineTime ReadMachineTime();

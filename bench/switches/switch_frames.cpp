@@ -9,6 +9,11 @@
 // others in that frame. The reference of the same run is its median frame's whole-process CPU
 // ("frame-work"); the main thread's longest frame (wall time less the pace's wait) and its most
 // CPU in one frame are told beside. Goal: no frame of any switch over 50 ms of the process's CPU.
+// A frame in which the machine's processors were away (a virtual machine's host took them, and
+// the kernel charged that time to the threads that were on them: the game's --timings tells it
+// from the ticks the kernel missed, see TMachineTime in platform/System.h) is told apart with what
+// it was charged, and not judged; a switch with more than a quarter of its frames so fails the
+// benchmark.
 //
 //     build/bench/switch_frames [RUNS] [--busy N] [--exe GAME] [--data DIR]
 //
@@ -94,6 +99,10 @@ struct Switch {
     double longestMs = 0;
     double longestCpuMs = 0;      // the most CPU time of the main thread in one of its frames
     double longestProcessMs = 0;  // the most CPU time of the whole process in one of its frames
+    double awayMs = 0;            // the machine's processors' time away in that frame
+    double seenProcessMs = 0;     // the same, of the frames in which the machine was not away
+    int frames = 0;               // frames of the switch
+    int awayFrames = 0;           // frames in which it was
 };
 struct Run {
     std::vector<Switch> switches;
@@ -128,8 +137,16 @@ Run PlayOnce(const std::string& exe, const std::string& data) {
         fields >> kind;
         if (kind == "switch") {
             Switch s;
-            int frame = 0, frames = 0, at = 0;
-            fields >> s.from >> s.to >> frame >> frames >> s.longestMs >> at >> s.longestCpuMs >> s.longestProcessMs;
+            int frame = 0, at = 0, processAt = 0, seenAt = 0;
+            fields >> s.from >> s.to >> frame >> s.frames >> s.longestMs >> at >> s.longestCpuMs >>
+                s.longestProcessMs >> processAt >> s.awayMs >> s.seenProcessMs >> seenAt >> s.awayFrames;
+            if (!fields && run.failure.empty()) run.failure = "a switch line the benchmark cannot read: " + line;
+            // A frame the machine was away in is told apart, not judged; a switch in which it was
+            // away so often says nothing of the build (nor would a reading of it that is wrong).
+            if (s.awayFrames * 4 > s.frames && run.failure.empty())
+                run.failure = "the machine's processors were away in " + std::to_string(s.awayFrames) + " of the " +
+                              std::to_string(s.frames) + " frames of " + s.from + " -> " + s.to +
+                              ": measure on a machine that keeps them";
             run.switches.push_back(s);
         } else if (kind == "frame-work") {
             int frames = 0;
@@ -206,6 +223,15 @@ int main(int argc, char** argv) {
     // each run, and the runs' median frames.
     std::vector<std::vector<double>> longest(kWay.size()), longestCpu(kWay.size()), longestProcess(kWay.size());
     std::vector<double> medians, processMedians;
+    // The costliest frames the machine was away in, told apart: the switch, the process's CPU
+    // charged in it and the processors' time away.
+    struct Away {
+        size_t way;
+        int run;
+        double processMs, awayMs;
+    };
+    std::vector<Away> aways;
+    int awayFrames = 0;
     {
         const BusyLoops loops(busy);
         for (int r = 0; r < runs; ++r) {
@@ -220,7 +246,10 @@ int main(int argc, char** argv) {
             for (const Switch& s : run.switches)
                 if (next < kWay.size() && s.from == kWay[next].first && s.to == kWay[next].second) {
                     longestCpu[next].push_back(s.longestCpuMs);
-                    longestProcess[next].push_back(s.longestProcessMs);
+                    longestProcess[next].push_back(s.seenProcessMs);
+                    awayFrames += s.awayFrames;
+                    if (s.longestProcessMs > s.seenProcessMs)
+                        aways.push_back({next, r + 1, s.longestProcessMs, s.awayMs});
                     longest[next++].push_back(s.longestMs);
                 }
         }
@@ -246,5 +275,11 @@ int main(int argc, char** argv) {
         "costliest frame of any switch: %.1f ms of the process's CPU, %.1f times the median frame (goal: at "
         "most 50 ms); the main thread's most: %.1f ms of CPU, %.1f ms of time\n",
         worstProcess, processMedian > 0 ? worstProcess / processMedian : 0.0, worstCpu, worst);
+    std::printf("frames of the switches in which the machine's processors were away (not judged): %d\n", awayFrames);
+    for (const Away& a : aways)
+        std::printf(
+            "  run %d, %s -> %s: a frame charged %.1f ms of the process's CPU, the processors away %.0f ms of "
+            "their time in it\n",
+            a.run, kWay[a.way].first.c_str(), kWay[a.way].second.c_str(), a.processMs, a.awayMs);
     return 0;
 }
