@@ -74,11 +74,12 @@ constexpr size_t kManyShapes = 1024;
 // A copy's texture made anew has its storage touched ahead (TWarmStorage), kWarmBudgetMs a frame,
 // before the window is copied: its page faults (a full window's, 6 to 10 ms of the main thread
 // here) would otherwise fall in one frame, the first of a switch's fade where the copy pays at
-// once. Its storage is then a block of the heap, which stays resident when freed: the heap's free
-// pages go back to the system kTrimAfterFrames frames after the copy is let go (by then the
-// renderer has let its texture go).
+// once. Its storage is then a block of the heap, which stays resident when freed: once a copy is
+// let go, the heap's free pages go back to the system when the renderer has freed its texture
+// (the heap holds half its storage more free than it did), looked at for kTrimWithinFrames frames
+// (and at the last of them in any case).
 constexpr double kWarmBudgetMs = 2.0;
-constexpr int kTrimAfterFrames = 8;
+constexpr int kTrimWithinFrames = 600;
 // A frame of more shapes is drawn as it comes past them (the record's memory stays bounded:
 // 16,384 quads are 2 MB of corners).
 constexpr size_t kMostShapes = 16384;
@@ -361,7 +362,7 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
     stats_.changed += held ? damage_.Share() : 1.0;
     if (damageOnly) {
         wasted_ = 0;
-        copyWarm_.Free();  // no copy is taken on such a frame
+        DropCopyStorage();  // no copy is taken on such a frame
         ++stats_.damaged;
         for (const PixelRect& rect : changed_) stats_.redrawn += rect.Area() / w.Area();
         DrawWithin(changed_.data(), changed_.size(), fromCopy, *partial);
@@ -371,7 +372,7 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
         // The window copied anew after the span, when that pays: the span drawn whole first (not
         // from an older copy that holds less of it).
         size_t span = CopySpan(fromCopy, copied, scratch_.Share());
-        if (span == 0) copyWarm_.Free();
+        if (span == 0) DropCopyStorage();
         else if (!CopyStorageReady()) span = 0;
         if (span > 0 && (!fromCopy || span < copied)) fromCopy = false, copied = 0, copyRects_.clear();
         if (!wholeReady || span > 0) {
@@ -404,7 +405,10 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
         }
     }
     if (heldOff_ > 0) --heldOff_;
-    if (trimIn_ > 0 && --trimIn_ == 0) ReturnFreedMemory();
+    if (trimIn_ > 0 && (--trimIn_ == 0 || HeapFreeBytes() >= trimWhenFree_)) {
+        trimIn_ = 0;
+        ReturnFreedMemory();
+    }
     if (copyShapes_ > 0 && --reviewIn_ <= 0) {
         if (copySpared_ < kKeepRepays * w.Area() * kReviewFrames) LetCopyGo();
         reviewIn_ = kReviewFrames;
@@ -415,13 +419,23 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
 
 // The copy, its texture and its record freed; none is taken again for a while.
 void FrameCache::LetCopyGo() {
+    if (texture_ != 0) {
+        trimIn_ = kTrimWithinFrames;
+        trimWhenFree_ = HeapFreeBytes() + static_cast<size_t>(textureW_) * static_cast<size_t>(textureH_) * 2;
+    }
     if (texture_ != 0 && textureGeneration_ == GLContextGeneration()) DeleteGLTexture(texture_);
     texture_ = 0;
     textureW_ = textureH_ = 0;
     copyShapes_ = 0;
     copyRecord_ = FrameRecord{};
     heldOff_ = kHoldOffFrames;
-    trimIn_ = kTrimAfterFrames;
+}
+
+// The storage touched ahead for a copy no longer wanted goes back to the system.
+void FrameCache::DropCopyStorage() {
+    if (!copyWarm_.Holds()) return;
+    copyWarm_.Free();
+    ReturnFreedMemory();
 }
 
 // The storage of the copy's texture is ready to be taken: there is a texture of the window's size

@@ -82,6 +82,7 @@ private:
     void DrawWithin(const PixelRect* rects, size_t count, bool fromCopy, PlanDrawer& drawer);
     bool CopyWindow();
     bool CopyStorageReady();
+    void DropCopyStorage();
     void LetCopyGo();
 
     QuadBatch& batch_;
@@ -108,7 +109,9 @@ private:
     int copyLimit_ = 0;
     bool copyBroken_ = false;  // a copy failed: none is tried again until the cache is forgotten
     TWarmStorage copyWarm_;    // the storage of the copy's next texture, touched ahead
-    int trimIn_ = 0;           // frames to the return of the heap's free pages after a copy let go
+    // Frames left to look for the copy let go freed, and the heap's free bytes that tell it is.
+    int trimIn_ = 0;
+    size_t trimWhenFree_ = 0;
     double copySpared_ = 0.0;  // what drawing from the copy spared (PlanDrawer's pixels) since its review
     int reviewIn_ = 0;         // frames to the copy's next review
     int heldOff_ = 0;          // frames left before a copy may be taken again

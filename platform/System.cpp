@@ -346,6 +346,14 @@ void ReturnFreedMemory() {
 #endif
 }
 
+size_t HeapFreeBytes() {
+#if defined(__GLIBC__)
+    return mallinfo2().fordblks;
+#else
+    return 0;
+#endif
+}
+
 TLargeBlocksInHeap::TLargeBlocksInHeap() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);

@@ -87,6 +87,8 @@ void SetAllocatorThresholds();
 // Gives the pages of the heap's freed memory back to the system: a block freed in the middle of
 // the heap (a sound's converted copy, a texture's storage made there) stays resident otherwise.
 void ReturnFreedMemory();
+// The bytes the heap holds free (its free top included); 0 where the allocator does not tell.
+size_t HeapFreeBytes();
 
 // A function of a library opened at run time (dlopen's handle, or RTLD_DEFAULT): its address as
 // dlsym gives it, null when the library has no such symbol.
