@@ -151,8 +151,8 @@ constexpr int kSwitchTail = 30;
 
 // A frame in which the machine's processors were away this long (ms, summed over them) is told
 // apart: the time is charged to whatever threads were on them, though none of them ran (the tick
-// accounting's own rounding moves a frame's figure by up to about 30 ms).
-constexpr double kMachineAwayMs = 60.0;
+// accounting's own rounding moves a frame's figure by up to about 25 ms).
+constexpr double kMachineAwayMs = 40.0;
 
 // The screen switches of a run, through the cross-fade or at once, and the longest frame of each
 // ("switch" lines of --timings): the costliest in the whole process's CPU, and the costliest of
