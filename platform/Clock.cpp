@@ -31,6 +31,10 @@ double MilliSecsExact() {
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - g_start).count();
 }
 
+double SteadyNowMs() {
+    return std::chrono::duration<double, std::milli>(SteadyClock::now().time_since_epoch()).count();
+}
+
 int32_t MilliSecs() {
     if (g_source) return g_source();
     // The small allowance keeps a product like 3 x 16.666... that lands a hair under a whole

@@ -9,6 +9,9 @@ int32_t MilliSecs();
 // The same clock with its fraction: real time to the sub-millisecond, the fixed-step clock's
 // exact sum of steps, or the test source's value.
 double MilliSecsExact();
+// Milliseconds of the real steady clock (CLOCK_MONOTONIC), whatever clock the game reads: for
+// budgets of work within a frame and for timing lines that scripts read beside the process.
+double SteadyNowMs();
 // Sleeps for the given milliseconds (no-op when the fixed-step clock is on).
 void Delay(int ms);
 

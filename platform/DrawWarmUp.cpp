@@ -2,11 +2,11 @@
 
 #include <GL/gl.h>
 
-#include <chrono>
 #include <iterator>
 #include <memory>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/GLTexture.h"
 #include "platform/Image.h"
 #include "platform/QuadBatch.h"
@@ -71,10 +71,6 @@ void CopyFromWindow() {
     }
 }
 
-double NowMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace
 
 void DrawWarmUp::Step(QuadBatch& batch, WindowFrames& frames, double budgetMs) {
@@ -82,7 +78,7 @@ void DrawWarmUp::Step(QuadBatch& batch, WindowFrames& frames, double budgetMs) {
     static const std::vector<Combination> combinations = Combinations();
     // The copy from the window first, then the mipmaps and the combinations, offscreen.
     const int steps = 1 + kMipmapSteps + static_cast<int>(combinations.size());
-    const double start = NowMs();
+    const double start = SteadyNowMs();
     batch.Flush();
     if (next_ == 0) {
         CopyFromWindow();
@@ -131,7 +127,7 @@ void DrawWarmUp::Step(QuadBatch& batch, WindowFrames& frames, double budgetMs) {
                 batch.Flush();
             }
             ++next_;
-        } while (next_ < steps && NowMs() - start < budgetMs);
+        } while (next_ < steps && SteadyNowMs() - start < budgetMs);
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);

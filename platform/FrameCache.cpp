@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/Clock.h"
 #include "platform/GLTexture.h"
 #include "platform/System.h"
 

@@ -3,11 +3,11 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "platform/System.h"
@@ -266,10 +266,6 @@ bool FinishGatheredPictures() {
 }
 
 uint64_t MarkPictureUse() { return ++Flow().useMark; }
-
-double SteadyNowMs() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 bool TWarmStorage::WarmUp(size_t bytes, double deadlineMs) {
     if (block_ && size_ != bytes) Free();

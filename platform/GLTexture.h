@@ -169,7 +169,7 @@ public:
     TWarmStorage(const TWarmStorage&) = delete;
     TWarmStorage& operator=(const TWarmStorage&) = delete;
     // Touches a block of `bytes` (a block of another size goes first) until `deadlineMs` of the
-    // steady clock (SteadyNowMs), some of it at least: true once all of it is touched, or when no
+    // steady clock (SteadyNowMs, platform/Clock.h), some of it at least: true once all of it is touched, or when no
     // block could be had (the texture is then made as it would be without).
     bool WarmUp(size_t bytes, double deadlineMs);
     bool Holds() const { return block_ != nullptr; }
@@ -183,7 +183,5 @@ private:
     volatile char* block_ = nullptr;
     size_t size_ = 0, touched_ = 0;
 };
-// Milliseconds of the steady clock.
-double SteadyNowMs();
 // Direct drawing is on (SetDirectDrawing in platform/Graphics.h).
 bool GLDirectDrawing();

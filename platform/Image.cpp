@@ -10,7 +10,6 @@
 #include <atomic>
 #include <bit>
 #include <cerrno>
-#include <chrono>
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
@@ -22,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/DecodeWorker.h"
 #include "platform/Files.h"
 #include "platform/GLTexture.h"
@@ -657,8 +657,7 @@ void TellLargeDecode(const std::string& path, int width, int height) {
     if (!gTellLargeDecodes.load(std::memory_order_relaxed) || static_cast<int64_t>(width) * height < LargePicturePixels)
         return;
     // The monotonic clock (CLOCK_MONOTONIC), as the game's other timing lines.
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double ms = SteadyNowMs();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("timing picture-decode %.3f %d %d %ld %s\n", ms, width, height, usage.ru_maxrss,

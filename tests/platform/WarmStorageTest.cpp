@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "platform/Clock.h"
 #include "platform/GLTexture.h"
 
 namespace {
