@@ -25,8 +25,8 @@ void InstallEngineModules();
 // Sets the hook slots of the folders below (engine/system/Hook.h) that call functions: the frame
 // driver's global assets and message pop-up; and the progress's screens of its flow
 // (SetProgressScreens). CreateAppScreens sets the pause screen and, as it makes the game screen,
-// the board view; main the harness. The one place where a lower folder is wired to what is built
-// on top of it.
+// the board view; main the harness (InstallHarness, Harness.h). The one place where a lower
+// folder is wired to what is built on top of it.
 void WireHooks();
 // The shell's screens as the game screen opens them: handed to it where it is made
 // (CreateMainGame).

@@ -1,0 +1,458 @@
+#include "game/startup/Harness.h"
+
+#include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/screen/Control.h"
+#include "engine/screen/ControlHooks.h"
+#include "engine/screen/MouseCursor.h"
+#include "engine/screen/ScreenCrosser.h"
+#include "engine/system/Error.h"
+#include "engine/system/Hook.h"
+#include "engine/system/Paths.h"
+#include "engine/window/Letterbox.h"
+#include "game/levels/LevelFiles.h"
+#include "game/progress/Profile.h"
+#include "game/puzzle/MainGame.h"
+#include "game/shell/LoadingScreen.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/ProfileManager.h"
+#include "platform/Audio.h"
+#include "platform/Files.h"
+#include "platform/Font.h"
+#include "platform/Graphics.h"
+#include "platform/Image.h"
+#include "platform/Input.h"
+#include "platform/Strings.h"
+#include "platform/System.h"
+
+namespace {
+
+// Logical (virtual-screen) positions of the input script to window pixels, through the
+// letterbox.
+void MoveLogical(float x, float y) {
+    float vw = VirtualResolutionWidth(), vh = VirtualResolutionHeight();
+    if (vw <= 0 || vh <= 0) return;
+    float sx = static_cast<float>(GraphicsWidth()) / vw;
+    float sy = static_cast<float>(GraphicsHeight()) / vh;
+    InjectMouseMove(static_cast<int>((x + AspectOffsetX) * sx + 0.5f),
+                    static_cast<int>((y + AspectOffsetY) * sy + 0.5f));
+}
+
+// --level: the current player (a new test player when there is none) plays the level as the
+// stages map starts one from its thumbnail: the level is open (a thumbnail is only clicked when
+// it is), then the profile's Game_PlayLevel. So its record is the one the player's own game
+// writes, and a level won here can be played again from its thumbnail. The help that a
+// player's first level shows, which holds play until it is closed, counts as seen.
+void StartHarnessLevel(int level) {
+    if (!Profile && Profiles) {
+        TProfilePtr player = CreateNewProfile("Test Player");
+        Profiles->ProfilesList.push_back(player);
+        Profiles->SetCurrProfile(player);
+    }
+    if (!Profile) {
+        Error("No player to play level " + std::to_string(level), Here());
+        return;
+    }
+    Profile->TutorialScreenShowed = 1;
+    Profile->Level_Unlock(level);
+    Profile->Game_PlayLevel(level);
+}
+
+// --play-level and --edit-level: the level file goes straight to the game screen, as the
+// profile hands over a level, but belongs to no player's progress (a player's own level in
+// progress is left as it is). The help a player's first level shows counts as seen.
+void StartHarnessLevelFile(const std::string& path, bool edit) {
+    std::shared_ptr<TLevel> level = LoadLevel(path);
+    if (!level) {
+        Error("The level file '" + path + "' can't be played", Here());
+        return;
+    }
+    if (!Game) return;
+    if (Profile) Profile->TutorialScreenShowed = 1;
+    Game->SetData(level);
+    Game->EditorOn = edit ? 1 : 0;
+    GoToScreen(Game, nullptr);
+}
+
+// A clock's reading in milliseconds (a double holds the seconds of any clock exactly).
+double ClockMs(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// Milliseconds of the monotonic clock (CLOCK_MONOTONIC), which a benchmark script that starts
+// the process reads too.
+double MonotonicMs() { return ClockMs(CLOCK_MONOTONIC); }
+
+// The file of a --shot-frames frame: "-<frame>" before the screenshot's ending.
+std::string ShotPath(const std::string& screenshot, int frame) {
+    const size_t slash = screenshot.find_last_of('/');
+    size_t dot = screenshot.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = screenshot.size();
+    return screenshot.substr(0, dot) + "-" + std::to_string(frame) + screenshot.substr(dot);
+}
+
+// Resident memory of the process in kB (0 when /proc cannot tell).
+long ResidentKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+constexpr int kUsageFrames = 60;
+// The CPU time of the calling thread, and of the whole process (all its threads: the renderer's,
+// the background worker's, the sound's), in milliseconds.
+double ThreadCpuMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
+double ProcessCpuMs() { return ClockMs(CLOCK_PROCESS_CPUTIME_ID); }
+
+// A switch is counted on until this many frames after the new screen became current (once the
+// cross-fade is over): its first frames start its music and animations.
+constexpr int kSwitchTail = 30;
+
+// A frame in which the machine's processors were away this long (ms, summed over them) is told
+// apart: the time is charged to whatever threads were on them, though none of them ran (the tick
+// accounting's own rounding moves a frame's figure by up to about 25 ms).
+constexpr double kMachineAwayMs = 40.0;
+
+// The screen switches of a run, through the cross-fade or at once, and the longest frame of each
+// ("switch" lines of --timings): the costliest in the whole process's CPU, and the costliest of
+// those in which the machine was not away (a virtual machine whose host takes its processors for
+// a while charges that while to the threads that were on them, which a frame's work does not
+// explain: read with a profiler's samples, such a frame's threads ran a fifth of the time they
+// were charged, or less).
+class SwitchFrames {
+public:
+    // At the start of each frame: the frame before ended now, of which the harness spent
+    // `harnessMs` grabbing its screenshot.
+    void FrameStarts(int32_t frame, double harnessMs) {
+        const double now = MonotonicMs();
+        const double ms = lastStart_ >= 0.0 ? now - lastStart_ - LastPaceWaitMs() - harnessMs : 0.0;
+        // The processors' time the kernel missed in the frame before (see TMachineTime).
+        const TMachineTime machine = ReadMachineTime();
+        const double away = lastStart_ >= 0.0 && machine.processors > 0 && lastAccounted_ > 0.0
+                                ? machine.processors * (now - lastStart_) - (machine.accountedMs - lastAccounted_)
+                                : 0.0;
+        lastAccounted_ = machine.accountedMs;
+        lastStart_ = now;
+        const double cpuNow = ThreadCpuMs();
+        const double cpu = lastCpu_ >= 0.0 ? cpuNow - lastCpu_ - harnessMs : 0.0;
+        lastCpu_ = cpuNow;
+        const double processNow = ProcessCpuMs();
+        const double process = lastProcess_ >= 0.0 ? processNow - lastProcess_ - harnessMs : 0.0;
+        lastProcess_ = processNow;
+        if (ms > 0.0) frameMs_.push_back(static_cast<float>(ms));
+        if (process > 0.0) frameProcessMs_.push_back(static_cast<float>(process));
+        const std::shared_ptr<TAppScreen> screen = Control::CurrScreen;
+        const bool fading = screen && screen == CurrScreenCrosser;
+        // The screen changed during the frame before: a switch began there, unless this is the
+        // end of a fade that is counted already.
+        if (screen != seen_ && seen_ && (!open_ || tail_ > 0)) {
+            Print(frame);
+            Open(frame - 1, seen_);
+        }
+        seen_ = screen;
+        if (!open_) return;
+        if (ms > longest_) longest_ = ms, longestFrame_ = frame - 1;
+        longestCpu_ = std::max(longestCpu_, cpu);
+        if (process > longestProcess_) longestProcess_ = process, longestProcessFrame_ = frame - 1, longestAway_ = away;
+        if (away >= kMachineAwayMs) ++awayFrames_;
+        else if (process > longestSeen_) longestSeen_ = process, longestSeenFrame_ = frame - 1;
+        if (!fading && ++tail_ > kSwitchTail) Print(frame);
+    }
+    // The run ends: a switch still counted is told as far as it came, and the frames' time.
+    void Ends(int32_t frame) {
+        Print(frame);
+        if (frameMs_.empty()) return;
+        std::printf("frame-work %zu %.3f %.3f %.3f\n", frameMs_.size(), Median(frameMs_),
+                    *std::max_element(frameMs_.begin(), frameMs_.end()), Median(frameProcessMs_));
+    }
+
+private:
+    static double Median(std::vector<float> v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        return v[v.size() / 2];
+    }
+    static std::string Name(const std::shared_ptr<TAppScreen>& screen) {
+        std::string name = screen ? screen->name : "none";
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name.empty() ? "unnamed" : name;
+    }
+    void Open(int32_t frame, const std::shared_ptr<TAppScreen>& from) {
+        open_ = true;
+        from_ = Name(from);
+        start_ = frame;
+        tail_ = 0;
+        longest_ = 0.0;
+        longestCpu_ = 0.0;
+        longestFrame_ = frame;
+        longestProcess_ = 0.0;
+        longestProcessFrame_ = frame;
+        longestAway_ = 0.0;
+        longestSeen_ = 0.0;
+        longestSeenFrame_ = frame;
+        awayFrames_ = 0;
+    }
+    void Print(int32_t frame) {
+        if (!open_) return;
+        open_ = false;
+        std::shared_ptr<TAppScreen> to = Control::CurrScreen;
+        if (to && to == CurrScreenCrosser) to = CurrScreenCrosser->Screen[1];
+        std::printf("switch %s %s %d %d %.3f %d %.3f %.3f %d %.1f %.3f %d %d\n", from_.c_str(), Name(to).c_str(),
+                    start_, frame - start_, longest_, longestFrame_, longestCpu_, longestProcess_, longestProcessFrame_,
+                    longestAway_, longestSeen_, longestSeenFrame_, awayFrames_);
+    }
+    std::shared_ptr<TAppScreen> seen_;  // the current screen at the last frame's start
+    bool open_ = false;
+    std::string from_;
+    int32_t start_ = 0;
+    int tail_ = 0;
+    double longest_ = 0.0;
+    int32_t longestFrame_ = 0;
+    double lastStart_ = -1.0;
+    double lastCpu_ = -1.0;
+    double longestCpu_ = 0.0;
+    double lastProcess_ = -1.0;
+    double longestProcess_ = 0.0;
+    int32_t longestProcessFrame_ = 0;
+    double lastAccounted_ = -1.0;  // the machine's processors' time at the last frame's start
+    double longestAway_ = 0.0;     // the processors' time the machine was away in the costliest frame
+    double longestSeen_ = 0.0;     // the costliest frame in which the machine was not away
+    int32_t longestSeenFrame_ = 0;
+    int awayFrames_ = 0;                 // frames of the switch in which it was away
+    std::vector<float> frameMs_;         // the main thread's time of every frame
+    std::vector<float> frameProcessMs_;  // the whole process's CPU time of every frame
+};
+
+void PrintUsage(int32_t frame) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+    const FrameCacheStats cache = CurrentFrameCacheStats();
+    std::printf("frames %d %.3f %.3f %ld %.3f %.3f\n", frame, MonotonicMs(), cpu, ResidentKb(), cache.redrawn,
+                cache.changed);
+}
+
+// Where the memory is, on one line of kB (see InstallHarness).
+std::string MemoryPartsLine() {
+    const TProcessMemory process = ReadProcessMemory();
+    const TTextureMemory textures = TextureMemory();
+    char line[320];
+    std::snprintf(
+        line, sizeof line,
+        "memory-parts rss %lld renderer-code %lld textures %lld pictures %lld fonts %lld sounds %lld heap %lld "
+        "anonymous %lld\n",
+        static_cast<long long>(process.residentKb), static_cast<long long>(process.rendererCodeKb),
+        static_cast<long long>((textures.pictureTextures + textures.glyphTextures) / 1024),
+        static_cast<long long>(textures.picturePixels / 1024), static_cast<long long>(textures.glyphPixels / 1024),
+        static_cast<long long>(AudioMemory() / 1024), static_cast<long long>(process.heapInUseKb),
+        static_cast<long long>(process.anonymousKb));
+    return line;
+}
+
+}  // namespace
+
+void StartHarnessTimings(const HarnessOptions& options, double mainEnteredMs) {
+    if (!options.timings) return;
+    std::printf("timing main %.3f\n", mainEnteredMs);
+    TellLargePictureDecodes(true);
+}
+
+void InstallWriteFaults(const std::string& kind) {
+    if (kind.empty()) return;
+    const int killAt = StartsWith(kind, "kill-at-") ? StringToInt(kind.substr(8)) : 0;
+    const WriteFault fault = killAt > 0            ? WriteFault::KillAt
+                             : kind == "read-only" ? WriteFault::ReadOnly
+                                                   : WriteFault::DiskFull;
+    FailWritesBelow(ChooseAppDataRootFolder(), fault, killAt);
+}
+
+// (The lines it prints are listed in Harness.h.)
+void InstallHarness(const HarnessOptions& options) {
+    Control::FrameLimit = options.frames;
+
+    auto events = std::make_shared<std::vector<InputEvent>>();
+    if (!options.input.empty()) {
+        std::vector<std::string> errors;
+        *events = LoadInputScript(options.input, &errors);
+        for (const std::string& e : errors) Error(options.input + ": " + e, Here());
+    }
+    auto next = std::make_shared<size_t>(0);
+    auto loadingSeen = std::make_shared<bool>(false);
+    auto menuFrame = std::make_shared<int32_t>(-1);
+    auto inputFrame = std::make_shared<int32_t>(-1);  // the last frame that applied script input
+    const bool timings = options.timings;
+    const int menuFrames = options.menuFrames;
+    const int level = options.level;
+    const std::string levelFile = options.levelFile;
+    // The level file named on the command line is the developer's choice, not a data file's.
+    if (!levelFile.empty()) AllowReadsBelow(ExtractDir(RealPath(levelFile)));
+    const bool editLevel = options.editLevel;
+    const bool fromMenu = options.fromMenu;
+    const bool paced = options.paced;
+    auto switches = std::make_shared<SwitchFrames>();
+    auto grabMs = std::make_shared<double>(0.0);  // the screenshot's time in the frame before
+    auto harness = std::make_shared<TFrameHarness>();
+    harness->frameStart = [=](int32_t frame) {
+        if (timings) switches->FrameStarts(frame, *grabMs);
+        *grabMs = 0.0;
+        if (timings && !*loadingSeen && Control::CurrScreen) {
+            *loadingSeen = true;
+            std::printf("timing loading %.3f %d\n", MonotonicMs(), frame);
+        }
+        if (*menuFrame < 0 && MainMenu && Control::CurrScreen == MainMenu) {
+            *menuFrame = frame;
+            if (paced) SetPacedFixedClock(true);
+            if (timings) {
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                std::printf("timing main-menu %.3f %d\nmemory peak-kb %ld\n", MonotonicMs(), frame, usage.ru_maxrss);
+                if (LoadingScreen)
+                    std::printf("loading-items %zu %zu %zu %zu %zu\n", LoadingScreen->AllScreensList.size(),
+                                LoadingScreen->AllPopUpsList.size(), LoadingScreen->AssetItems.size(),
+                                LoadingScreen->AllAssetsList.size(), LoadingScreen->AllGlobalAssets.size());
+            }
+        }
+        // The script's frame: with --from-menu none until the main menu has come.
+        const int32_t scriptFrame = !fromMenu ? frame : *menuFrame >= 0 ? frame - *menuFrame : -1;
+        while (scriptFrame >= 0 && *next < events->size() && (*events)[*next].frame <= scriptFrame) {
+            ApplyInputEvent((*events)[(*next)++], &MoveLogical);
+            *inputFrame = frame;
+        }
+        if (timings && *menuFrame >= 0 && (frame - *menuFrame) % kUsageFrames == 0) PrintUsage(frame);
+        // Loading has ended when the main menu comes: the harness's level starts from there.
+        if (level > 0 && *menuFrame == frame) StartHarnessLevel(level);
+        if (!levelFile.empty() && *menuFrame == frame) StartHarnessLevelFile(levelFile, editLevel);
+        // The frame limit counted from the main menu: this frame is the last one run.
+        if (menuFrames >= 0 && *menuFrame >= 0 && frame >= *menuFrame + menuFrames)
+            Control::FrameLimit = Control::FrameLimit < 0 ? frame + 1 : std::min(Control::FrameLimit, frame + 1);
+        std::fflush(stdout);
+    };
+
+    auto flipped = std::make_shared<bool>(false);
+    // The screenshot: grabbing a frame costs more than drawing it on the software renderer, so
+    // not every frame is grabbed. A run ends at the frame limit or on a quit, and a quit comes
+    // from input (a script's event or a button it clicks), whose frame is not drawn: the frames
+    // grabbed are those asked for, the last one under the frame limit, and every frame that
+    // applied input or is followed by a frame with input due. A run that still ends on a frame
+    // not grabbed (a quit some frames after its input) draws its screen once more at the end for
+    // it; one that ends so during the splash (a close request from the window), which has no
+    // screen to draw again, takes what the window holds then.
+    auto lastFrame = std::make_shared<TPixmapPtr>();
+    auto grabbed = std::make_shared<int32_t>(-1);
+    auto shown = std::make_shared<int32_t>(-1);
+    auto shownMs = std::make_shared<double>(0.0);
+    // How much of the frame grabbed last its commonest colour covers (--timings), where that frame
+    // is not kept for a screenshot.
+    auto grabbedShare = std::make_shared<double>(1.0);
+    // The memory-parts line, read at the last frame under the frame limit before anything reads
+    // that frame back (the read-back's own buffers would count); a run ended otherwise reads it at
+    // its end.
+    auto memoryParts = std::make_shared<std::string>();
+    const bool grab = !options.screenshot.empty();
+    const std::vector<int> shotFrames = options.shotFrames;
+    const std::string screenshot = options.screenshot;
+    harness->beforeFlip = [=] {
+        const int32_t frame = Control::FrameCount - 1;
+        // The script's and the shots' frames: with --from-menu counted from the main menu's first
+        // frame.
+        const int32_t scriptFrame = !fromMenu ? frame : *menuFrame >= 0 ? frame - *menuFrame : -1;
+        if (timings && !*flipped) {
+            *flipped = true;
+            std::printf("timing first-frame %.3f %d\n", MonotonicMs(), frame);
+            std::fflush(stdout);
+        }
+        *shown = frame;
+        if (timings) *shownMs = MonotonicMs();
+        const bool last = Control::FrameLimit >= 0 && frame + 1 >= Control::FrameLimit;
+        if (timings && last && memoryParts->empty()) *memoryParts = MemoryPartsLine();
+        if (!grab) {
+            // --timings alone: the last frame is read back only to tell how much of it is one
+            // colour (after its figures: the frame's "frames" line came at its start).
+            if (timings && last) {
+                *grabbedShare = CommonestColourShare(GrabPixmap(0, 0, GraphicsWidth(), GraphicsHeight()));
+                *grabbed = frame;
+            }
+            return;
+        }
+        const bool shot =
+            scriptFrame >= 0 && std::find(shotFrames.begin(), shotFrames.end(), scriptFrame) != shotFrames.end();
+        const bool input = *inputFrame == frame ||
+                           (*next < events->size() && scriptFrame >= 0 && (*events)[*next].frame <= scriptFrame + 1);
+        if (!shot && !last && !input) return;
+        // The frame's own drawing first (a pixel's grab draws what waits): the rest is the
+        // harness's, and the switch timings leave it out.
+        GrabPixmap(0, 0, 1, 1);
+        const double start = MonotonicMs();
+        *lastFrame = GrabPixmap(0, 0, GraphicsWidth(), GraphicsHeight());
+        *grabbed = frame;
+        if (shot) {
+            const std::string path = ShotPath(screenshot, scriptFrame);
+            if (!SavePixmapPNG(*lastFrame, path, true)) Error("Can't write the screenshot " + path, Here());
+        }
+        *grabMs += MonotonicMs() - start;
+    };
+    {
+        std::string path = options.screenshot;
+        harness->atEnd = [lastFrame, grabbed, grabbedShare, shown, shownMs, memoryParts, path, timings, switches] {
+            if (timings) {
+                switches->Ends(*shown + 1);
+                const DrawStats stats = LastFrameDrawStats();
+                std::printf("draws %d %d\n", stats.drawCalls, stats.quads);
+                const FrameCacheStats cache = CurrentFrameCacheStats();
+                std::printf("frame-cache %ld %ld %ld %ld %.3f %zu\n", cache.frames, cache.damaged, cache.fromCopy,
+                            cache.copies, cache.frames > 0 ? cache.redrawn / double(cache.frames) : 0.0,
+                            cache.bytes / 1024);
+                const FramePathStats framePath = CurrentFramePathStats();
+                std::printf("frame-path %s%s %ld %.3f\n", FramePathName(framePath.path),
+                            framePath.swapDamage ? "+swap-damage" : "", framePath.frames,
+                            framePath.frames > 0 ? framePath.presented / double(framePath.frames) : 0.0);
+                std::printf("timing last-frame %.3f %d\ntiming end %.3f\n", *shownMs, *shown, MonotonicMs());
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                std::printf("memory run-peak-kb %ld\n", usage.ru_maxrss);
+                std::fputs(memoryParts->empty() ? MemoryPartsLine().c_str() : memoryParts->c_str(), stdout);
+                std::fflush(stdout);
+            }
+            if (path.empty() && !timings) return;
+            if (*grabbed != *shown && *shown >= 0) {
+                if (Control::CurrScreen) {
+                    Cls();
+                    Control::Draw();
+                    Mouse::Draw();
+                }
+                *lastFrame = GrabPixmap(0, 0, GraphicsWidth(), GraphicsHeight());
+                *grabbed = *shown;
+            }
+            // (After the figures above: reading the frame back costs time and memory.)
+            if (timings) {
+                std::printf("last-frame-commonest-colour %.4f\n",
+                            *lastFrame ? CommonestColourShare(*lastFrame) : *grabbedShare);
+                std::fflush(stdout);
+            }
+            if (path.empty()) return;
+            if (!*lastFrame) Error("No frame to write to " + path, Here());
+            else if (!SavePixmapPNG(*lastFrame, path, true)) Error("Can't write the screenshot " + path, Here());
+        };
+    }
+    // Handed to the frame driver: one object, set before start-up's own loops run.
+    ControlHooks::Harness = harness;
+}
+
+void TellHookSlots(const HarnessOptions& options, int unsetHooks) {
+    if (options.timings)
+        std::printf("hooks %zu %zu\n", HookSlots().size() - static_cast<size_t>(unsetHooks), HookSlots().size());
+}
