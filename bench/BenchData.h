@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/Image.h"
@@ -103,11 +104,6 @@ inline double FloorCpuMs(int frames = 120) {
     ResetDrawState();
     SetFrameCache(false);
     SetDamageDrawing(false);
-    auto processMs = [] {
-        timespec ts{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-        return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
-    };
     auto frame = [&] {
         Cls();
         SetBlend(SOLIDBLEND);
@@ -115,9 +111,9 @@ inline double FloorCpuMs(int frames = 120) {
         Flip(0);
     };
     for (int i = 0; i < 10; ++i) frame();  // the renderer's code for it compiled
-    const double start = processMs();
+    const double start = ProcessCpuMs();
     for (int i = 0; i < frames; ++i) frame();
-    const double floor = (processMs() - start) / frames;
+    const double floor = (ProcessCpuMs() - start) / frames;
     SetFrameCache(true);
     SetDamageDrawing(true);
     SetVirtualResolution(virtualW, virtualH);

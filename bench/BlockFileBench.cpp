@@ -3,6 +3,7 @@
 // reader's time per byte of a hostile text of opening braces, 1 MiB beside 16 MiB.
 #include "engine/data/BlockFile.h"
 
+#include "platform/Clock.h"
 #include "platform/Files.h"
 
 #include <benchmark/benchmark.h>
@@ -105,11 +106,7 @@ void BM_BlockFileLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_BlockFileLoad)->Unit(benchmark::kMillisecond);
 
-double ProcessCpuSeconds() {
-    timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+double ProcessCpuSeconds() { return ProcessCpuMs() / 1000.0; }
 
 // The whole process's CPU seconds per byte to load the file of `text` (read, checked and parsed,
 // then refused with one line, sent to /dev/null here), the best of `runs`.

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/Clock.h"
 #include "platform/Font.h"
 #include "platform/Graphics.h"
 #include "platform/Image.h"
@@ -31,16 +32,6 @@
 #include "BenchData.h"
 
 namespace {
-
-double ClockMs(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-double ThreadCpuMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
-
-double ProcessCpuMs() { return ClockMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 double ResidentMB() {
     long pages = 0, resident = 0;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
 
@@ -172,10 +173,7 @@ std::vector<std::string> tsendhttp::SplitReplyLines(std::string_view bytes) {
 // The exchange
 // ---------------------------------------------------------------------------------------------
 
-int64_t tsendhttp::Now() const {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+int64_t tsendhttp::Now() const { return static_cast<int64_t>(SteadyNowMs()); }
 
 bool tsendhttp::PastDeadline(int64_t deadline) const { return Now() >= deadline; }
 

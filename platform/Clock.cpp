@@ -22,6 +22,13 @@ int32_t (*g_source)() = nullptr;
 // and every 2^32 ms it starts again, as the game's millisecond clock always has.
 int32_t Wrap32(int64_t ms) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(ms))); }
 
+// A CPU-time clock's reading in milliseconds (a double holds the seconds of any clock exactly).
+double CpuClockMs(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
 }  // namespace
 
 double MilliSecsExact() {
@@ -34,6 +41,10 @@ double MilliSecsExact() {
 double SteadyNowMs() {
     return std::chrono::duration<double, std::milli>(SteadyClock::now().time_since_epoch()).count();
 }
+
+double ThreadCpuMs() { return CpuClockMs(CLOCK_THREAD_CPUTIME_ID); }
+
+double ProcessCpuMs() { return CpuClockMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 int32_t MilliSecs() {
     if (g_source) return g_source();

@@ -1,4 +1,6 @@
-// The millisecond clock, and a fixed-step clock for repeatable headless runs.
+// The program's clocks, the one place that reads the system's: the game's millisecond clock (with
+// a fixed-step clock for repeatable headless runs), the real steady clock, and the CPU time of a
+// thread and of the whole process.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,6 +14,10 @@ double MilliSecsExact();
 // Milliseconds of the real steady clock (CLOCK_MONOTONIC), whatever clock the game reads: for
 // budgets of work within a frame and for timing lines that scripts read beside the process.
 double SteadyNowMs();
+// The CPU time the calling thread has taken (CLOCK_THREAD_CPUTIME_ID), and the whole process,
+// all its threads (CLOCK_PROCESS_CPUTIME_ID), in milliseconds.
+double ThreadCpuMs();
+double ProcessCpuMs();
 // Sleeps for the given milliseconds (no-op when the fixed-step clock is on).
 void Delay(int ms);
 

@@ -3,20 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <ctime>
 
+#include "platform/Clock.h"
 #include "platform/Input.h"
-
-namespace {
-
-// The calling thread's CPU time in milliseconds.
-double ThreadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-}  // namespace
 
 TDecodeWorker& TDecodeWorker::Shared() {
     // Never destroyed: textures let go by static destructors at exit still ask it to drop their
@@ -62,19 +51,19 @@ void TDecodeWorker::Run() {
 }
 
 void TDecodeWorker::Pace() {
-    const auto now = std::chrono::steady_clock::now();
+    const double now = SteadyNowMs();
     const double cpu = ThreadCpuMs();
-    if (now - windowStart_ >= kWindow) {
+    if (now - windowStart_ >= kWindowMs) {
         windowStart_ = now;
         windowCpu_ = cpu;
         return;
     }
     if (cpu - windowCpu_ < kShareMs || waiting_.load(std::memory_order_relaxed) > 0) return;
     std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait_until(lock, windowStart_ + kWindow,
-                        [this] { return !KeepGoing() || waiting_.load(std::memory_order_relaxed) > 0; });
+    changed_.wait_for(lock, std::chrono::duration<double, std::milli>(windowStart_ + kWindowMs - SteadyNowMs()),
+                      [this] { return !KeepGoing() || waiting_.load(std::memory_order_relaxed) > 0; });
     lock.unlock();
-    windowStart_ = std::chrono::steady_clock::now();
+    windowStart_ = SteadyNowMs();
     windowCpu_ = ThreadCpuMs();
 }
 

@@ -10,7 +10,6 @@
 // threads and the main thread need then. Waited for, it runs flat out.
 #pragma once
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -65,9 +64,8 @@ private:
     std::deque<TDecodeJobPtr> queue_;
     std::atomic<bool> stop_{false};
     std::atomic<int> waiting_{0};  // main-thread calls waiting for a job that runs
-    // The window's start (none yet: the clock's epoch, long past) and the worker's CPU time (ms)
-    // then.
-    static constexpr std::chrono::duration<double, std::milli> kWindow{kWindowMs};
-    std::chrono::steady_clock::time_point windowStart_{};
+    // The window's start on the steady clock (SteadyNowMs; none yet: its epoch, long past) and the
+    // worker's CPU time then, in milliseconds.
+    double windowStart_ = 0.0;
     double windowCpu_ = 0.0;
 };

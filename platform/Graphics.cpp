@@ -118,7 +118,7 @@ bool gDirectDrawing = false;
 // The window belongs to SDL's offscreen video driver (headless runs).
 bool gWindowHasNoDisplay = false;
 
-std::chrono::steady_clock::time_point gNextFrame{};
+double gNextFrameMs = 0.0;  // on the steady clock (SteadyNowMs)
 bool gPaceStarted = false;
 // The time the last pacing wait slept, in milliseconds.
 double gLastPaceWaitMs = 0.0;
@@ -272,22 +272,21 @@ void RefreshSizes() {
 }
 
 void Pace(double seconds) {
-    using clock = std::chrono::steady_clock;
-    auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(seconds));
-    auto now = clock::now();
+    const double period = seconds * 1000.0;
+    const double now = SteadyNowMs();
     gLastPaceWaitMs = 0.0;
     // A frame that fell behind by more than one period starts the pace again instead of
     // running the following frames unpaced to catch up.
-    if (!gPaceStarted || now > gNextFrame + period) {
+    if (!gPaceStarted || now > gNextFrameMs + period) {
         gPaceStarted = true;
-        gNextFrame = now + period;
+        gNextFrameMs = now + period;
         return;
     }
-    if (now < gNextFrame) {
-        std::this_thread::sleep_until(gNextFrame);
-        gLastPaceWaitMs = std::chrono::duration<double, std::milli>(clock::now() - now).count();
+    if (now < gNextFrameMs) {
+        std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(gNextFrameMs - SteadyNowMs()));
+        gLastPaceWaitMs = SteadyNowMs() - now;
     }
-    gNextFrame += period;
+    gNextFrameMs += period;
 }
 
 }  // namespace

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <chrono>
 #include <deque>
 #include <thread>
 #include <utility>
 
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
 
@@ -575,10 +575,9 @@ bool QuitPending() {
     if (g.quit) return true;
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
     // Pumping costs a little: the events are looked at every few milliseconds at most.
-    using clock = std::chrono::steady_clock;
-    static clock::time_point last{};
-    const clock::time_point now = clock::now();
-    if (now - last < std::chrono::milliseconds(5)) return false;
+    static double last = 0.0;
+    const double now = SteadyNowMs();
+    if (now - last < 5.0) return false;
     last = now;
     SDL_PumpEvents();
     SDL_Event events[16];

@@ -1,7 +1,6 @@
 #include "game/startup/Harness.h"
 
 #include <sys/resource.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include "game/shell/MainMenu.h"
 #include "game/shell/ProfileManager.h"
 #include "platform/Audio.h"
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Font.h"
 #include "platform/Graphics.h"
@@ -82,17 +82,6 @@ void StartHarnessLevelFile(const std::string& path, bool edit) {
     GoToScreen(Game, nullptr);
 }
 
-// A clock's reading in milliseconds (a double holds the seconds of any clock exactly).
-double ClockMs(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
-
-// Milliseconds of the monotonic clock (CLOCK_MONOTONIC), which a benchmark script that starts
-// the process reads too.
-double MonotonicMs() { return ClockMs(CLOCK_MONOTONIC); }
-
 // The file of a --shot-frames frame: "-<frame>" before the screenshot's ending.
 std::string ShotPath(const std::string& screenshot, int frame) {
     const size_t slash = screenshot.find_last_of('/');
@@ -111,11 +100,9 @@ long ResidentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
+// A "frames" line every this many frames from the main menu on (a second of play at the fixed
+// clock).
 constexpr int kUsageFrames = 60;
-// The CPU time of the calling thread, and of the whole process (all its threads: the renderer's,
-// the background worker's, the sound's), in milliseconds.
-double ThreadCpuMs() { return ClockMs(CLOCK_THREAD_CPUTIME_ID); }
-double ProcessCpuMs() { return ClockMs(CLOCK_PROCESS_CPUTIME_ID); }
 
 // A switch is counted on until this many frames after the new screen became current (once the
 // cross-fade is over): its first frames start its music and animations.
@@ -137,7 +124,7 @@ public:
     // At the start of each frame: the frame before ended now, of which the harness spent
     // `harnessMs` grabbing its screenshot.
     void FrameStarts(int32_t frame, double harnessMs) {
-        const double now = MonotonicMs();
+        const double now = SteadyNowMs();
         const double ms = lastStart_ >= 0.0 ? now - lastStart_ - LastPaceWaitMs() - harnessMs : 0.0;
         // The processors' time the kernel missed in the frame before (see TMachineTime).
         const TMachineTime machine = ReadMachineTime();
@@ -242,7 +229,7 @@ void PrintUsage(int32_t frame) {
     const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
     const FrameCacheStats cache = CurrentFrameCacheStats();
-    std::printf("frames %d %.3f %.3f %ld %.3f %.3f\n", frame, MonotonicMs(), cpu, ResidentKb(), cache.redrawn,
+    std::printf("frames %d %.3f %.3f %ld %.3f %.3f\n", frame, SteadyNowMs(), cpu, ResidentKb(), cache.redrawn,
                 cache.changed);
 }
 
@@ -311,7 +298,7 @@ void InstallHarness(const HarnessOptions& options) {
         *grabMs = 0.0;
         if (timings && !*loadingSeen && Control::CurrScreen) {
             *loadingSeen = true;
-            std::printf("timing loading %.3f %d\n", MonotonicMs(), frame);
+            std::printf("timing loading %.3f %d\n", SteadyNowMs(), frame);
         }
         if (*menuFrame < 0 && MainMenu && Control::CurrScreen == MainMenu) {
             *menuFrame = frame;
@@ -319,7 +306,7 @@ void InstallHarness(const HarnessOptions& options) {
             if (timings) {
                 rusage usage{};
                 getrusage(RUSAGE_SELF, &usage);
-                std::printf("timing main-menu %.3f %d\nmemory peak-kb %ld\n", MonotonicMs(), frame, usage.ru_maxrss);
+                std::printf("timing main-menu %.3f %d\nmemory peak-kb %ld\n", SteadyNowMs(), frame, usage.ru_maxrss);
                 if (LoadingScreen)
                     std::printf("loading-items %zu %zu %zu %zu %zu\n", LoadingScreen->AllScreensList.size(),
                                 LoadingScreen->AllPopUpsList.size(), LoadingScreen->AssetItems.size(),
@@ -372,11 +359,11 @@ void InstallHarness(const HarnessOptions& options) {
         const int32_t scriptFrame = !fromMenu ? frame : *menuFrame >= 0 ? frame - *menuFrame : -1;
         if (timings && !*flipped) {
             *flipped = true;
-            std::printf("timing first-frame %.3f %d\n", MonotonicMs(), frame);
+            std::printf("timing first-frame %.3f %d\n", SteadyNowMs(), frame);
             std::fflush(stdout);
         }
         *shown = frame;
-        if (timings) *shownMs = MonotonicMs();
+        if (timings) *shownMs = SteadyNowMs();
         const bool last = Control::FrameLimit >= 0 && frame + 1 >= Control::FrameLimit;
         if (timings && last && memoryParts->empty()) *memoryParts = MemoryPartsLine();
         if (!grab) {
@@ -396,14 +383,14 @@ void InstallHarness(const HarnessOptions& options) {
         // The frame's own drawing first (a pixel's grab draws what waits): the rest is the
         // harness's, and the switch timings leave it out.
         GrabPixmap(0, 0, 1, 1);
-        const double start = MonotonicMs();
+        const double start = SteadyNowMs();
         *lastFrame = GrabPixmap(0, 0, GraphicsWidth(), GraphicsHeight());
         *grabbed = frame;
         if (shot) {
             const std::string path = ShotPath(screenshot, scriptFrame);
             if (!SavePixmapPNG(*lastFrame, path, true)) Error("Can't write the screenshot " + path, Here());
         }
-        *grabMs += MonotonicMs() - start;
+        *grabMs += SteadyNowMs() - start;
     };
     {
         std::string path = options.screenshot;
@@ -420,7 +407,7 @@ void InstallHarness(const HarnessOptions& options) {
                 std::printf("frame-path %s%s %ld %.3f\n", FramePathName(framePath.path),
                             framePath.swapDamage ? "+swap-damage" : "", framePath.frames,
                             framePath.frames > 0 ? framePath.presented / double(framePath.frames) : 0.0);
-                std::printf("timing last-frame %.3f %d\ntiming end %.3f\n", *shownMs, *shown, MonotonicMs());
+                std::printf("timing last-frame %.3f %d\ntiming end %.3f\n", *shownMs, *shown, SteadyNowMs());
                 rusage usage{};
                 getrusage(RUSAGE_SELF, &usage);
                 std::printf("memory run-peak-kb %ld\n", usage.ru_maxrss);

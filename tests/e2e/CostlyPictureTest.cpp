@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "e2e/GameRun.h"
+#include "platform/Clock.h"
 #include "support/Jpeg.h"
 #include "support/TestSupport.h"
 
@@ -49,13 +50,6 @@ const std::string& CostlyJpeg() {
     return bytes;
 }
 
-// This process's processor time so far, every thread.
-double ProcessCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
 // How long the game's decoder takes over the costly picture whole in this process: the processor
 // time (-1 when it refuses the picture), the reference a quit is measured against, which a loaded
 // machine does not change and a sanitizer build's checks stretch as they stretch the game's; and
@@ -66,16 +60,15 @@ struct Decode {
 };
 
 Decode DecodeTimes(const std::string& bytes) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = SteadyNowMs();
     const double cpuStart = ProcessCpuMs();
     const TPixmapPtr pixels = LoadPixmapFromMemory(bytes);
     if (!pixels) return {};
-    return {ProcessCpuMs() - cpuStart,
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count()};
+    return {ProcessCpuMs() - cpuStart, SteadyNowMs() - start};
 }
 
 // The processor time a running process has taken so far, every thread (-1 when it cannot be read).
-double ProcessCpuMs(pid_t pid) {
+double ChildCpuMs(pid_t pid) {
     std::istringstream stat(testsupport::ReadFileBytes("/proc/" + std::to_string(pid) + "/stat"));
     std::string field;
     // Past the command's name, in brackets, to the user and system ticks (fields 14 and 15).
@@ -164,7 +157,7 @@ QuitRun RunAndQuitAt(const testsupport::TempDir& dir, const std::string& data, c
         },
         std::chrono::seconds(120));
     const auto signalled = std::chrono::steady_clock::now();
-    const double cpuAtSignal = ended ? -1 : ProcessCpuMs(pid);
+    const double cpuAtSignal = ended ? -1 : ChildCpuMs(pid);
     if (!ended) kill(pid, run.quitLine.empty() ? SIGKILL : SIGTERM);
     rusage usage{};
     if (!ended) wait4(pid, &status, 0, &usage);

@@ -10,15 +10,10 @@
 #include <memory>
 #include <thread>
 
+#include "platform/Clock.h"
 #include "platform/DecodeWorker.h"
 
 namespace {
-
-double ClockMs(clockid_t clock) {
-    timespec ts{};
-    clock_gettime(clock, &ts);
-    return static_cast<double>(ts.tv_sec) * 1000.0 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
 
 // A job that works `cpuMs` of its thread's CPU time, asking keepGoing every quarter millisecond,
 // and counts, once the job is waited for, the asks that came back after the thread gave up its
@@ -32,11 +27,11 @@ struct Spin {
     TDecodeJobPtr Job() {
         return std::make_shared<TDecodeJob>([this](const std::function<bool()>& keepGoing) {
             started = true;
-            const double wall0 = ClockMs(CLOCK_MONOTONIC), cpu0 = ClockMs(CLOCK_THREAD_CPUTIME_ID);
+            const double wall0 = SteadyNowMs(), cpu0 = ThreadCpuMs();
             long voluntary = VoluntarySwitches();
-            while (ClockMs(CLOCK_THREAD_CPUTIME_ID) - cpu0 < cpuMs) {
-                const double until = ClockMs(CLOCK_THREAD_CPUTIME_ID) + 0.25;
-                while (ClockMs(CLOCK_THREAD_CPUTIME_ID) < until) {
+            while (ThreadCpuMs() - cpu0 < cpuMs) {
+                const double until = ThreadCpuMs() + 0.25;
+                while (ThreadCpuMs() < until) {
                 }
                 const bool wasWaited = waited.load();
                 if (!keepGoing()) return;
@@ -44,7 +39,7 @@ struct Spin {
                 if (now != voluntary && wasWaited) ++sleepsWaited;
                 voluntary = now;
             }
-            wallMs = ClockMs(CLOCK_MONOTONIC) - wall0;
+            wallMs = SteadyNowMs() - wall0;
         });
     }
     static long VoluntarySwitches() {

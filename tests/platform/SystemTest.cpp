@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/Clock.h"
 #include "platform/System.h"
 #include "support/TestSupport.h"
 
@@ -183,9 +184,7 @@ TEST(SystemTest, APlainDialogNeedsADesktopAndCanBeReplaced) {
 // The machine's processors' time grows by about the wall time once for each of them, whatever
 // they did meanwhile (a frame's reading of it tells a host that took them away).
 TEST(SystemTest, TheMachinesTimeGrowsByTheWallTimeForEachProcessor) {
-    const auto now = [] {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    };
+    const auto now = [] { return SteadyNowMs(); };
     const TMachineTime before = ReadMachineTime();
     const double start = now();
     ASSERT_GT(before.processors, 0);
