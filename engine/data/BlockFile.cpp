@@ -1374,30 +1374,17 @@ TBlockFilePtr ParseBlockFileTextChecked(std::string_view text, const std::string
 namespace {
 
 // Whether the file at path is not there, reported (ErrorNoFile, once per path) at place: the one
-// check of a block file's presence.
+// check of a block file's presence, made once for each reading.
 bool BlockFileMissing(const std::string& path, const TReportPlace& place) {
     if (FileType(path) == 1) return false;
     ErrorNoFile(path, place);
     return true;
 }
 
-}  // namespace
-
-TBlockFilePtr LoadBlockFileOrNull(const std::string& path, const TReportPlace& place) {
-    return BlockFileMissing(path, place) ? nullptr : LoadBlockFile(path);
-}
-
-TBlockFilePtr LoadBlockFileChecked(const std::string& path, bool& whole) {
-    TBlockFileRead read = TBlockFileRead::Unread;
-    TBlockFilePtr root = LoadBlockFileChecked(path, read);
-    whole = read == TBlockFileRead::Whole;
-    return root;
-}
-
-TBlockFilePtr LoadBlockFileChecked(const std::string& path, TBlockFileRead& read) {
-    read = TBlockFileRead::Unread;
+// LoadBlockFileChecked for a file that BlockFileMissing found there; a file too large for memory is
+// reported at place.
+TBlockFilePtr LoadPresentBlockFile(const std::string& path, TBlockFileRead& read, const TReportPlace& place) {
     std::string text;
-    if (BlockFileMissing(path, Here())) return CreateBlockFile(path);
     if (!LoadBytes(path, text)) {
         // There, but refused (too large, too many lines, past the budget of all texts, outside
         // the game's folders, unreadable): the reading said why, in one line.
@@ -1407,7 +1394,7 @@ TBlockFilePtr LoadBlockFileChecked(const std::string& path, TBlockFileRead& read
     try {
         if (!IsAscii(text)) text = DecodeText(text, UnmarkedTextOf(path));
     } catch (const std::bad_alloc&) {
-        Error("The block file " + path + " does not fit in memory; it is not read!", Here());
+        Error("The block file " + path + " does not fit in memory; it is not read!", place);
         return CreateBlockFile(path);
     }
     // Counted against the folder's budgets by the file it is, however its path is spelled.
@@ -1419,6 +1406,27 @@ TBlockFilePtr LoadBlockFileChecked(const std::string& path, TBlockFileRead& read
     // The root keeps the path as given, so that saving it again writes the same file.
     root->name = path;
     return root;
+}
+
+}  // namespace
+
+TBlockFilePtr LoadBlockFileOrNull(const std::string& path, const TReportPlace& place) {
+    if (BlockFileMissing(path, place)) return nullptr;
+    TBlockFileRead read = TBlockFileRead::Unread;
+    return LoadPresentBlockFile(path, read, Here());
+}
+
+TBlockFilePtr LoadBlockFileChecked(const std::string& path, bool& whole) {
+    TBlockFileRead read = TBlockFileRead::Unread;
+    TBlockFilePtr root = LoadBlockFileChecked(path, read);
+    whole = read == TBlockFileRead::Whole;
+    return root;
+}
+
+TBlockFilePtr LoadBlockFileChecked(const std::string& path, TBlockFileRead& read) {
+    read = TBlockFileRead::Unread;
+    if (BlockFileMissing(path, Here())) return CreateBlockFile(path);
+    return LoadPresentBlockFile(path, read, Here());
 }
 
 // =============================================================================================
