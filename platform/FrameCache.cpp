@@ -7,6 +7,7 @@
 
 #include "platform/Clock.h"
 #include "platform/GLTexture.h"
+#include "platform/RendererCosts.h"
 #include "platform/System.h"
 
 #ifndef GL_CLAMP_TO_EDGE
@@ -72,13 +73,13 @@ constexpr double kJoinShare = 0.001;
 constexpr int kGiveUpAfter = 8;
 constexpr int kRestFrames = 120;
 constexpr size_t kManyShapes = 1024;
-// A copy's texture made anew has its storage touched ahead (TWarmStorage), kWarmBudgetMs a frame,
-// before the window is copied: its page faults (a full window's, 6 to 10 ms of the main thread
-// here) would otherwise fall in one frame, the first of a switch's fade where the copy pays at
-// once. Its storage is then a block of the heap, which stays resident when freed: once a copy is
-// let go, the heap's free pages go back to the system when the renderer has freed its texture
-// (the heap holds half its storage more free than it did), looked at for kTrimWithinFrames frames
-// (and at the last of them in any case).
+// On the software renderer (RendererCosts.h), a copy's texture made anew has its storage touched
+// ahead (TWarmStorage), kWarmBudgetMs a frame, before the window is copied: its page faults (a
+// full window's, 6 to 10 ms of the main thread here) would otherwise fall in one frame, the first
+// of a switch's fade where the copy pays at once. Its storage is then a block of the heap, which
+// stays resident when freed: once a copy is let go, the heap's free pages go back to the system
+// when the renderer has freed its texture (the heap holds half its storage more free than it
+// did), looked at for kTrimWithinFrames frames (and at the last of them in any case).
 constexpr double kWarmBudgetMs = 2.0;
 constexpr int kTrimWithinFrames = 600;
 // A frame of more shapes is drawn as it comes past them (the record's memory stays bounded:
@@ -420,7 +421,7 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
 
 // The copy, its texture and its record freed; none is taken again for a while.
 void FrameCache::LetCopyGo() {
-    if (texture_ != 0) {
+    if (texture_ != 0 && CurrentRendererCosts().warmTextureStorage) {
         trimIn_ = kTrimWithinFrames;
         trimWhenFree_ = HeapFreeBytes() + static_cast<size_t>(textureW_) * static_cast<size_t>(textureH_) * 2;
     }
@@ -445,9 +446,8 @@ void FrameCache::DropCopyStorage() {
 bool FrameCache::CopyStorageReady() {
     const FrameWindow& w = record_.window;
     if (texture_ != 0 && textureGeneration_ == w.generation && textureW_ == w.pixW && textureH_ == w.pixH) return true;
-    // The renderer's rows and columns padded (to 64), and room for its own bookkeeping.
-    const auto padded = [](int n) { return (static_cast<size_t>(std::max(n, 0)) + 63) / 64 * 64; };
-    const size_t bytes = padded(w.pixW) * padded(w.pixH) * 4 + 64 * 1024;
+    if (!CurrentRendererCosts().warmTextureStorage) return true;
+    const size_t bytes = SoftwareTextureStorageBytes(w.pixW, w.pixH);
     if (bytes < kWarmFromBytes) return true;
     return copyWarm_.WarmUp(bytes, SteadyNowMs() + kWarmBudgetMs);
 }

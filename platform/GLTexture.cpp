@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Image.h"
 #include "platform/Input.h"
+#include "platform/RendererCosts.h"
 #include "platform/System.h"
 
 #ifndef GL_GENERATE_MIPMAP
@@ -145,13 +146,13 @@ struct TPictureFlow {
         return true;
     }
     // The bytes of storage the texture's upload will ask of the allocator when it is large enough
-    // to be touched ahead (a mipmapped one's smaller levels and the renderer's padding included),
-    // else 0.
+    // to be touched ahead (a mipmapped one's smaller levels and the renderer's own bookkeeping
+    // included), else 0; 0 too where the renderer's storage is not touched ahead (RendererCosts.h).
     static size_t WarmBytes(const TGLTexture& t) {
-        if (!t.source_ || !t.pixmap_ || t.Uploaded()) return 0;
+        if (!CurrentRendererCosts().warmTextureStorage || !t.source_ || !t.pixmap_ || t.Uploaded()) return 0;
         const size_t bytes = size_t(std::max(t.pixmap_->width, 0)) * size_t(std::max(t.pixmap_->height, 0)) * 4;
         if (bytes < kWarmFromBytes) return 0;
-        return bytes + (t.mipmapped_ ? bytes / 3 : 0) + 64 * 1024;
+        return bytes + (t.mipmapped_ ? bytes / 3 : 0) + kSoftwareTextureExtraBytes;
     }
     // Uploads it into the storage touched ahead for it: its pixels are had first (a decode here
     // must not take the block), then the block is freed for the renderer's storage to take.
@@ -378,12 +379,8 @@ bool TGLTexture::EnsurePixels() {
 void DeleteGLTexture(unsigned id) {
     const GLuint name = id;
     glDeleteTextures(1, &name);
-    // The software renderer frees a texture's storage only when it reuses the scene (its record
-    // of one stretch of queued work) that last drew it, and it reuses the lowest finished scene
-    // first, so a texture last drawn in a higher one can stay allocated for the rest of the run:
-    // the loading screen's window-sized background stayed on the main menu (4 MB). Sending the
-    // queued work at each deletion keeps more of its scenes in turn; it costs no wait.
-    glFlush();
+    // The software renderer frees the storage only once its queued work is sent (RendererCosts.h).
+    if (CurrentRendererCosts().flushAtTextureDeletion) glFlush();
 }
 
 int64_t TGLTexture::Release() {

@@ -151,10 +151,12 @@ void GLFlushBatch();
 void GLTextureChanging(const TGLTexture* texture);
 // The texture of this GL name goes away: quads of it still waiting are drawn first.
 void GLTextureDeleting(unsigned id);
-// Deletes the GL texture `id`, its storage given back as soon as the renderer lets it go.
+// Deletes the GL texture `id`, its storage given back as soon as the renderer lets it go (on the
+// software renderer, its queued work sent for it: RendererCosts.h).
 void DeleteGLTexture(unsigned id);
 
-// A texture of this many bytes or more is made in storage touched ahead (TWarmStorage).
+// A texture of this many bytes or more is made in storage touched ahead (TWarmStorage), where the
+// renderer is the software one (RendererCosts.h).
 constexpr size_t kWarmFromBytes = size_t(1) << 20;
 // The storage of a large texture, touched ahead. Fresh memory costs a page fault for each page at
 // its first touch, and the software renderer clears the whole storage of a texture in the call

@@ -20,6 +20,7 @@
 #include "platform/Input.h"
 #include "platform/Maths.h"
 #include "platform/QuadBatch.h"
+#include "platform/RendererCosts.h"
 #include "platform/System.h"
 #include "platform/WindowFrames.h"
 
@@ -623,6 +624,9 @@ bool MakeWindow(int width, int height, int depth) {
             return false;
         }
         gGeneration = gNextGeneration++;
+        // What the platform does about the renderer's costs, from its name (RendererCosts.h).
+        const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        ChooseRendererCosts(renderer ? renderer : "");
         InitContextState();
         static const bool abandonAtExit = std::atexit(AbandonGLAtExit) == 0;
         (void)abandonAtExit;
