@@ -1,6 +1,7 @@
 #include "game/shell/MiniLevel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/data/ValueTypes.h"
 #include "engine/basics/AppTime.h"
@@ -16,8 +17,8 @@
 #include "platform/Strings.h"
 
 float TMiniLevel::Size = 2.6f;
-TImagePtr TMiniLevel::TileImg;
-TImagePtr TMiniLevel::GridImg;
+TPixmapPtr TMiniLevel::TileCell;
+TPixmapPtr TMiniLevel::GridCell;
 std::array<TImagePtr, 3> TMiniLevel::Panelik;
 std::array<TImagePtr, 4> TMiniLevel::Stars;
 std::shared_ptr<TPulsar> TMiniLevel::Pulsar;
@@ -29,6 +30,15 @@ namespace {
 constexpr int MaxCells = 100 * 100;
 // Thumbnails whose point lies this far beyond the screen's top or bottom are not drawn.
 constexpr float OffScreenMargin = 120.0f;
+
+// Half the widest (or tallest) of the two cells' pictures: how far the picture reaches beyond the
+// outer cells' centres.
+float CellReach(bool across) {
+    float reach = 0.0f;
+    for (const TPixmapPtr& cell : {TMiniLevel::TileCell, TMiniLevel::GridCell})
+        if (cell) reach = std::max(reach, static_cast<float>(across ? cell->width : cell->height) * 0.5f);
+    return reach;
+}
 
 // The integer at the start of a field, read leniently: leading white space, a sign, digits.
 int FieldInt(const std::string& field) {
@@ -67,28 +77,101 @@ std::string TMiniLevel::ToString() {
     return text;
 }
 
-int TMiniLevel::DrawMini(float x, float y) {
-    SetScale(1.0f, 1.0f);
+float TMiniLevel::PictureLeft() const { return -CellReach(true); }
+float TMiniLevel::PictureTop() const { return -CellReach(false); }
+
+int TMiniLevel::PictureWidth() const {
+    if (Cols <= 0 || Rows <= 0) return 0;
+    return static_cast<int>(std::ceil(static_cast<float>(Cols - 1) * Size - 2.0f * PictureLeft()));
+}
+
+int TMiniLevel::PictureHeight() const {
+    if (Cols <= 0 || Rows <= 0) return 0;
+    return static_cast<int>(std::ceil(static_cast<float>(Rows - 1) * Size - 2.0f * PictureTop()));
+}
+
+bool TMiniLevel::PaintPicture(TPixmap& pixmap) const {
+    // Premultiplied colour and alpha of each pixel, the cells blended over in their order.
+    std::vector<float> sum(static_cast<size_t>(pixmap.width) * pixmap.height * 4, 0.0f);
+    // The pixels (first, end) whose centres lie in [from, from + length) of the picture.
+    const auto covered = [](float from, int length, float origin, int limit) {
+        const int first = std::max(0, static_cast<int>(std::ceil(from - origin - 0.5f)));
+        const int end = std::min(limit, static_cast<int>(std::ceil(from + static_cast<float>(length) - origin - 0.5f)));
+        return std::pair<int, int>(first, end);
+    };
+    const float left = PictureLeft(), top = PictureTop();
     for (int r = 0; r < Rows; ++r)
         for (int c = 0; c < Cols; ++c) {
-            const float px = x - Cx + static_cast<float>(c) * Size, py = y - Cy + static_cast<float>(r) * Size;
             const int v = Tile[r][c];
-            if (v >= 1) {
-                if (auto rgb = TileRGBOfId(v)) SetColorRGB(*rgb);
-                else SetColor(255, 255, 255);
-                DrawImage(TileImg, px, py, 0);
-            } else {
-                SetColor(255, 255, 255);
-                DrawImage(GridImg, px, py, 0);
-            }
+            const TPixmapPtr& cell = v >= 1 ? TileCell : GridCell;
+            if (!cell || cell->width <= 0 || cell->height <= 0) continue;
+            float tint[3] = {255.0f, 255.0f, 255.0f};
+            if (v >= 1)
+                if (auto rgb = TileRGBOfId(v))
+                    tint[0] = static_cast<float>(rgb->r), tint[1] = static_cast<float>(rgb->g),
+                    tint[2] = static_cast<float>(rgb->b);
+            // The cell's quad, its middle on the cell's centre.
+            const float qx = static_cast<float>(c) * Size - static_cast<float>(cell->width) * 0.5f;
+            const float qy = static_cast<float>(r) * Size - static_cast<float>(cell->height) * 0.5f;
+            const auto [x0, x1] = covered(qx, cell->width, left, pixmap.width);
+            const auto [y0, y1] = covered(qy, cell->height, top, pixmap.height);
+            for (int py = y0; py < y1; ++py)
+                for (int px = x0; px < x1; ++px) {
+                    // The texel under the pixel's centre.
+                    const int tx = std::clamp(static_cast<int>(std::floor(left + static_cast<float>(px) + 0.5f - qx)),
+                                              0, cell->width - 1);
+                    const int ty = std::clamp(static_cast<int>(std::floor(top + static_cast<float>(py) + 0.5f - qy)), 0,
+                                              cell->height - 1);
+                    const auto texel = static_cast<uint32_t>(cell->ReadPixel(tx, ty));
+                    const float a = static_cast<float>(texel >> 24) / 255.0f;
+                    const float rgb[3] = {static_cast<float>((texel >> 16) & 255) * tint[0] / 255.0f,
+                                          static_cast<float>((texel >> 8) & 255) * tint[1] / 255.0f,
+                                          static_cast<float>(texel & 255) * tint[2] / 255.0f};
+                    float* out = &sum[(static_cast<size_t>(py) * pixmap.width + px) * 4];
+                    for (int k = 0; k < 3; ++k) out[k] = rgb[k] * a + out[k] * (1.0f - a);
+                    out[3] = a + out[3] * (1.0f - a);
+                }
         }
+    for (int py = 0; py < pixmap.height; ++py)
+        for (int px = 0; px < pixmap.width; ++px) {
+            const float* in = &sum[(static_cast<size_t>(py) * pixmap.width + px) * 4];
+            if (in[3] <= 0.0f) continue;
+            const auto channel = [](float value) {
+                return static_cast<uint32_t>(std::clamp(std::lround(value), 0L, 255L));
+            };
+            pixmap.WritePixel(px, py,
+                              static_cast<int>((channel(in[3] * 255.0f) << 24) | (channel(in[0] / in[3]) << 16) |
+                                               (channel(in[1] / in[3]) << 8) | channel(in[2] / in[3])));
+        }
+    return true;
+}
+
+int TMiniLevel::DrawMini(float x, float y) {
+    if (!Picture) {
+        const int w = PictureWidth(), h = PictureHeight();
+        if (w <= 0 || h <= 0) return 0;
+        // Made again whenever it is uploaded (its pixels let go after): unfiltered, so that each
+        // pixel takes the texel under its centre, as each cell's quad covers the pixels whose
+        // centres it holds.
+        Picture = CreateMadeImage(
+            w, h, [this](TPixmap& pixmap) { return PaintPicture(pixmap); }, 0);
+        if (!Picture) return 0;
+    }
+    SetColor(255, 255, 255);
+    SetScale(1.0f, 1.0f);
+    SetRotation(0.0f);
+    DrawImage(Picture, x - Cx + PictureLeft(), y - Cy + PictureTop(), 0);
     return 0;
 }
 
 int TMiniLevel::Draw() {
-    if (State == 0 || !Point) return 0;
+    const bool onScreen =
+        State != 0 && Point && Point->DrawY >= -OffScreenMargin && Point->DrawY <= 768.0f + OffScreenMargin;
+    if (!onScreen) {
+        Picture.reset();
+        return 0;
+    }
     const float x = Point->DrawX, y = Point->DrawY;
-    if (y < -OffScreenMargin || y > 768.0f + OffScreenMargin) return 0;
     SetColor(255, 255, 255);
     SetScale(1.0f, 1.0f);
     SetRotation(0.0f);
@@ -165,8 +248,14 @@ std::vector<TMiniLevelPtr> LoadMiniLevels(const std::string& folder, const TGame
         else MidHandleImage(image);
         return image;
     };
-    TMiniLevel::TileImg = load("Tile.png");
-    TMiniLevel::GridImg = load("Grid.png");
+    // The cells' pixels: the thumbnails' pictures are put together from them.
+    auto cell = [&](const std::string& name) {
+        auto pixmap = LoadPixmap(folder + name);
+        if (!pixmap) Error("Missing picture '" + folder + name + "'", Here());
+        return pixmap;
+    };
+    TMiniLevel::TileCell = cell("Tile.png");
+    TMiniLevel::GridCell = cell("Grid.png");
     for (int k = 0; k < 3; ++k) TMiniLevel::Panelik[k] = load("Panelik-" + IntToString(k) + ".png");
     const int panelHalfH = ImageHeight(TMiniLevel::Panelik[0]) / 2;
     for (int k = 0; k < 4; ++k) {
@@ -228,8 +317,12 @@ int TMapCloudObject::Draw() {
     return 0;
 }
 
+void ReleaseMiniLevelPictures(const std::vector<TMiniLevelPtr>& levels) {
+    for (const TMiniLevelPtr& mini : levels) mini->Picture.reset();
+}
+
 void ResetMiniLevelGlobals() {
-    TMiniLevel::TileImg = TMiniLevel::GridImg = nullptr;
+    TMiniLevel::TileCell = TMiniLevel::GridCell = nullptr;
     TMiniLevel::Panelik = {};
     TMiniLevel::Stars = {};
     TMiniLevel::Pulsar = CreateAppPulsar(0.05f);

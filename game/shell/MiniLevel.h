@@ -3,6 +3,12 @@
 // picture of the level's solution, one dot of colour per cell. It glows while the mouse is over
 // it, and the player's current level pulses.
 //
+// The tiny picture is one texture a thumbnail, its cells put together in it as drawing each of
+// them at its place would leave them, so that a map of passed levels draws a quad for each
+// thumbnail, not one for each of its hundreds of cells (whose records and the renderer's storage
+// for them grew the map's memory with every level won). A thumbnail holds its picture only while
+// it is on the screen.
+//
 // The pictures come from "MiniLevels.txt" in the stages screen's folder (tools/make_mini_levels.py
 // writes it from the level files): records separated by the letter "n", each record the fields
 // rows, columns, then rows x columns cell values row by row (0 empty, v the palette colour v),
@@ -23,9 +29,9 @@ class TPulsar;
 
 class TMiniLevel {
 public:
-    static float Size;         // distance between neighbouring cell centres, pixels
-    static TImagePtr TileImg;  // a filled cell (tinted with its colour)
-    static TImagePtr GridImg;  // an empty cell
+    static float Size;           // distance between neighbouring cell centres, pixels
+    static TPixmapPtr TileCell;  // a filled cell's pixels (tinted with its colour), its middle at its centre
+    static TPixmapPtr GridCell;  // an empty cell's pixels, so
     // 0 the panel of a locked level, 1 a locked current level's panel and an open level's glow,
     // 2 the panel of an open or passed level.
     static std::array<TImagePtr, 3> Panelik;
@@ -42,10 +48,23 @@ public:
     int StarsCount = 0;
     float OverA = 0, dOverA = 0;
     int isCurrent = 0;
+    TImagePtr Picture;  // the cells put together (PaintPicture), while the thumbnail is on the screen
 
     virtual ~TMiniLevel() = default;
-    // The picture centred at (x, y).
+    // The picture centred at (x, y): its cells are centred Size apart, each cell's picture with its
+    // middle there, drawn in rows from the top, each row from the left.
     virtual int DrawMini(float x, float y);
+    // The picture's size and where its top left corner lies from the first cell's centre.
+    int PictureWidth() const;
+    int PictureHeight() const;
+    float PictureLeft() const;
+    float PictureTop() const;
+    // Puts the cells together in `pixmap` (PictureWidth() x PictureHeight(), cleared) as drawing
+    // each at its place with alpha blending over nothing leaves them, its top left corner on a
+    // pixel's corner: a pixel takes each cell whose quad holds its centre, in the order they are
+    // drawn. Drawn unfiltered, it leaves the pixels the cells leave drawn so.
+    bool PaintPicture(TPixmap& pixmap) const;
+    // Draws the thumbnail when it is on the screen; off it, its picture is let go.
     virtual int Draw();
     // The glow toward its target.
     virtual int Update();
@@ -84,6 +103,9 @@ public:
     virtual int ResetY();
     virtual int Reset();
 };
+
+// Every thumbnail's picture let go (the map is left).
+void ReleaseMiniLevelPictures(const std::vector<TMiniLevelPtr>& levels);
 
 // Tests: the shared pictures and the pulse back to nothing.
 void ResetMiniLevelGlobals();

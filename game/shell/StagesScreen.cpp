@@ -310,7 +310,11 @@ int TStagesScreen::DEBUG_DrawLevels() {
     return 0;
 }
 
-int TStagesScreen::OnLeave() { return Tutorial::Clear(); }
+int TStagesScreen::OnLeave() {
+    // The thumbnails' pictures are the map's alone.
+    ReleaseMiniLevelPictures(Levels);
+    return Tutorial::Clear();
+}
 
 int TStagesScreen::Interface() {
     if (MapShow == 1) return 0;

@@ -5,17 +5,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ShellTestSupport.h"
+#include "support/Pixels.h"
 #include "game/progress/Awards.h"
 #include "game/levels/PlayFieldTables.h"
 #include "game/puzzle/Tutorial.h"
 #include "game/shell/AwardScreen.h"
 #include "game/shell/MiniLevel.h"
 #include "game/shell/StagesScreen.h"
+#include "platform/Graphics.h"
 #include "platform/Image.h"
 
 namespace {
@@ -275,6 +278,98 @@ TEST_F(StagesTest, NoThumbnailLiesUnderAButtonWhereverTheMapIsScrolled) {
                 }
         }
     }
+}
+
+// A passed level's picture is one texture that leaves the pixels its cells leave drawn one by one
+// at their places (each cell's picture tinted with its colour, its middle on the cell's centre),
+// for a small board and a large one whose empty cells overlap.
+TEST_F(StagesTest, AThumbnailsPictureLeavesThePixelsOfItsCellsDrawnOneByOne) {
+    const std::string folder = StagesScreen->GetPath();
+    TImagePtr tile = LoadImage(folder + "Tile.png"), grid = LoadImage(folder + "Grid.png");
+    ASSERT_TRUE(tile && grid);
+    MidHandleImage(tile);
+    MidHandleImage(grid);
+    const auto drawn = [](const std::function<void()>& draw) {
+        ResetDrawState();
+        SetClsColor(40, 60, 80);
+        Cls();
+        SetBlend(ALPHABLEND);
+        draw();
+        ResetDrawState();
+        return GrabPixmap(0, 0, 200, 200);
+    };
+    for (int id : {1, 100}) {
+        SCOPED_TRACE(id);
+        TMiniLevel& m = *Mini(id);
+        ASSERT_GT(m.Rows * m.Cols, 20);
+        // The picture's corner on a pixel's corner.
+        const float x = 20.0f + m.Cx - m.PictureLeft(), y = 20.0f + m.Cy - m.PictureTop();
+        const TPixmapPtr cells = drawn([&] {
+            for (int r = 0; r < m.Rows; ++r)
+                for (int c = 0; c < m.Cols; ++c) {
+                    const int v = m.Tile[r][c];
+                    auto rgb = v >= 1 ? TileRGBOfId(v) : nullptr;
+                    SetColor(rgb ? rgb->r : 255, rgb ? rgb->g : 255, rgb ? rgb->b : 255);
+                    DrawImage(v >= 1 ? tile : grid, x - m.Cx + static_cast<float>(c) * TMiniLevel::Size,
+                              y - m.Cy + static_cast<float>(r) * TMiniLevel::Size, 0);
+                }
+        });
+        const TPixmapPtr picture = drawn([&] { m.DrawMini(x, y); });
+        ASSERT_TRUE(m.Picture);
+        EXPECT_LE(static_cast<float>(m.PictureWidth()), static_cast<float>(m.Cols) * TMiniLevel::Size + 1.0f);
+        int apart = 0;
+        for (int py = 0; py < 200; ++py)
+            for (int px = 0; px < 200; ++px)
+                if (!testsupport::NearRgb(testsupport::RgbAt(picture, px, py), testsupport::RgbAt(cells, px, py), 2))
+                    ++apart;
+        EXPECT_EQ(apart, 0);
+        // Its cells are drawn at all: the picture differs from an empty window.
+        EXPECT_NE(testsupport::RgbAt(picture, 20 + m.PictureWidth() / 2, 20 + m.PictureHeight() / 2),
+                  (testsupport::Rgb{40, 60, 80}));
+    }
+}
+
+// A map of passed levels draws one quad more for each thumbnail than a map of open ones (its
+// picture, not a quad for each of its hundreds of cells), and holds the pictures of the passed
+// thumbnails on the screen alone, none once it is left.
+TEST_F(StagesTest, PassedThumbnailsDrawAQuadEachAndHoldPicturesOnlyOnTheScreen) {
+    for (int n = 1; n <= 99; ++n) {
+        Profile->Level_Pass(n);
+        Profile->GetLevel(n, 0)->Stars = 3;
+    }
+    Profile->Level_Unlock(100);
+    Profile->Level = 100;
+    Enter();
+    Frames(105);
+    auto& s = *StagesScreen;
+    // The quads of a frame drawn whole.
+    const auto quads = [this] {
+        SetFrameCache(false);
+        Frame(true);
+        SetFrameCache(true);
+        return LastFrameDrawStats().quads;
+    };
+    const int passedQuads = quads();
+    int passedOnScreen = 0, cells = 0;
+    for (const auto& mini : s.Levels) {
+        const bool shown = mini->State == 2 && mini->Point->DrawY > -120.0f && mini->Point->DrawY < 768.0f + 120.0f;
+        passedOnScreen += shown ? 1 : 0;
+        cells += shown ? mini->Rows * mini->Cols : 0;
+        EXPECT_EQ(static_cast<bool>(mini->Picture), shown) << mini->Id;
+    }
+    EXPECT_GE(passedOnScreen, 10);
+    for (const auto& mini : s.Levels) mini->State = 1;
+    EXPECT_EQ(passedQuads, quads() + passedOnScreen) << "cells of the thumbnails on the screen: " << cells;
+    for (const auto& mini : s.Levels) mini->State = 2;
+    // Scrolled away, the thumbnails off the screen let their pictures go.
+    s.Map->SetY(-static_cast<float>(StagesScreenSettings::MapHeight));
+    Frame(true);
+    for (const auto& mini : s.Levels) {
+        const bool shown = mini->Point->DrawY > -120.0f && mini->Point->DrawY < 768.0f + 120.0f;
+        EXPECT_EQ(static_cast<bool>(mini->Picture), shown) << mini->Id;
+    }
+    s.Leaving();
+    for (const auto& mini : s.Levels) EXPECT_FALSE(mini->Picture) << mini->Id;
 }
 
 TEST_F(StagesTest, AClickOnAnOpenThumbnailPlaysItAndALockedOneDoesNothing) {
