@@ -76,9 +76,11 @@ TGLTexture::Block LargestBlock(const TPixmap& pixmap) {
     return best;
 }
 
-// Every live texture (main thread), for TextureMemory and for letting pictures go.
+// Every live texture (main thread), for TextureMemory and for letting pictures go. (Never
+// destroyed, as the picture flow's state below: a texture held by a global goes at the program's
+// exit after the function's statics would.)
 std::unordered_set<TGLTexture*>& LiveTextures() {
-    static std::unordered_set<TGLTexture*> textures;
+    static auto& textures = *new std::unordered_set<TGLTexture*>;
     return textures;
 }
 
@@ -99,7 +101,7 @@ struct PictureFlowState {
     uint64_t nextRecordStamp = 1;
 };
 PictureFlowState& Flow() {
-    static PictureFlowState state;
+    static auto& state = *new PictureFlowState;
     return state;
 }
 
