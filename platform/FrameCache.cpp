@@ -78,8 +78,8 @@ constexpr size_t kManyShapes = 1024;
 // full window's, 6 to 10 ms of the main thread here) would otherwise fall in one frame, the first
 // of a switch's fade where the copy pays at once. Its storage is then a block of the heap, which
 // stays resident when freed: once a copy is let go, the heap's free pages go back to the system
-// when the renderer has freed its texture (the heap holds half its storage more free than it
-// did), looked at for kTrimWithinFrames frames (and at the last of them in any case).
+// when the renderer has freed its texture (TFreedMemoryReturn), looked at for kTrimWithinFrames
+// frames.
 constexpr double kWarmBudgetMs = 2.0;
 constexpr int kTrimWithinFrames = 600;
 // A frame of more shapes is drawn as it comes past them (the record's memory stays bounded:
@@ -407,10 +407,7 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
         }
     }
     if (heldOff_ > 0) --heldOff_;
-    if (trimIn_ > 0 && (--trimIn_ == 0 || HeapFreeBytes() >= trimWhenFree_)) {
-        trimIn_ = 0;
-        ReturnFreedMemory();
-    }
+    copyFreed_.Frame();
     if (copyShapes_ > 0 && --reviewIn_ <= 0) {
         if (copySpared_ < kKeepRepays * w.Area() * kReviewFrames) LetCopyGo();
         reviewIn_ = kReviewFrames;
@@ -421,10 +418,9 @@ void FrameCache::DrawRecord(std::vector<PendingClear>& pending, const Scissor& s
 
 // The copy, its texture and its record freed; none is taken again for a while.
 void FrameCache::LetCopyGo() {
-    if (texture_ != 0 && CurrentRendererCosts().warmTextureStorage) {
-        trimIn_ = kTrimWithinFrames;
-        trimWhenFree_ = HeapFreeBytes() + static_cast<size_t>(textureW_) * static_cast<size_t>(textureH_) * 2;
-    }
+    if (texture_ != 0 && CurrentRendererCosts().warmTextureStorage)
+        copyFreed_.Expect(static_cast<size_t>(textureW_) * static_cast<size_t>(textureH_) * 4, kTrimWithinFrames,
+                          HeapFreeBytes());
     if (texture_ != 0 && textureGeneration_ == GLContextGeneration()) DeleteGLTexture(texture_);
     texture_ = 0;
     textureW_ = textureH_ = 0;

@@ -26,6 +26,7 @@
 #include "platform/FrameRecord.h"
 #include "platform/GLTexture.h"
 #include "platform/PlanDrawer.h"
+#include "platform/System.h"
 
 class FrameCache {
 public:
@@ -107,14 +108,12 @@ private:
     unsigned texture_ = 0;
     int textureGeneration_ = 0, textureW_ = 0, textureH_ = 0;
     int copyLimit_ = 0;
-    bool copyBroken_ = false;  // a copy failed: none is tried again until the cache is forgotten
-    TWarmStorage copyWarm_;    // the storage of the copy's next texture, touched ahead
-    // Frames left to look for the copy let go freed, and the heap's free bytes that tell it is.
-    int trimIn_ = 0;
-    size_t trimWhenFree_ = 0;
-    double copySpared_ = 0.0;  // what drawing from the copy spared (PlanDrawer's pixels) since its review
-    int reviewIn_ = 0;         // frames to the copy's next review
-    int heldOff_ = 0;          // frames left before a copy may be taken again
+    bool copyBroken_ = false;       // a copy failed: none is tried again until the cache is forgotten
+    TWarmStorage copyWarm_;         // the storage of the copy's next texture, touched ahead
+    TFreedMemoryReturn copyFreed_;  // the storage of a copy let go, back to the system once freed
+    double copySpared_ = 0.0;       // what drawing from the copy spared (PlanDrawer's pixels) since its review
+    int reviewIn_ = 0;              // frames to the copy's next review
+    int heldOff_ = 0;               // frames left before a copy may be taken again
     // The shapes each of the last frames drew alike with the frame before it (small differences
     // aside, and none at all), and frames since the window was last copied.
     static constexpr unsigned kHistory = 16;

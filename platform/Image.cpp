@@ -1182,6 +1182,14 @@ TPixmapPtr LockImage(const TImagePtr& image, int frame) {
     return image->pixmaps[frame];
 }
 
+int64_t ReleasePicture(const TImagePtr& image) {
+    int64_t released = 0;
+    if (image)
+        for (const auto& texture : image->textures)
+            if (texture) released += texture->Release();
+    return released;
+}
+
 void UnlockImage(const TImagePtr& image, int frame) {
     if (TGLTexture* texture = FrameTexture(image, frame)) texture->Invalidate();
 }

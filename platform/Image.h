@@ -265,6 +265,10 @@ int ImageFrames(const TImagePtr& image);
 // UnlockImage sends the change to the texture. Null for a bad frame or pixels that cannot be had.
 TPixmapPtr LockImage(const TImagePtr& image, int frame = 0);
 void UnlockImage(const TImagePtr& image, int frame = 0);
+// Lets the picture's textures go where its frames come from a file (they are decoded again from it
+// when drawn or asked for); the bytes of texels let go. What they held goes back to the system at
+// the next ReturnFreedMemory (platform/System.h).
+int64_t ReleasePicture(const TImagePtr& image);
 
 // Drawing under the global draw state: the handle point is placed at (x, y) (plus the origin),
 // scale and rotation turn the picture about that point. A null image or a frame out of range

@@ -354,6 +354,19 @@ size_t HeapFreeBytes() {
 #endif
 }
 
+void TFreedMemoryReturn::Expect(size_t bytes, int withinFrames, size_t heapFree) {
+    // What was let go before and is not yet freed is looked for too.
+    whenFree_ = (framesLeft_ > 0 ? whenFree_ : heapFree) + bytes / 2;
+    framesLeft_ = std::max(framesLeft_, withinFrames);
+}
+
+void TFreedMemoryReturn::Frame() {
+    if (framesLeft_ > 0 && (--framesLeft_ == 0 || HeapFreeBytes() >= whenFree_)) {
+        framesLeft_ = 0;
+        ReturnFreedMemory();
+    }
+}
+
 TLargeBlocksInHeap::TLargeBlocksInHeap() {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);

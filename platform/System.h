@@ -89,6 +89,22 @@ void SetAllocatorThresholds();
 void ReturnFreedMemory();
 // The bytes the heap holds free (its free top included); 0 where the allocator does not tell.
 size_t HeapFreeBytes();
+// The memory of textures let go, given back to the system once it is freed. The software renderer
+// frees a texture's storage only when it next takes up the scene that drew it, frames after the
+// texture was deleted, and storage made in the heap stays resident once freed: so the heap is
+// trimmed (ReturnFreedMemory) when it holds half of what was let go more free than it did, looked
+// at once a frame (Frame), and at the last of `withinFrames` frames in any case.
+class TFreedMemoryReturn {
+public:
+    // `bytes` are let go now; the heap held `heapFree` bytes free before (HeapFreeBytes).
+    void Expect(size_t bytes, int withinFrames, size_t heapFree);
+    void Frame();
+    bool Waiting() const { return framesLeft_ > 0; }
+
+private:
+    int framesLeft_ = 0;
+    size_t whenFree_ = 0;
+};
 
 // A function of a library opened at run time (dlopen's handle, or RTLD_DEFAULT): its address as
 // dlsym gives it, null when the library has no such symbol.

@@ -4,7 +4,7 @@ help pop-ups, in the look of the main menu and its pop-ups.
 
     /usr/bin/python3 tools/make_stages_art.py [data folder]     (default: data)
 
-Stages map ("Screens/Stages/"): the land in four strips Map1.jpg to Map4.jpg (1366 x 1024 each,
+Stages map ("Screens/Stages/"): the land in sixteen strips Map1.jpg to Map16.jpg (1366 x 256 each,
 the top strip first) with the winding path through the hundred level points (their places come
 from tools/make_stages_screens.py, POINTS); a thumbnail's pieces Tile.png, Grid.png (one cell of
 the tiny picture), Panelik-0/1/2.png (locked, current glow, open) and Stars0..3.png (the star
@@ -28,7 +28,7 @@ import artlib as art  # noqa: E402
 from artlib import (CREAM, BROWN, cairo, fill_outlined, outline, polygon, rgb, rounded, save_jpg,  # noqa: E402
                     save_png, star_path, surface, vertical)
 from make_popup_art import panel  # noqa: E402
-from make_stages_screens import MAP_W, MAP_H, POINTS, PANEL_SIZES  # noqa: E402
+from make_stages_screens import MAP_W, MAP_H, MAP_STRIP, MAP_STRIPS, POINTS, PANEL_SIZES  # noqa: E402
 
 GOLD = rgb("FFCF5A")
 NAVY_TOP, NAVY_BOTTOM = (0.255, 0.310, 0.478), (0.172, 0.212, 0.353)
@@ -132,10 +132,10 @@ def land(path_dir):
             cr.set_dash(dash)
         cr.stroke()
         cr.set_dash([])
-    for i in range(4):
-        strip = cairo.ImageSurface(cairo.FORMAT_ARGB32, MAP_W, 1024)
+    for i in range(MAP_STRIPS):
+        strip = cairo.ImageSurface(cairo.FORMAT_ARGB32, MAP_W, MAP_STRIP)
         c2 = cairo.Context(strip)
-        c2.set_source_surface(s, 0, -1024 * i)
+        c2.set_source_surface(s, 0, -MAP_STRIP * i)
         c2.paint()
         save_jpg(strip, os.path.join(path_dir, "Map%d.jpg" % (i + 1)), quality=86)
 

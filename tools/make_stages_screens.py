@@ -19,6 +19,10 @@ from make_popup_screens import SHOW_HIDE, animator, backdrop, CX, CY, PANEL_PAD,
 
 # The map: four strips of 1366 x 1024, scrolled from y 0 (top) to -3328 (bottom).
 MAP_W, MAP_H = 1366, 4096
+# The land is cut into strips this tall (Map1.jpg, the top one, to Map16.jpg): the map holds the
+# textures of the strips on the screen alone, so a thin strip spares memory.
+MAP_STRIP = 256
+MAP_STRIPS = MAP_H // MAP_STRIP
 PANEL_SIZES = {
     "Panelik": (76, 64),
     "Stars": (64, 22),
@@ -68,7 +72,8 @@ def light_button(name, oid, x, y, line, layer):
 
 
 def stages_screen():
-    strips = [image("Map%d" % (i + 1), 0, 0, 1024 * i, 0, url=STAGES + "Map%d.jpg" % (i + 1)) for i in range(4)]
+    strips = [image("Map%d" % (i + 1), 0, 0, MAP_STRIP * i, 0, url=STAGES + "Map%d.jpg" % (i + 1))
+              for i in range(MAP_STRIPS)]
     points = [Obj("L%d" % (k + 1), k + 1, 0, x, y) for k, (x, y) in enumerate(POINTS)]
     holder = Obj("Levels", 1001, 0, 171, 0, subs=points)
     pw, ph = PANEL_SIZES["Panel"]

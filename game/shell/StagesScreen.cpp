@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/media/Img.h"
+#include "engine/screen/Asset.h"
 #include "engine/screen/Control.h"
 #include "engine/basics/AppTime.h"
 #include "engine/basics/Basics.h"
@@ -17,6 +19,7 @@
 #include "game/shell/ScreenMaker.h"
 #include "platform/Font.h"
 #include "platform/Graphics.h"
+#include "platform/Image.h"
 #include "platform/Random.h"
 #include "platform/Strings.h"
 
@@ -30,6 +33,13 @@ constexpr float ScreenMiddleY = 384.0f;
 constexpr double kDegToRad = 3.14159265358979323846 / 180.0;
 // The level-switch trail: its swing (degrees per unit of progress) and its width in pixels.
 constexpr double SwingA = 720.0, SwingB = 16.0;
+// Uploads of the strips asked for ahead, at most this long a frame (a switch's budget).
+constexpr double PageUploadMs = 4.0;
+// A strip's storage let go is looked for as freed this many frames (TFreedMemoryReturn).
+constexpr int PageFreedWithinFrames = 120;
+
+// A strip's picture (null when it has none).
+TImagePtr PagePicture(TUIImage& page) { return page.Img && page.Img->img ? page.Img->img->image : nullptr; }
 
 }  // namespace
 
@@ -48,6 +58,10 @@ int TStagesScreen::SetupShortcuts() {
     NextBack = As<TUIImage>(FindObject("NextBack"));
     AwardsButton = As<TUIButton_Light>(FindObject("AwardsButton"));
     AwardsBack = As<TUIImage>(FindObject("AwardsBack"));
+    Pages.clear();
+    if (Map)
+        for (const auto& node : Map->SubObjects)
+            if (auto page = std::dynamic_pointer_cast<TUIImage>(node)) Pages.push_back(page);
     UpperPanel = As<TUIImage>(FindObject("Panel"));
     if (UpperPanel) {
         ObjStars = As<TUIText>(UpperPanel->FindObject("Stars"));
@@ -71,6 +85,9 @@ int TStagesScreen::OnPrepare() {
     PrepareMapScroll();
     PrepareClouds();
     PrepareData();
+    // The strips of the way the map is to go are asked for now: the switch waits for them.
+    PagesStill = 0;
+    UpdatePages();
     if (Profiles) Profiles->SaveAtEnd();
     ResetDelta();
     return 0;
@@ -154,6 +171,46 @@ int TStagesScreen::OnUpdate() {
     UpdateMapScrollAnimation();
     UpdateMoveTo();
     UpdateLevelSwitch();
+    UpdatePages();
+    return 0;
+}
+
+bool TStagesScreen::PageWanted(TUIImage& page) {
+    if (!Map || MapShow == 1) return true;  // the first visit's pan goes over all of them
+    const float mapY = Map->GetY();
+    float top = mapY, bottom = mapY;  // the map's y the screen shows the strip between
+    if (MapScroll == 1) {
+        top = std::min(mapY, MapDestY);
+        bottom = std::max(mapY, MapDestY);
+    }
+    const float reach = PagesStill > 0 ? 0.0f : PageReach;
+    const float y = page.GetY(), h = static_cast<float>(ImageHeight(PagePicture(page)));
+    // On the screen (0 to 768) with the map anywhere from top to bottom, or near it.
+    return bottom + y + h > -reach && top + y < 768.0f + reach;
+}
+
+int TStagesScreen::UpdatePages() {
+    PagesFreed.Frame();
+    if (!Map) return 0;
+    const bool moved = Map->GetY() != PagesMapY || MapScroll == 1 || MapShow == 1;
+    PagesMapY = Map->GetY();
+    PagesStill = moved ? 0 : PagesStill + 1;
+    const bool stands = PagesStill == PageStandFrames;
+    const size_t heapFree = stands ? HeapFreeBytes() : 0;
+    int64_t released = 0;
+    for (const auto& page : Pages) {
+        const TImagePtr picture = PagePicture(*page);
+        if (PageWanted(*page)) {
+            if (page->isEnabled == 0 && picture) RequestPicture(picture);
+            page->isEnabled = 1;
+        } else {
+            // Off the screen, it is not drawn; once the map stands, it is let go.
+            page->isEnabled = 0;
+            if (stands) released += ReleasePicture(picture);
+        }
+    }
+    UploadGatheredPictures(PageUploadMs);
+    if (released > 0) PagesFreed.Expect(static_cast<size_t>(released), PageFreedWithinFrames, heapFree);
     return 0;
 }
 

@@ -9,11 +9,18 @@
 // level while a two-coloured trail flies from the thumbnail that was current (or clicked) at the
 // previous visit to the current one; the first time a player ever sees the map it slowly pans
 // over the whole of it instead. The mouse wheel scrolls the map when it is still.
+//
+// The land is a column of pictures (the map's image sub-objects, strips from the top), and the
+// map holds the textures of those on the screen alone: a strip is asked for ahead (decoded on the
+// background worker, uploaded a few milliseconds a frame) as it comes near the screen, or the
+// map's way to the current level reaches it, and let go once the map stands with the strip off
+// the screen. (The whole land's textures were 22 MB, where the screen shows a fifth of it.)
 #pragma once
 #include <memory>
 #include <vector>
 
 #include "engine/screen/AppScreen.h"
+#include "platform/System.h"
 
 class TEngParticlePackage;
 class TMiniLevel;
@@ -26,6 +33,10 @@ public:
     static constexpr int MapHeight = 3328;          // the map's y runs from -MapHeight to 0
     static constexpr float MapScrollSpeed = 32.0f;  // pixels per unit of wheel movement
     static constexpr float MaxMapShowSpeed = 0.0025f;
+    // A strip of the land this near the screen (pixels) is asked for ahead while the wheel moves.
+    static constexpr float PageReach = 256.0f;
+    // The map stands once it has not moved for this many frames: the strips off the screen go.
+    static constexpr int PageStandFrames = 30;
 };
 
 class TStagesScreen : public StagesScreenSettings {
@@ -39,6 +50,7 @@ public:
     std::shared_ptr<TUIImage> AwardsBack;
     std::shared_ptr<TUIImage> UpperPanel;  // "Panel"
     std::shared_ptr<TUIText> ObjStars, ObjMoney, ObjLevel, ObjLevelText, ObjScoreText;
+    std::vector<std::shared_ptr<TUIImage>> Pages;     // the land's strips, the map's image sub-objects
     std::vector<std::shared_ptr<TMiniLevel>> Levels;  // in the order of the thumbnails' file
     std::shared_ptr<TMiniLevel> CurrLevel;            // the profile's current level's thumbnail
     std::shared_ptr<TMiniLevel> LastLevel;            // where the level-switch trail starts; null: none
@@ -52,6 +64,9 @@ public:
     std::shared_ptr<TMiniLevel> OverLevel;  // the thumbnail under the mouse
     int SwitchParticleTime = 0;
     float LastLevelSwitchPer = 0;
+    float PagesMapY = 0;  // the map's y at the last frame
+    int PagesStill = 0;   // frames the map has not moved
+    TFreedMemoryReturn PagesFreed;
 
     TStagesScreen();
 
@@ -73,6 +88,12 @@ public:
     virtual int UpdateMapScrollAnimation();
     virtual int UpdateMoveTo();
     virtual int UpdateLevelSwitch();
+    // The land's strips held to the screen: those the screen shows, and while the map moves
+    // those near it or on its way, are drawn and asked for ahead; the others are not drawn, and
+    // let go once the map stands.
+    virtual int UpdatePages();
+    // Whether the strip is wanted now (see UpdatePages).
+    bool PageWanted(TUIImage& page);
     virtual int PrepareProfile();
     // Marks every thumbnail locked, open, passed or current from the profile. The current one is
     // the thumbnail whose Id is the profile's level; when there is none, no thumbnail is current

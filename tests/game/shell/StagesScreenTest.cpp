@@ -20,6 +20,9 @@
 #include "game/shell/StagesScreen.h"
 #include "platform/Graphics.h"
 #include "platform/Image.h"
+#include "engine/screen/Asset.h"
+#include "engine/media/Img.h"
+#include "engine/ui/UI_Object.h"
 
 namespace {
 
@@ -370,6 +373,39 @@ TEST_F(StagesTest, PassedThumbnailsDrawAQuadEachAndHoldPicturesOnlyOnTheScreen) 
     }
     s.Leaving();
     for (const auto& mini : s.Levels) EXPECT_FALSE(mini->Picture) << mini->Id;
+}
+
+// The land's strips: once the map stands, those on the screen are drawn and hold their textures,
+// the others are not drawn and hold none; the wheel brings the next ones in as they come.
+TEST_F(StagesTest, TheMapHoldsTheStripsOnTheScreenAlone) {
+    Profile->Level = 40;
+    Enter();
+    auto& s = *StagesScreen;
+    ASSERT_GE(s.Pages.size(), 8u);
+    const auto onScreen = [&](TUIImage& page) {
+        const float top = MapY() + page.GetY();
+        return top + static_cast<float>(page.GetHeight()) > 0.0f && top < 768.0f;
+    };
+    const auto check = [&] {
+        for (const auto& page : s.Pages) {
+            SCOPED_TRACE(page->name);
+            const bool shown = onScreen(*page);
+            EXPECT_EQ(page->isEnabled != 0, shown);
+            // What a strip still holds is let go here: a texture on the screen, none off it.
+            EXPECT_EQ(ReleasePicture(page->Img->img->image) > 0, shown);
+        }
+    };
+    Frames(105 + StagesScreenSettings::PageStandFrames);
+    Frame(true);
+    check();
+    // Scrolled by the wheel, the strips now on the screen are drawn; standing again, the others go.
+    for (int i = 0; i < 6; ++i) {
+        InjectWheel(4);
+        Frame(true);
+    }
+    Frames(StagesScreenSettings::PageStandFrames);
+    Frame(true);
+    check();
 }
 
 TEST_F(StagesTest, AClickOnAnOpenThumbnailPlaysItAndALockedOneDoesNothing) {
