@@ -1,6 +1,6 @@
 // What a screen's first frame pays for the pictures it shows for the first time: pictures from
 // files are not held decoded beside their textures, so each is decoded again when first drawn.
-// The largest ones the screens show: the kingdom's land and its buildings, a quarter of the
+// The largest ones the screens show: the kingdom's land and its buildings, a strip of the
 // stages map, the main menu's background.
 #include "BenchData.h"
 #include "platform/Image.h"
@@ -27,7 +27,7 @@ BENCHMARK_CAPTURE(BM_DecodeScreenPicture, kingdom_land_png, "Screens/Kingdom/Bac
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DecodeScreenPicture, kingdom_buildings_png, "Screens/Kingdom/Buildings/buildingsatlas.png")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_DecodeScreenPicture, map_quarter_jpg, "Screens/Stages/Map1.jpg")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DecodeScreenPicture, map_strip_jpg, "Screens/Stages/Map1.jpg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_DecodeScreenPicture, main_menu_jpg, "Screens/MainMenu/Background.jpg")
     ->Unit(benchmark::kMillisecond);
 

@@ -1,11 +1,13 @@
-#!/usr/bin/env python3
-"""Where the memory is: runs the game headless (software renderer, fixed clock) to four places a
+#!/usr/bin/python3
+"""Where the memory is: runs the game headless (software renderer, fixed clock) to the places a
 player reaches, one run each, and prints the "memory-parts" line each run ends with (see
-"--timings" in game/startup/Harness.h), in MB: at the main menu; in the kingdom; on the stages map
-after it; on a board after that. The player left the game in the kingdom after level 1, the
-helps seen, so each run goes Play, Continue (the kingdom), Play (the map), Play (level 2).
+"--timings" in game/startup/Harness.h), in MB: at the main menu; in the kingdom; on the stages map after it; on a board
+after that (the player left the game in the kingdom after level 1, the helps seen, so each run
+goes Play, Continue (the kingdom), Play (the map), Play (level 2)); and on the stages map of a
+player who has won 0, 50 and 99 levels (left on the map at the next level: Play, Continue), read
+once the map has scrolled to the current level.
 
-    bench/memory.py [build/quiltora ...]
+    /usr/bin/python3 bench/memory.py [--places NAME,...] [build/quiltora ...]
 
 The reference, measured in the same run before each place: the floor (build/bench/floor, or the
 FLOOR variable's program), a window of the game's size on the same renderer drawing one
@@ -14,7 +16,8 @@ pays (the renderer's libraries, the window's buffers, one picture); each place's
 is also given as a multiple of it.
 
 With several executables the runs are interleaved, each place once per executable in turn.
-Standard library only. A run that prints an error or warning line, or ends on a blank frame, stops
+The players' files are written as tools/make_screenshots.py writes them (run it with
+/usr/bin/python3, which has its cairo module). A run that prints an error or warning line, or ends on a blank frame, stops
 the benchmark (bench/gamerun.py); the memory is read before the last frame is read back for that.
 """
 import os
@@ -23,13 +26,33 @@ import subprocess
 import sys
 import tempfile
 
-from gamerun import help_asked, measured, run_game
-
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PROFILE_ID = "75-105-109"
-# (place, frames after the main menu came at which the run ends, clicks before: (frame, x, y))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+
+import make_screenshots as shots  # noqa: E402  (the players' files)
+from gamerun import help_asked, measured, run_game  # noqa: E402
+
+# The clicks of the way from the main menu, (frame, x, y): Play, Continue, the kingdom's Play,
+# the map's Play.
 CLICKS = [(50, 512, 374), (102, 512, 356), (250, 870, 700), (400, 919, 722)]
-PLACES = [("main menu", 120, 0), ("kingdom", 222, 2), ("stages map", 390, 3), ("board", 700, 4)]
+
+
+def kingdom_player():
+    """Left in the kingdom after level 1."""
+    return shots.profile("Kim", 2, "Kingdom", [(1, 3)], score=46)
+
+
+def map_player(won):
+    """Left on the stages map with the first `won` levels won (three stars, two every fourth)."""
+    passed = [(n, 2 if n % 4 == 0 else 3) for n in range(1, won + 1)]
+    return shots.profile("Kim", won + 1, "Stages", passed, score=25 * won)
+
+
+# (place, the player, frames after the main menu came at which the run ends, clicks of the way)
+PLACES = [("main menu", kingdom_player, 120, 0), ("kingdom", kingdom_player, 222, 2),
+          ("stages map", kingdom_player, 390, 3), ("board", kingdom_player, 700, 4),
+          ("map, 0 won", lambda: map_player(0), 390, 2), ("map, 50 won", lambda: map_player(50), 390, 2),
+          ("map, 99 won", lambda: map_player(99), 390, 2)]
 PARTS = ["rss", "renderer-code", "textures", "pictures", "fonts", "sounds", "heap", "anonymous"]
 FLOOR = os.environ.get("FLOOR", os.path.join(ROOT, "build", "bench", "floor"))
 
@@ -48,21 +71,11 @@ def floor_mb():
     return usage.ru_maxrss / 1024.0
 
 
-def player(user):
-    profiles = os.path.join(user, ".Velkaro", "Quiltora-2", "Profiles")
-    os.makedirs(profiles)
-    with open(os.path.join(profiles, "Profiles.dat"), "w") as f:
-        f.write('Settings{\n\tCurrProfile = "%s"\n}\nProfile{\n\tId = "%s"\n\tName = "Kim"\n}\n' % (PROFILE_ID, PROFILE_ID))
-    with open(os.path.join(profiles, PROFILE_ID + ".AppProfile"), "w") as f:
-        f.write('Data{\n\tName = "Kim"\n\tLevel = 2\n\tScore = 46\n\tScreen = "Kingdom"\n'
-                '\tKingdomTutorialScreenShowed = 1\n\tTutorialScreenShowed = 1\n\tMapScreenAnimationShowed = 1\n}\n'
-                'Levels{\n\ti = 2\n\tLevel1 = "1,1,1,3,46,25,10"\n\tLevel2 = "2,1,0,0,0,0,0"\n}\n')
-
-
-def run(exe, frames, clicks):
+def run(exe, body, frames, clicks):
+    """The memory-parts of one run to a place (MB, in the order of PARTS)."""
     with tempfile.TemporaryDirectory() as base:
-        user = os.path.join(base, "user")
-        player(user)
+        user = shots.new_user(base, "bench")
+        shots.write_players(user, [("Kim", body)], "Kim")
         script = os.path.join(base, "input.txt")
         with open(script, "w") as f:
             for frame, x, y in CLICKS[:clicks]:
@@ -83,26 +96,45 @@ def run(exe, frames, clicks):
     return [rss] + [float("nan")] * (len(PARTS) - 1)
 
 
+def measure(exes, places, reps=1):
+    """{(exe, place): [memory-parts of each repetition]} and the floor's peaks: each repetition
+    runs, for each place, the floor and then every executable."""
+    if not os.access(FLOOR, os.X_OK):
+        sys.exit("no floor to measure against: %s (make build, or set FLOOR)" % FLOOR)
+    chosen = [p for p in PLACES if p[0] in places]
+    results = {(exe, p[0]): [] for exe in exes for p in chosen}
+    floors = []
+    for _ in range(reps):
+        for place, body, frames, clicks in chosen:
+            floors.append(floor_mb())
+            for exe in exes:
+                results[(exe, place)].append(run(exe, body(), frames, clicks))
+    return results, floors
+
+
 def main():
     if help_asked(__doc__):
         return
-    exes = sys.argv[1:] or [os.path.join(ROOT, "build", "quiltora")]
-    if not os.access(FLOOR, os.X_OK):
-        sys.exit("no floor to measure against: %s (make build, or set FLOOR)" % FLOOR)
-    results = {}
-    floors = []
-    for place, frames, clicks in PLACES:
-        floors.append(floor_mb())
-        for exe in exes:
-            results[(exe, place)] = run(exe, frames, clicks)
+    args = sys.argv[1:]
+    places = [p[0] for p in PLACES]
+    if args[:1] == ["--places"] and len(args) > 1:
+        places = [name.strip() for name in args[1].split(",")]
+        unknown = [name for name in places if name not in [p[0] for p in PLACES]]
+        if unknown:
+            sys.exit("no place %s (places: %s)" % (", ".join(unknown), ", ".join(p[0] for p in PLACES)))
+        args = args[2:]
+    exes = args or [os.path.join(ROOT, "build", "quiltora")]
+    results, floors = measure(exes, places)
     floor = statistics.median(floors)
-    print("the floor's peak resident memory: %.1f MB (median of %d runs, %.1f to %.1f)" % (
-        floor, len(floors), min(floors), max(floors)))
+    with open("/proc/loadavg") as f:
+        load = " ".join(f.read().split()[:3])
+    print("the floor's peak resident memory: %.1f MB (median of %d runs, %.1f to %.1f); load average now %s" % (
+        floor, len(floors), min(floors), max(floors), load))
     for exe in exes:
         print(exe)
         print("%-11s " % "MB" + " ".join("%13s" % p for p in PARTS) + " %13s" % "x the floor")
-        for place, _, _ in PLACES:
-            values = results[(exe, place)]
+        for place in places:
+            values = results[(exe, place)][0]
             print("%-11s " % place + " ".join("%13.1f" % v for v in values) + " %13.2f" % (values[0] / floor))
 
 
