@@ -408,29 +408,6 @@ TProcessMemory ReadProcessMemory() {
     return memory;
 }
 
-TMachineTime ReadMachineTime() {
-    TMachineTime time;
-    FILE* file = std::fopen("/proc/stat", "re");
-    if (!file) return time;
-    char line[512] = "";
-    const bool read = std::fgets(line, sizeof line, file) != nullptr;
-    std::fclose(file);
-    // "cpu  user nice system idle iowait irq softirq steal guest guest_nice", in clock ticks; the
-    // guest columns are counted in user and nice already.
-    unsigned long long ticks[8] = {};
-    if (!read || std::sscanf(line, "cpu %llu %llu %llu %llu %llu %llu %llu %llu", &ticks[0], &ticks[1], &ticks[2],
-                             &ticks[3], &ticks[4], &ticks[5], &ticks[6], &ticks[7]) != 8)
-        return time;
-    const long perSecond = sysconf(_SC_CLK_TCK);
-    const long processors = sysconf(_SC_NPROCESSORS_ONLN);
-    if (perSecond <= 0 || processors <= 0) return time;
-    unsigned long long sum = 0;
-    for (const unsigned long long t : ticks) sum += t;
-    time.accountedMs = static_cast<double>(sum) * 1000.0 / static_cast<double>(perSecond);
-    time.processors = static_cast<int>(processors);
-    return time;
-}
-
 void* FindSymbol(void* library, const char* name) { return dlsym(library, name); }
 
 bool OpenLibrary(const char* soname, std::initializer_list<TLibraryCall> calls, std::string& why) {

@@ -147,15 +147,3 @@ struct TProcessMemory {
     int64_t residentKb = 0, rendererCodeKb = 0, anonymousKb = 0, heapInUseKb = 0;
 };
 TProcessMemory ReadProcessMemory();
-
-// The time the kernel has accounted to the machine's processors, in every state (busy, idle,
-// waiting, taken by the host as steal), summed over them, in ms (/proc/stat's first line), and
-// how many processors are online. Over a stretch of wall time it grows by that time once for each
-// processor, unless a virtual machine's processors were taken away without the host telling: the
-// kernel then misses their ticks, and still charges the time to the threads that were on them
-// (a thread's CPU time is read from the clock, not from the ticks). Zeros where /proc does not tell.
-struct TMachineTime {
-    double accountedMs = 0;
-    int processors = 0;
-};
-TMachineTime ReadMachineTime();

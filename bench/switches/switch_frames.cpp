@@ -9,16 +9,17 @@
 // others in that frame. The reference of the same run is its median frame's whole-process CPU
 // ("frame-work"); the main thread's longest frame (wall time less the pace's wait) and its most
 // CPU in one frame are told beside. Goal: no frame of any switch over 50 ms of the process's CPU.
-// A frame in which the machine's processors were away (a virtual machine's host took them, and
-// the kernel charged that time to the threads that were on them: the game's --timings tells it
-// from the ticks the kernel missed, see TMachineTime in platform/System.h) is told apart with what
-// it was charged, and not judged; a switch with more than a quarter of its frames so fails the
-// benchmark.
+// Every frame is judged: the noise of a busy machine (a frame charged for the time a virtual
+// machine's host took the processors, a core shared) is met by repetition. Each switch is judged
+// by the median over the runs of its costliest frame, the worst run printed beside it, and the
+// benchmark ends with status 1 when a switch's median misses the goal.
 //
-//     build/bench/switch_frames [RUNS] [--busy N] [--exe GAME] [--data DIR]
+//     build/bench/switch_frames [RUNS] [--busy N] [--jobs N] [--exe GAME] [--data DIR] [--game-arg ARG]...
 //
-// Runs RUNS playthroughs (3); with --busy N, N processes that only spin run beside them (the
-// machine's load raised on purpose: twice the cores is the busy case), ended when the runs are.
+// Runs RUNS playthroughs (3, at least 3), N at a time with --jobs (1); with --busy N, N processes
+// that only spin run beside them (the machine's load raised on purpose: twice the cores is the
+// busy case), ended when the runs are. --game-arg passes ARG to the game (its own test plants a
+// slow frame in every switch with "--plant-switch-cost 80": the benchmark must fail).
 // The player's folder is on the disk (the system's temporary folder), as a player's is: the saves
 // at the map's and the kingdom's entry wait for it. A run fails the benchmark when the game prints
 // an error or a warning line, when its last frame is blank (one colour over 99% of it, as its
@@ -32,8 +33,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/LevelLayout.h"
@@ -94,15 +97,15 @@ std::string Script(int& end) {
     return script.str();
 }
 
+// The goal: no switch's costliest frame over this many ms of the process's CPU.
+constexpr double kGoalMs = 50.0;
+
 struct Switch {
     std::string from, to;
     double longestMs = 0;
     double longestCpuMs = 0;      // the most CPU time of the main thread in one of its frames
     double longestProcessMs = 0;  // the most CPU time of the whole process in one of its frames
-    double awayMs = 0;            // the machine's processors' time away in that frame
-    double seenProcessMs = 0;     // the same, of the frames in which the machine was not away
     int frames = 0;               // frames of the switch
-    int awayFrames = 0;           // frames in which it was
 };
 struct Run {
     std::vector<Switch> switches;
@@ -111,16 +114,17 @@ struct Run {
     std::string failure;
 };
 
-Run PlayOnce(const std::string& exe, const std::string& data) {
+// One playthrough of the input script `script`, which ends at frame `end`.
+Run PlayOnce(const std::string& exe, const std::string& data, const std::string& gameArgs, const std::string& script,
+             int end) {
     Run run;
     const testsupport::TempDir dir;
     WritePlayer(dir.file("user"));
-    int end = 0;
-    testsupport::WriteFileBytes(dir.file("input.txt"), Script(end));
+    testsupport::WriteFileBytes(dir.file("input.txt"), script);
     const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + exe + "' --data '" + data +
-                                "' --user-dir '" + dir.file("user") + "' --timings --from-menu --menu-frames " +
-                                std::to_string(end) + " --input '" + dir.file("input.txt") + "' > '" +
-                                dir.file("out.txt") + "' 2>&1";
+                                "' --user-dir '" + dir.file("user") + "' --timings --from-menu" + gameArgs +
+                                " --menu-frames " + std::to_string(end) + " --input '" + dir.file("input.txt") +
+                                "' > '" + dir.file("out.txt") + "' 2>&1";
     const int status = std::system(command.c_str());
     const std::string output = testsupport::ReadFileBytes(dir.file("out.txt"));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -137,16 +141,10 @@ Run PlayOnce(const std::string& exe, const std::string& data) {
         fields >> kind;
         if (kind == "switch") {
             Switch s;
-            int frame = 0, at = 0, processAt = 0, seenAt = 0;
+            int frame = 0, at = 0, processAt = 0;
             fields >> s.from >> s.to >> frame >> s.frames >> s.longestMs >> at >> s.longestCpuMs >>
-                s.longestProcessMs >> processAt >> s.awayMs >> s.seenProcessMs >> seenAt >> s.awayFrames;
+                s.longestProcessMs >> processAt;
             if (!fields && run.failure.empty()) run.failure = "a switch line the benchmark cannot read: " + line;
-            // A frame the machine was away in is told apart, not judged; a switch in which it was
-            // away so often says nothing of the build (nor would a reading of it that is wrong).
-            if (s.awayFrames * 4 > s.frames && run.failure.empty())
-                run.failure = "the machine's processors were away in " + std::to_string(s.awayFrames) + " of the " +
-                              std::to_string(s.frames) + " frames of " + s.from + " -> " + s.to +
-                              ": measure on a machine that keeps them";
             run.switches.push_back(s);
         } else if (kind == "frame-work") {
             int frames = 0;
@@ -209,77 +207,84 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 3, busy = 0;
-    std::string exe = testsupport::GameExe(), data = testsupport::SourceDir() + "/data";
+    int runs = 3, busy = 0, jobs = 1;
+    std::string exe = testsupport::GameExe(), data = testsupport::SourceDir() + "/data", gameArgs;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--exe" && i + 1 < argc) exe = argv[++i];
         else if (arg == "--data" && i + 1 < argc) data = argv[++i];
         else if (arg == "--busy" && i + 1 < argc) busy = std::max(std::atoi(argv[++i]), 0);
-        else runs = std::max(std::atoi(arg.c_str()), 1);
+        else if (arg == "--jobs" && i + 1 < argc) jobs = std::max(std::atoi(argv[++i]), 1);
+        else if (arg == "--game-arg" && i + 1 < argc) gameArgs += " '" + std::string(argv[++i]) + "'";
+        else runs = std::max(std::atoi(arg.c_str()), 3);
     }
     const std::string loadBefore = LoadAverage();
+    // (Made here, once: laying out the level reads the game's data, which is not for threads.)
+    int end = 0;
+    const std::string script = Script(end);
+    std::vector<Run> played(static_cast<size_t>(runs));
+    {
+        const BusyLoops loops(busy);
+        std::mutex taking;
+        int nextRun = 0;
+        std::vector<std::thread> workers;
+        for (int j = 0; j < std::min(jobs, runs); ++j)
+            workers.emplace_back([&] {
+                for (;;) {
+                    int r = 0;
+                    {
+                        const std::lock_guard<std::mutex> lock(taking);
+                        if (nextRun >= runs) return;
+                        r = nextRun++;
+                    }
+                    played[static_cast<size_t>(r)] = PlayOnce(exe, data, gameArgs, script, end);
+                }
+            });
+        for (std::thread& worker : workers) worker.join();
+    }
     // Per switch of the way: its longest frame (wall, main thread's CPU, whole process's CPU) in
     // each run, and the runs' median frames.
     std::vector<std::vector<double>> longest(kWay.size()), longestCpu(kWay.size()), longestProcess(kWay.size());
     std::vector<double> medians, processMedians;
-    // The costliest frames the machine was away in, told apart: the switch, the process's CPU
-    // charged in it and the processors' time away.
-    struct Away {
-        size_t way;
-        int run;
-        double processMs, awayMs;
-    };
-    std::vector<Away> aways;
-    int awayFrames = 0;
-    {
-        const BusyLoops loops(busy);
-        for (int r = 0; r < runs; ++r) {
-            const Run run = PlayOnce(exe, data);
-            if (!run.failure.empty()) {
-                std::fprintf(stderr, "switch_frames: run %d: %s\n", r + 1, run.failure.c_str());
-                return 1;
-            }
-            medians.push_back(run.medianMs);
-            processMedians.push_back(run.medianProcessMs);
-            size_t next = 0;
-            for (const Switch& s : run.switches)
-                if (next < kWay.size() && s.from == kWay[next].first && s.to == kWay[next].second) {
-                    longestCpu[next].push_back(s.longestCpuMs);
-                    longestProcess[next].push_back(s.seenProcessMs);
-                    awayFrames += s.awayFrames;
-                    if (s.longestProcessMs > s.seenProcessMs)
-                        aways.push_back({next, r + 1, s.longestProcessMs, s.awayMs});
-                    longest[next++].push_back(s.longestMs);
-                }
+    for (int r = 0; r < runs; ++r) {
+        const Run& run = played[static_cast<size_t>(r)];
+        if (!run.failure.empty()) {
+            std::fprintf(stderr, "switch_frames: run %d: %s\n", r + 1, run.failure.c_str());
+            return 2;
         }
+        medians.push_back(run.medianMs);
+        processMedians.push_back(run.medianProcessMs);
+        size_t next = 0;
+        for (const Switch& s : run.switches)
+            if (next < kWay.size() && s.from == kWay[next].first && s.to == kWay[next].second) {
+                longestCpu[next].push_back(s.longestCpuMs);
+                longestProcess[next].push_back(s.longestProcessMs);
+                longest[next++].push_back(s.longestMs);
+            }
     }
     const double median = Median(medians), processMedian = Median(processMedians);
-    std::printf("runs %d, %d busy loops beside them, load average %s before and %s after\n", runs, busy,
-                loadBefore.c_str(), LoadAverage().c_str());
+    std::printf("runs %d (%d at a time), %d busy loops beside them, load average %s before and %s after\n", runs,
+                std::min(jobs, runs), busy, loadBefore.c_str(), LoadAverage().c_str());
     std::printf("median frame of the runs: %.2f ms of the process's CPU, %.2f ms of the main thread's time\n",
                 processMedian, median);
-    std::printf("%-30s %12s %10s %14s %12s %12s\n", "switch", "process ms", "worst", "x median frame", "main cpu ms",
-                "main wall ms");
-    double worstProcess = 0, worstCpu = 0, worst = 0;
+    std::printf("%-30s %12s %10s %14s %12s %12s\n", "switch", "process ms", "worst run", "x median frame",
+                "main cpu ms", "main wall ms");
+    double judged = 0, worstProcess = 0;
+    std::string missed;
     for (size_t k = 0; k < kWay.size(); ++k) {
+        const std::string name = kWay[k].first + " -> " + kWay[k].second;
         const double p = Median(longestProcess[k]);
         const double wp = *std::max_element(longestProcess[k].begin(), longestProcess[k].end());
+        judged = std::max(judged, p);
         worstProcess = std::max(worstProcess, wp);
-        worstCpu = std::max(worstCpu, *std::max_element(longestCpu[k].begin(), longestCpu[k].end()));
-        worst = std::max(worst, *std::max_element(longest[k].begin(), longest[k].end()));
-        std::printf("%-30s %12.1f %10.1f %14.1f %12.1f %12.1f\n", (kWay[k].first + " -> " + kWay[k].second).c_str(), p,
-                    wp, processMedian > 0 ? p / processMedian : 0.0, Median(longestCpu[k]), Median(longest[k]));
+        if (p > kGoalMs) missed += (missed.empty() ? "" : ", ") + name;
+        std::printf("%-30s %12.1f %10.1f %14.1f %12.1f %12.1f\n", name.c_str(), p, wp,
+                    processMedian > 0 ? p / processMedian : 0.0, Median(longestCpu[k]), Median(longest[k]));
     }
     std::printf(
-        "costliest frame of any switch: %.1f ms of the process's CPU, %.1f times the median frame (goal: at "
-        "most 50 ms); the main thread's most: %.1f ms of CPU, %.1f ms of time\n",
-        worstProcess, processMedian > 0 ? worstProcess / processMedian : 0.0, worstCpu, worst);
-    std::printf("frames of the switches in which the machine's processors were away (not judged): %d\n", awayFrames);
-    for (const Away& a : aways)
-        std::printf(
-            "  run %d, %s -> %s: a frame charged %.1f ms of the process's CPU, the processors away %.0f ms of "
-            "their time in it\n",
-            a.run, kWay[a.way].first.c_str(), kWay[a.way].second.c_str(), a.processMs, a.awayMs);
-    return 0;
+        "costliest switch (median of the runs' costliest frames): %.1f ms of the process's CPU, %.1f times the "
+        "median frame; the worst run's costliest frame %.1f ms; goal: at most %.0f ms: %s\n",
+        judged, processMedian > 0 ? judged / processMedian : 0.0, worstProcess, kGoalMs,
+        missed.empty() ? "met" : ("MISSED by " + missed).c_str());
+    return missed.empty() ? 0 : 1;
 }

@@ -111,6 +111,9 @@ const std::vector<OptionEntry>& Entries() {
         {{"--fail-writes", "KIND", V::WriteFault,
           "writes in the per-user folders fail: disk-full, read-only, kill-at-N"},
          [](H& o, S v) { o.failWrites = v; }},
+        {{"--plant-switch-cost", "MS", V::Count, nullptr}, [](H& o, S v) { ReadNumber(v, 0, o.plantSwitchCostMs); }},
+        {{"--plant-frame-cost", "PERCENT", V::Count, nullptr},
+         [](H& o, S v) { ReadNumber(v, 0, o.plantFrameCostPercent); }},
         {{"--help", nullptr, V::None, "print this and end"}, nullptr},
         {{"--version", nullptr, V::None, "print the version and end"}, nullptr},
     };
@@ -161,6 +164,7 @@ std::string ValueTakes(OptionValue kind) {
 std::string UsageText() {
     std::string text = "Usage: quiltora [OPTION]...\nQuiltora, a colour picture-logic puzzle. Options:\n";
     for (const CommandLineOption& option : CommandLineOptions()) {
+        if (!option.text) continue;
         std::string left = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
         left.resize(std::max<size_t>(left.size() + 2, 28), ' ');
         text += left + option.text + "\n";

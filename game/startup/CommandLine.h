@@ -29,6 +29,11 @@ struct HarnessOptions {
     std::vector<int> shotFrames;
     bool fromMenu = false;
     std::string failWrites;  // "disk-full", "read-only", "kill-at-N"; empty: writes as they come
+    // Costs planted for the benchmarks' own tests (hidden from --help): the main thread spins this
+    // many ms of its CPU in the first frame of every switch, and at every frame's start this share
+    // (percent) of the whole process's CPU of the frame before.
+    int plantSwitchCostMs = 0;
+    int plantFrameCostPercent = 0;
 };
 
 // What an option's value is.
@@ -47,7 +52,7 @@ struct CommandLineOption {
     const char* name;
     const char* value;  // the value's name in the usage ("N", "DIR"); null for a switch
     OptionValue kind;
-    const char* text;  // what it does, for --help
+    const char* text;  // what it does, for --help; null: left out of it (the benchmarks' own options)
 };
 
 // Every option the program reads, in the order --help lists them.

@@ -108,17 +108,10 @@ constexpr int kUsageFrames = 60;
 // cross-fade is over): its first frames start its music and animations.
 constexpr int kSwitchTail = 30;
 
-// A frame in which the machine's processors were away this long (ms, summed over them) is told
-// apart: the time is charged to whatever threads were on them, though none of them ran (the tick
-// accounting's own rounding moves a frame's figure by up to about 25 ms).
-constexpr double kMachineAwayMs = 40.0;
-
 // The screen switches of a run, through the cross-fade or at once, and the longest frame of each
-// ("switch" lines of --timings): the costliest in the whole process's CPU, and the costliest of
-// those in which the machine was not away (a virtual machine whose host takes its processors for
-// a while charges that while to the threads that were on them, which a frame's work does not
-// explain: read with a profiler's samples, such a frame's threads ran a fifth of the time they
-// were charged, or less).
+// ("switch" lines of --timings). Every frame counts: a costly frame of the machine's (a virtual
+// machine's host taking its processors, the kernel charging that time to the threads that were on
+// them) is met by running the measure again, not by telling it apart here.
 class SwitchFrames {
 public:
     // At the start of each frame: the frame before ended now, of which the harness spent
@@ -126,12 +119,6 @@ public:
     void FrameStarts(int32_t frame, double harnessMs) {
         const double now = SteadyNowMs();
         const double ms = lastStart_ >= 0.0 ? now - lastStart_ - LastPaceWaitMs() - harnessMs : 0.0;
-        // The processors' time the kernel missed in the frame before (see TMachineTime).
-        const TMachineTime machine = ReadMachineTime();
-        const double away = lastStart_ >= 0.0 && machine.processors > 0 && lastAccounted_ > 0.0
-                                ? machine.processors * (now - lastStart_) - (machine.accountedMs - lastAccounted_)
-                                : 0.0;
-        lastAccounted_ = machine.accountedMs;
         lastStart_ = now;
         const double cpuNow = ThreadCpuMs();
         const double cpu = lastCpu_ >= 0.0 ? cpuNow - lastCpu_ - harnessMs : 0.0;
@@ -153,9 +140,7 @@ public:
         if (!open_) return;
         if (ms > longest_) longest_ = ms, longestFrame_ = frame - 1;
         longestCpu_ = std::max(longestCpu_, cpu);
-        if (process > longestProcess_) longestProcess_ = process, longestProcessFrame_ = frame - 1, longestAway_ = away;
-        if (away >= kMachineAwayMs) ++awayFrames_;
-        else if (process > longestSeen_) longestSeen_ = process, longestSeenFrame_ = frame - 1;
+        if (process > longestProcess_) longestProcess_ = process, longestProcessFrame_ = frame - 1;
         if (!fading && ++tail_ > kSwitchTail) Print(frame);
     }
     // The run ends: a switch still counted is told as far as it came, and the frames' time.
@@ -187,19 +172,14 @@ private:
         longestFrame_ = frame;
         longestProcess_ = 0.0;
         longestProcessFrame_ = frame;
-        longestAway_ = 0.0;
-        longestSeen_ = 0.0;
-        longestSeenFrame_ = frame;
-        awayFrames_ = 0;
     }
     void Print(int32_t frame) {
         if (!open_) return;
         open_ = false;
         std::shared_ptr<TAppScreen> to = Control::CurrScreen;
         if (to && to == CurrScreenCrosser) to = CurrScreenCrosser->Screen[1];
-        std::printf("switch %s %s %d %d %.3f %d %.3f %.3f %d %.1f %.3f %d %d\n", from_.c_str(), Name(to).c_str(),
-                    start_, frame - start_, longest_, longestFrame_, longestCpu_, longestProcess_, longestProcessFrame_,
-                    longestAway_, longestSeen_, longestSeenFrame_, awayFrames_);
+        std::printf("switch %s %s %d %d %.3f %d %.3f %.3f %d\n", from_.c_str(), Name(to).c_str(), start_,
+                    frame - start_, longest_, longestFrame_, longestCpu_, longestProcess_, longestProcessFrame_);
     }
     std::shared_ptr<TAppScreen> seen_;  // the current screen at the last frame's start
     bool open_ = false;
@@ -214,13 +194,44 @@ private:
     double lastProcess_ = -1.0;
     double longestProcess_ = 0.0;
     int32_t longestProcessFrame_ = 0;
-    double lastAccounted_ = -1.0;  // the machine's processors' time at the last frame's start
-    double longestAway_ = 0.0;     // the processors' time the machine was away in the costliest frame
-    double longestSeen_ = 0.0;     // the costliest frame in which the machine was not away
-    int32_t longestSeenFrame_ = 0;
-    int awayFrames_ = 0;                 // frames of the switch in which it was away
     std::vector<float> frameMs_;         // the main thread's time of every frame
     std::vector<float> frameProcessMs_;  // the whole process's CPU time of every frame
+};
+
+// The main thread spins until it has spent `ms` more of its own CPU time.
+void SpinCpu(double ms) {
+    const double until = ThreadCpuMs() + ms;
+    while (ThreadCpuMs() < until) {
+    }
+}
+
+// The costs planted for the benchmarks' own tests (--plant-switch-cost, --plant-frame-cost): a
+// slow frame of the game's own in every switch, and every frame made costlier in proportion.
+class PlantedCosts {
+public:
+    PlantedCosts(int switchMs, int framePercent) : switchMs_(switchMs), framePercent_(framePercent) {}
+    // At the start of each frame: the frame's share of the frame before's whole-process CPU (what
+    // the plant itself spun left out), spun now.
+    void FrameStarts() {
+        if (framePercent_ <= 0) return;
+        const double now = ProcessCpuMs();
+        const double work = last_ >= 0.0 ? now - last_ - spun_ : 0.0;
+        spun_ = std::max(0.0, work) * framePercent_ / 100.0;
+        SpinCpu(spun_);
+        last_ = now;
+    }
+    // Before the frame is shown: the switch's slow frame, in the first frame a new screen (or the
+    // cross-fade to one) is current.
+    void BeforeFlip() {
+        const std::shared_ptr<TAppScreen> screen = Control::CurrScreen;
+        if (switchMs_ > 0 && screen != seen_ && seen_) SpinCpu(switchMs_);
+        seen_ = screen;
+    }
+
+private:
+    int switchMs_, framePercent_;
+    double last_ = -1.0, spun_ = 0.0;
+    std::shared_ptr<TAppScreen> seen_;
 };
 
 void PrintUsage(int32_t frame) {
@@ -291,10 +302,12 @@ void InstallHarness(const HarnessOptions& options) {
     const bool fromMenu = options.fromMenu;
     const bool paced = options.paced;
     auto switches = std::make_shared<SwitchFrames>();
+    auto planted = std::make_shared<PlantedCosts>(options.plantSwitchCostMs, options.plantFrameCostPercent);
     auto grabMs = std::make_shared<double>(0.0);  // the screenshot's time in the frame before
     auto harness = std::make_shared<TFrameHarness>();
     harness->frameStart = [=](int32_t frame) {
         if (timings) switches->FrameStarts(frame, *grabMs);
+        planted->FrameStarts();
         *grabMs = 0.0;
         if (timings && !*loadingSeen && Control::CurrScreen) {
             *loadingSeen = true;
@@ -353,6 +366,7 @@ void InstallHarness(const HarnessOptions& options) {
     const std::vector<int> shotFrames = options.shotFrames;
     const std::string screenshot = options.screenshot;
     harness->beforeFlip = [=] {
+        planted->BeforeFlip();
         const int32_t frame = Control::FrameCount - 1;
         // The script's and the shots' frames: with --from-menu counted from the main menu's first
         // frame.

@@ -4,9 +4,7 @@
 
 #include <SDL2/SDL.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "platform/Clock.h"
 #include "platform/System.h"
@@ -180,20 +178,3 @@ TEST(SystemTest, APlainDialogNeedsADesktopAndCanBeReplaced) {
 }
 
 }  // namespace
-
-// The machine's processors' time grows by about the wall time once for each of them, whatever
-// they did meanwhile (a frame's reading of it tells a host that took them away).
-TEST(SystemTest, TheMachinesTimeGrowsByTheWallTimeForEachProcessor) {
-    const auto now = [] { return SteadyNowMs(); };
-    const TMachineTime before = ReadMachineTime();
-    const double start = now();
-    ASSERT_GT(before.processors, 0);
-    ASSERT_GT(before.accountedMs, 0.0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const TMachineTime after = ReadMachineTime();
-    const double wall = (now() - start) * before.processors;
-    EXPECT_EQ(after.processors, before.processors);
-    // The kernel's ticks come 10 ms apart; a host may keep a little of the time.
-    EXPECT_GT(after.accountedMs - before.accountedMs, 0.5 * wall);
-    EXPECT_LT(after.accountedMs - before.accountedMs, 1.2 * wall + 20.0 * before.processors);
-}

@@ -106,7 +106,11 @@ TEST(CommandLineTest, ValuesLandInTheirOptions) {
                                                "l.PACLevel",
                                                "--arrange-levels",
                                                "--fail-writes",
-                                               "kill-at-12"});
+                                               "kill-at-12",
+                                               "--plant-switch-cost",
+                                               "80",
+                                               "--plant-frame-cost",
+                                               "100"});
     ASSERT_EQ(line.error, "");
     EXPECT_EQ(line.paths.dataDir, "/d");
     EXPECT_EQ(line.paths.userDir, "/u");
@@ -123,6 +127,11 @@ TEST(CommandLineTest, ValuesLandInTheirOptions) {
     EXPECT_EQ(o.levelFile, "l.PACLevel");
     EXPECT_TRUE(o.editLevel);
     EXPECT_EQ(o.failWrites, "kill-at-12");
+    EXPECT_EQ(o.plantSwitchCostMs, 80);
+    EXPECT_EQ(o.plantFrameCostPercent, 100);
+    // The benchmarks' own options are read but not offered: --help leaves them out.
+    EXPECT_EQ(UsageText().find("--plant"), std::string::npos);
+    EXPECT_NE(UsageText().find("--fail-writes"), std::string::npos);
     // Nothing given: the defaults.
     const CommandLine none = ParseCommandLine({});
     EXPECT_EQ(none.error, "");
