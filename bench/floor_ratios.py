@@ -78,16 +78,16 @@ class Screens:
     """The screens: for each, how to reach it, the frame (counted from the main menu) from which
     it is measured and for how many frames at most."""
 
-    def __init__(self, exe, work, data10):
+    def __init__(self, exe, work, data10, played=True):
         self.work = work
         self.data10 = data10
         game = shots.Game(exe, work)
         game.find_menu_frame()
         self.menu = game.menu
-        # The won level 1 and the played level 100: their moves are found once on screenshots of
-        # their boards.
+        # The won level 1 and the played level 100 (unless not wanted): their moves are found once
+        # on screenshots of their boards.
         _, self.win_events, self.win_end = shots.win_level_one(game, "summary")
-        self.play_events, self.play_start = self.play_level_100(game)
+        self.play_events, self.play_start = self.play_level_100(game) if played else (None, None)
 
     def play_level_100(self, game):
         """Uncovers level 100's lines colour by colour, one every MOVE_EVERY frames."""
@@ -103,12 +103,12 @@ class Screens:
                     f += MOVE_EVERY
         return events, start
 
-    def setup(self, name):
-        """(data folder, per-user folder, arguments, events, frame from the menu at which the
-        measure starts, most frames measured). Events are keyed by frame from the start, as
-        make_screenshots writes them."""
+    def setup(self, name, work):
+        """(data folder, per-user folder (made in work), arguments, events, frame from the menu at
+        which the measure starts, most frames measured). Events are keyed by frame from the start,
+        as make_screenshots writes them."""
         m = self.menu
-        user = shots.new_user(self.work, "bench-" + name.replace(" ", "-"))
+        user = shots.new_user(work, "bench-" + name.replace(" ", "-"))
         if name == "main menu":
             shots.write_players(user, [("MARTA", shots.profile("MARTA", 1, ""))], "MARTA")
             return shots.DATA, user, [], [(m + 10, "move %d %d" % shots.AWAY)], 30 + SETTLE, None
@@ -151,12 +151,14 @@ class Screens:
     def cpu(self, name, exe, options, frames, shot=None):
         """One paced run of the screen (its last frame written to shot when given): its CPU
         milliseconds a frame, the frame cache's memory at the end (kB), the shares of the window
-        drawn again and changed a frame, and the draw calls of its last frame."""
-        data, user, args, events, first, most = self.setup(name)
+        drawn again and changed a frame, and the draw calls of its last frame. (Runs may go side by
+        side: each has a folder of its own.)"""
+        work = tempfile.mkdtemp(dir=self.work)
+        data, user, args, events, first, most = self.setup(name, work)
         first += -first % 60  # the --timings lines come every 60 frames from the main menu
         frames = min(frames, most) if most else frames
         last = first + frames + (-frames % 60)
-        script = os.path.join(self.work, "bench.input")
+        script = os.path.join(work, "bench.input")
         with open(script, "w") as f:
             for frame, event in sorted(events, key=lambda e: e[0]):
                 f.write("%d %s\n" % (frame, event))

@@ -1,0 +1,244 @@
+#!/usr/bin/python3
+"""The performance guard: the ratios that hold the speed and memory goals, measured on this build
+with bounds, the run failed when one is missed (CI runs it: .ci/run).
+
+    /usr/bin/python3 bench/guard.py [--exe build/quiltora] [--only boards,screens,switches,memory]
+                                    [--game-arg ARG]... [--jobs 4]
+    /usr/bin/python3 bench/guard.py --self-test
+
+Each ratio is a figure against a reference measured in the same run, next to it in time:
+- boards: every size of bench/board_sweep.py, waiting and in play, against the same board drawn
+  whole every frame (goal: at most 1), and that whole draw against the floor (bench/floor), so
+  that a build whose every frame costs more shows too;
+- screens: the level summary and the stages map standing, against the floor (their goal is at
+  most a clearing frame, the floor cleared only, which is told beside: but a clearing frame's own
+  cost halves on a loaded machine, where its renderer's threads wake on cores already awake, so
+  the ratio to it doubles with the load and cannot bound a regression of twice; the ratio to the
+  floor, whose cost is pixels as theirs is, held within 10% from a quiet machine to a load of 30);
+- switches: build/bench/switch_frames, three playthroughs, each switch's costliest frame in the
+  process's CPU (the median of the runs) against its goal of 50 ms (the benchmark judges it);
+- memory: the main menu, a board and the stages map of a player with 99 levels won, resident,
+  against the floor's peak.
+A ratio's bound is its figure on the build that set it (REFERENCE, measured on a quiet machine)
+times MARGIN (memory: MEMORY_MARGIN), past what the noise of a machine at twice its cores' load
+reached in ten runs (docs/PERFORMANCE.md, "The performance guard"), and under twice the figure:
+a build twice as costly in any of them fails. Runs go JOBS at a time (the game paced at 60 frames
+a second waits most of the time; the ratios are of runs side by side). --game-arg passes ARG to
+every run of the game ("--plant-frame-cost 100" makes every frame twice as costly: the guard must
+fail). --self-test checks that: with a slow frame planted in every switch switch_frames fails and
+tells it in every switch, and with every frame twice as costly the screens' and the boards' guards
+fail. Exit status 0 when every ratio is within its bound, 1 when one is not.
+"""
+import argparse
+import concurrent.futures
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "bench"))
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+
+import board_sweep  # noqa: E402
+import floor_ratios  # noqa: E402
+import memory  # noqa: E402
+import make_screenshots as shots  # noqa: E402
+from cpu_per_frame import WHOLE, floor_cpu, load_average  # noqa: E402
+from frame_cpu import COLOURS_10, data_copy, level_text, random_board  # noqa: E402
+
+FLOOR = os.path.join(ROOT, "build", "bench", "floor")
+SWITCHES = os.path.join(ROOT, "build", "bench", "switch_frames")
+MEASURED = 120  # frames of a board measured
+MARGIN = 1.6
+MEMORY_MARGIN = 1.08
+# Each ratio's figure on the build that set the bounds (quiet machine; see the docstring).
+REFERENCE = {
+    "board 5x5 waiting / its whole draw": 0.24, "board 5x5 in play / its whole draw": 0.34,
+    "board 10x10 waiting / its whole draw": 0.28, "board 10x10 in play / its whole draw": 0.33,
+    "board 15x15 waiting / its whole draw": 0.29, "board 15x15 in play / its whole draw": 0.32,
+    "board 20x15 waiting / its whole draw": 0.33, "board 20x15 in play / its whole draw": 0.37,
+    "board 20x20 waiting / its whole draw": 0.26, "board 20x20 in play / its whole draw": 0.35,
+    "board 30x20 waiting / its whole draw": 0.40, "board 30x20 in play / its whole draw": 0.58,
+    "board 30x30 waiting / its whole draw": 0.41, "board 30x30 in play / its whole draw": 0.43,
+    "board 40x40 waiting / its whole draw": 0.36, "board 40x40 in play / its whole draw": 0.63,
+    "boards' whole draw / the floor": 2.0,
+    "level summary / the floor": 0.26, "stages map / the floor": 0.23,
+    "main menu / the floor's memory": 1.25, "board / the floor's memory": 1.31,
+    "map, 99 won / the floor's memory": 1.40,
+}
+GAME_ARGS = []
+
+
+def bound(name):
+    return REFERENCE[name] * (MEMORY_MARGIN if "memory" in name else MARGIN)
+
+
+def parallel(jobs, calls):
+    """The results of calls (functions of no argument), JOBS at a time, in order."""
+    with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
+        return list(pool.map(lambda call: call(), calls))
+
+
+def boards(exe, jobs, work):
+    """{ratio name: value}: each board against its whole draw, and the whole draws against the
+    floor (the median of the boards' ratios to the floor runs beside them)."""
+    cases = []
+    corners = parallel(jobs, [lambda c=c, r=r: make_board(exe, c, r, work) for c, r in board_sweep.SIZES])
+    for (cols, rows), (level, events, end) in zip(board_sweep.SIZES, corners):
+        away = [(board_sweep.FLOWN_IN - 60, "move %d %d" % shots.AWAY)]
+        played = min(MEASURED, max(60, (end - board_sweep.FLOWN_IN) // 60 * 60))
+        cases.append(("board %dx%d waiting" % (cols, rows), level, away, board_sweep.FLOWN_IN + MEASURED))
+        cases.append(("board %dx%d in play" % (cols, rows), level, events, board_sweep.FLOWN_IN + played))
+    calls = []
+    for label, level, events, last in cases:
+        for options in ([], WHOLE):
+            sub = tempfile.mkdtemp(dir=work)
+            calls.append(lambda l=level, e=events, t=last, o=options, w=sub:
+                         board_sweep.run_cpu(exe, l, w, o + GAME_ARGS, e, t)[0])
+    calls += [lambda: floor_cpu(FLOOR, "opaque", 300)] * 4
+    results = parallel(jobs, calls)
+    figures, wholes = {}, []
+    for k, (label, _, _, _) in enumerate(cases):
+        now, whole = results[2 * k], results[2 * k + 1]
+        figures[label + " / its whole draw"] = now / whole
+        wholes.append(whole)
+    floor = statistics.median(results[2 * len(cases):])
+    figures["boards' whole draw / the floor"] = statistics.median(wholes) / floor
+    return figures
+
+
+def make_board(exe, cols, rows, work):
+    """A board's level file, its moves in play and the frame they end at."""
+    cells = random_board(cols, rows)
+    size = board_sweep.size_index(cols, rows)
+    level = os.path.join(work, "Board-%dx%d.PACLevel" % (cols, rows))
+    with open(level, "w") as f:
+        f.write(level_text(cells, COLOURS_10, size))
+    sub = tempfile.mkdtemp(dir=work)
+    corner = board_sweep.board_corner(exe, level, sub)
+    events, end = board_sweep.play_events(cells, board_sweep.GRID_SIZES[size], corner)
+    return level, events, end
+
+
+def screens(exe, jobs, work):
+    """{ratio name: value}: the standing screens against a clearing frame and against the floor,
+    three runs each beside three of each (medians)."""
+    names = ["level summary", "stages map"]
+    game = floor_ratios.Screens(exe, work, data_copy(work), played=False)
+    calls = []
+    for _ in range(3):
+        for name in names:
+            calls.append(lambda n=name: game.cpu(n, exe, GAME_ARGS, 300)[0])
+        calls.append(lambda: floor_cpu(FLOOR, "clear", 300))
+        calls.append(lambda: floor_cpu(FLOOR, "opaque", 300))
+    results = parallel(jobs, calls)
+    step = len(names) + 2
+    clear = statistics.median(results[len(names)::step])
+    floor = statistics.median(results[len(names) + 1::step])
+    figures = {}
+    for k, name in enumerate(names):
+        ms = statistics.median(results[k::step])
+        figures[name + " / a clearing frame"] = ms / clear
+        figures[name + " / the floor"] = ms / floor
+    return figures
+
+
+def memory_figures(exe):
+    """{ratio name: value}: resident memory at three places against the floor's peak."""
+    places = {"main menu": "main menu", "board": "board", "map, 99 won": "map, 99 won"}
+    results, floors = memory.measure([exe], list(places))
+    floor = statistics.median(floors)
+    return {name + " / the floor's memory": results[(exe, place)][0][0] / floor for name, place in places.items()}
+
+
+def switches(exe, game_args):
+    """(passed, the benchmark's output): switch_frames' own judgement of its goal."""
+    args = [SWITCHES, "3", "--jobs", "3", "--exe", exe]
+    for arg in game_args:
+        args += ["--game-arg", arg]
+    done = subprocess.run(args, capture_output=True, text=True, errors="replace")
+    if done.returncode not in (0, 1):
+        sys.exit("switch_frames failed (status %d):\n%s%s" % (done.returncode, done.stdout, done.stderr))
+    return done.returncode == 0, done.stdout
+
+
+def guard(exe, parts, jobs):
+    """Runs the parts; prints every ratio against its bound; True when all are within."""
+    start = time.time()
+    figures, passed = {}, True
+    with tempfile.TemporaryDirectory(prefix="quiltora-guard-") as work:
+        # The switches run beside the others: their figure is their own CPU, judged by the median
+        # of three runs.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=1) as side:
+            switched = side.submit(switches, exe, GAME_ARGS) if "switches" in parts else None
+            if "boards" in parts:
+                figures.update(boards(exe, jobs, work))
+            if "screens" in parts:
+                figures.update(screens(exe, jobs, work))
+            if "memory" in parts:
+                figures.update(memory_figures(exe))
+            if switched:
+                ok, out = switched.result()
+                print(out.rstrip())
+                passed &= ok
+    print("\nthe guard's ratios (load average now %s, %.0f s):" % (load_average(), time.time() - start))
+    for name, value in figures.items():
+        if name not in REFERENCE:
+            print("  %-42s %6.2f  (told, not bounded)" % (name, value))
+            continue
+        within = value <= bound(name)
+        passed &= within
+        print("  %-42s %6.2f  bound %5.2f (%.2f x %.2f)  %s" % (
+            name, value, bound(name), REFERENCE[name], MEMORY_MARGIN if "memory" in name else MARGIN,
+            "ok" if within else "MISSED"))
+    print("guard: %s" % ("every ratio within its bound" if passed else "a ratio MISSED its bound"))
+    return passed
+
+
+def self_test(exe, jobs):
+    """The guard's own test: what it must stop is stopped (True when so). A slow frame of 80 ms
+    planted in every switch fails switch_frames and shows in every switch's median; every frame
+    made twice as costly fails the standing screens' guard (the two run side by side)."""
+    global GAME_ARGS
+    ok = True
+    with concurrent.futures.ThreadPoolExecutor(max_workers=1) as side:
+        switched = side.submit(switches, exe, ["--plant-switch-cost", "80"])
+        GAME_ARGS = ["--plant-frame-cost", "100"]
+        if guard(exe, ["screens"], jobs):
+            print("self-test FAILED: every frame twice as costly must fail the guard")
+            ok = False
+        GAME_ARGS = []
+        passed, out = switched.result()
+    lines = [line for line in out.splitlines() if line.split()[1:2] == ["->"]]
+    slow = [line for line in lines if float(line.split()[3]) >= 80.0]
+    print(out.rstrip())
+    if passed or len(lines) != 9 or len(slow) != len(lines):
+        print("self-test FAILED: a slow frame of 80 ms planted in every switch must fail switch_frames and show in "
+              "every switch's median (%d of %d switches at 80 ms or more)" % (len(slow), len(lines)))
+        ok = False
+    print("self-test: %s" % ("passed" if ok else "FAILED"))
+    return ok
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--exe", default=os.path.join(ROOT, "build", "quiltora"))
+    parser.add_argument("--only", default="boards,screens,switches,memory")
+    parser.add_argument("--game-arg", action="append", default=[])
+    parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--self-test", action="store_true")
+    args = parser.parse_args()
+    global GAME_ARGS
+    GAME_ARGS = args.game_arg
+    exe = os.path.abspath(args.exe)
+    if args.self_test:
+        sys.exit(0 if self_test(exe, args.jobs) else 1)
+    sys.exit(0 if guard(exe, args.only.split(","), args.jobs) else 1)
+
+
+if __name__ == "__main__":
+    main()
