@@ -96,7 +96,7 @@ const std::string& ImageRefusal();
 
 // ---- The pictures of one screen ----
 // The most pixels the pictures loaded with one screen may have together: 32 MB decoded. The
-// shipped data's largest screen, the map with its four pages, loads 5.7 million (two thirds);
+// shipped data's largest screen, the map with its sixteen strips of land, loads 5.7 million (two thirds);
 // the main menu 1 million.
 constexpr int64_t kScreenPicturePixels = int64_t(1) << 23;
 // While one lives (a screen loaded as a whole, and set up), every picture loaded from a file
