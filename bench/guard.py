@@ -50,8 +50,8 @@ import make_screenshots as shots  # noqa: E402
 from cpu_per_frame import WHOLE, floor_cpu, load_average  # noqa: E402
 from frame_cpu import COLOURS_10, data_copy, level_text, random_board  # noqa: E402
 
-FLOOR = os.path.join(ROOT, "build", "bench", "floor")
-SWITCHES = os.path.join(ROOT, "build", "bench", "switch_frames")
+FLOOR = memory.FLOOR  # build/bench/floor, or the FLOOR variable's program
+SWITCHES = os.environ.get("SWITCH_FRAMES", os.path.join(ROOT, "build", "bench", "switch_frames"))
 MEASURED = 120  # frames of a board measured
 MARGIN = 1.6
 MEMORY_MARGIN = 1.08

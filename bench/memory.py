@@ -1,11 +1,11 @@
 #!/usr/bin/python3
 """Where the memory is: runs the game headless (software renderer, fixed clock) to the places a
 player reaches, one run each, and prints the "memory-parts" line each run ends with (see
-"--timings" in game/startup/Harness.h), in MB: at the main menu; in the kingdom; on the stages map after it; on a board
-after that (the player left the game in the kingdom after level 1, the helps seen, so each run
-goes Play, Continue (the kingdom), Play (the map), Play (level 2)); and on the stages map of a
-player who has won 0, 50 and 99 levels (left on the map at the next level: Play, Continue), read
-once the map has scrolled to the current level.
+"--timings" in game/startup/Harness.h), in MB: at the main menu; in the kingdom; on the stages
+map after it; on a board after that (the player left the game in the kingdom after level 1, the
+helps seen, so each run goes Play, Continue (the kingdom), Play (the map), Play (level 2)); and on
+the stages map of a player who has won 0, 50 and 99 levels (left on the map at the next level:
+Play, Continue); each map read once it has scrolled to the current level and stood.
 
     /usr/bin/python3 bench/memory.py [--places NAME,...] [build/quiltora ...]
 
@@ -50,7 +50,7 @@ def map_player(won):
 
 # (place, the player, frames after the main menu came at which the run ends, clicks of the way)
 PLACES = [("main menu", kingdom_player, 120, 0), ("kingdom", kingdom_player, 222, 2),
-          ("stages map", kingdom_player, 390, 3), ("board", kingdom_player, 700, 4),
+          ("stages map", kingdom_player, 460, 3), ("board", kingdom_player, 700, 4),
           ("map, 0 won", lambda: map_player(0), 390, 2), ("map, 50 won", lambda: map_player(50), 390, 2),
           ("map, 99 won", lambda: map_player(99), 390, 2)]
 PARTS = ["rss", "renderer-code", "textures", "pictures", "fonts", "sounds", "heap", "anonymous"]
