@@ -53,6 +53,10 @@ from frame_cpu import COLOURS_10, data_copy, level_text, random_board  # noqa: E
 FLOOR = memory.FLOOR  # build/bench/floor, or the FLOOR variable's program
 SWITCHES = os.environ.get("SWITCH_FRAMES", os.path.join(ROOT, "build", "bench", "switch_frames"))
 MEASURED = 120  # frames of a board measured
+# The bounds' margins over REFERENCE: a board's ratio of one run moved up to 1.66 times its
+# reference at a load of 28 to 43 (four to five times the cores), the screens' to the floor 1.1
+# times, the memory 1.03 times.
+BOARD_MARGIN = 1.9
 MARGIN = 1.6
 MEMORY_MARGIN = 1.08
 # Each ratio's figure on the build that set the bounds (quiet machine; see the docstring).
@@ -73,8 +77,12 @@ REFERENCE = {
 GAME_ARGS = []
 
 
+def margin(name):
+    return MEMORY_MARGIN if "memory" in name else BOARD_MARGIN if name.startswith("board") else MARGIN
+
+
 def bound(name):
-    return REFERENCE[name] * (MEMORY_MARGIN if "memory" in name else MARGIN)
+    return REFERENCE[name] * margin(name)
 
 
 def parallel(jobs, calls):
@@ -193,8 +201,7 @@ def guard(exe, parts, jobs):
         within = value <= bound(name)
         passed &= within
         print("  %-42s %6.2f  bound %5.2f (%.2f x %.2f)  %s" % (
-            name, value, bound(name), REFERENCE[name], MEMORY_MARGIN if "memory" in name else MARGIN,
-            "ok" if within else "MISSED"))
+            name, value, bound(name), REFERENCE[name], margin(name), "ok" if within else "MISSED"))
     print("guard: %s" % ("every ratio within its bound" if passed else "a ratio MISSED its bound"))
     return passed
 
