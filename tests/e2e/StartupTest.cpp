@@ -62,8 +62,10 @@ TEST(StartupTest, ReachesTheMainMenuThroughSplashAndLoading) {
 // The loading screen handles one item a frame, so every item the shipped data adds costs a frame
 // of every start. The counts stand at what the game loads now: a new picture shared with another
 // screen, or put in a shared texture with the pictures its screen loads with it
-// (tools/make_atlases.py), adds none; a new file does, and must be counted here on purpose. With
-// these counts the main menu comes within 330 frames of the start.
+// (tools/make_atlases.py), adds none; a new file does, and must be counted here on purpose (the
+// stages map's land in sixteen strips, which the map holds to those on the screen, is twelve files
+// more than it was in four pictures). With these counts the main menu comes within 342 frames of
+// the start.
 TEST(StartupTest, TheLoadingScreenHasNoMoreItemsThanCounted) {
     testsupport::TempDir dir;
     GameRun run = RunGame(dir, "--timings --menu-frames 0 --frames 5000");
@@ -76,14 +78,14 @@ TEST(StartupTest, TheLoadingScreenHasNoMoreItemsThanCounted) {
               5);
     EXPECT_EQ(screens, 8);
     EXPECT_EQ(popups, 10);
-    EXPECT_LE(items, 40) << "files read by the asset phase, for " << assets << " assets";
+    EXPECT_LE(items, 52) << "files read by the asset phase, for " << assets << " assets";
     EXPECT_LE(globals, 4) << "global assets: the cursors, the tile pictures and the clue numbers";
     // The splash (142 frames), the fade-in (42), the files and set-ups (two frames a screen or
     // pop-up and four counting frames), the items and their counting frame, the global assets:
     // then the main menu comes, cross-faded in over 60 frames.
     const int menu = TimingFrame(run.output, "main-menu");
     EXPECT_EQ(menu, 142 + 42 + 2 * (screens + popups) + 4 + items + 1 + globals + 60) << run.output;
-    EXPECT_LE(menu, 330);
+    EXPECT_LE(menu, 342);
 }
 
 TEST(StartupTest, TheSplashAndTheLoadingScreenShowTheirPictures) {
