@@ -73,8 +73,10 @@ REFERENCE = {
     "level summary / the floor": 0.26, "stages map / the floor": 0.23,
     "main menu / the floor's memory": 1.25, "board / the floor's memory": 1.31,
     "map, 99 won / the floor's memory": 1.40,
+    "costliest switch / the reference work": 0.85,
 }
 GAME_ARGS = []
+BUSY = []  # ["--busy", "16"]: the switches measured beside busy loops (calibrating the bound)
 
 
 def margin(name):
@@ -164,23 +166,40 @@ def memory_figures(exe):
 
 
 def switches(exe, game_args):
-    """(passed, the benchmark's output): switch_frames' own judgement of its goal."""
-    args = [SWITCHES, "3", "--jobs", "3", "--exe", exe]
+    """(the costliest switch's ratio, the benchmark's output): switch_frames' costliest switch on
+    the main thread (the median over its three runs of each switch's costliest frame, the thread's
+    CPU) against the main thread's median frame of the same runs. A frame's CPU time grows with the
+    machine's load (this machine's processors are virtual: a busy host runs them slower, and the
+    time is charged as the thread's own), the costliest switch from 49 to 99 ms of the process's
+    CPU beside 16 busy loops; the same thread's median frame, measured over the same runs, grows
+    with it. switch_frames' own status (its goal of 50 ms, an absolute figure for a quiet machine)
+    is told, not judged here."""
+    args = [SWITCHES, "3", "--jobs", "3", "--exe", exe] + BUSY
     for arg in game_args:
         args += ["--game-arg", arg]
-    done = subprocess.run(args, capture_output=True, text=True, errors="replace")
-    if done.returncode not in (0, 1):
-        sys.exit("switch_frames failed (status %d):\n%s%s" % (done.returncode, done.stdout, done.stderr))
-    return done.returncode == 0, done.stdout
+    ran = subprocess.run(args, capture_output=True, text=True, errors="replace")
+    if ran.returncode not in (0, 1):
+        sys.exit("switch_frames failed (status %d):\n%s%s" % (ran.returncode, ran.stdout, ran.stderr))
+    found = re.search(r"costliest switch on the main thread against the reference .*: (\S+) times", ran.stdout)
+    if not found:
+        sys.exit("switch_frames told no costliest switch on the main thread:\n%s" % ran.stdout)
+    return float(found.group(1)), ran.stdout.rstrip()
 
 
-def guard(exe, parts, jobs):
-    """Runs the parts; prints every ratio against its bound; True when all are within."""
-    start = time.time()
-    figures, passed = {}, True
+PART_OF = {"board": "boards", "boards'": "boards", "level": "screens", "stages": "screens", "costliest": "switches"}
+ATTEMPTS = 3  # a part whose ratio missed its bound is measured again, up to this many times in all
+
+
+def part_of(name):
+    return "memory" if "memory" in name else PART_OF[name.split()[0]]
+
+
+def measure(exe, parts, jobs):
+    """{ratio name: value} of the parts, measured once."""
+    figures = {}
     with tempfile.TemporaryDirectory(prefix="quiltora-guard-") as work:
-        # The switches run beside the others: their figure is their own CPU, judged by the median
-        # of three runs.
+        # The switches run beside the others: their figure is a ratio of the main thread's CPU to
+        # its own, each switch's the median of three runs.
         with concurrent.futures.ThreadPoolExecutor(max_workers=1) as side:
             switched = side.submit(switches, exe, GAME_ARGS) if "switches" in parts else None
             if "boards" in parts:
@@ -190,19 +209,51 @@ def guard(exe, parts, jobs):
             if "memory" in parts:
                 figures.update(memory_figures(exe))
             if switched:
-                ok, out = switched.result()
-                print(out.rstrip())
-                passed &= ok
+                ratio, out = switched.result()
+                print(out)
+                figures["costliest switch / the reference work"] = ratio
+    return figures
+
+
+def guard(exe, parts, jobs):
+    """Runs the parts; prints every ratio against its bound; True when all are within. A part with
+    a ratio past its bound is measured again, up to ATTEMPTS times in all, and fails only when
+    that ratio is past its bound every time: a regression stays, a machine's passing noise (a
+    host's burst, a run on a processor slowed by others) does not come back three times."""
+    start = time.time()
+    missed, figures = {}, {}
+    todo = list(parts)
+    for attempt in range(1, ATTEMPTS + 1):
+        measured = measure(exe, todo, jobs)
+        if attempt == 1:
+            figures = measured
+        again = set()
+        for name, value in measured.items():
+            if name not in REFERENCE:
+                continue
+            if value <= bound(name):
+                missed.pop(name, None)
+                figures[name] = value
+            elif attempt == 1 or name in missed:
+                missed.setdefault(name, []).append(value)
+                again.add(part_of(name))
+        todo = [part for part in parts if part in again]
+        if not todo:
+            break
+        print("guard: measured again (attempt %d of %d): %s" % (attempt + 1, ATTEMPTS, ", ".join(sorted(missed))))
     print("\nthe guard's ratios (load average now %s, %.0f s):" % (load_average(), time.time() - start))
     for name, value in figures.items():
         if name not in REFERENCE:
             print("  %-42s %6.2f  (told, not bounded)" % (name, value))
             continue
-        within = value <= bound(name)
-        passed &= within
+        tries = missed.get(name, [])
+        if len(tries) > 1:
+            value = min(tries)
         print("  %-42s %6.2f  bound %5.2f (%.2f x %.2f)  %s" % (
-            name, value, bound(name), REFERENCE[name], margin(name), "ok" if within else "MISSED"))
-    print("guard: %s" % ("every ratio within its bound" if passed else "a ratio MISSED its bound"))
+            name, value, bound(name), REFERENCE[name], margin(name),
+            "ok" if name not in missed else "MISSED (%s)" % ", ".join("%.2f" % t for t in tries)))
+    passed = not missed
+    print("guard: %s" % ("every ratio within its bound" if passed else "a ratio MISSED its bound every time"))
     return passed
 
 
@@ -219,13 +270,15 @@ def self_test(exe, jobs):
             print("self-test FAILED: every frame twice as costly must fail the guard")
             ok = False
         GAME_ARGS = []
-        passed, out = switched.result()
+        ratio, out = switched.result()
+    name = "costliest switch / the reference work"
     lines = [line for line in out.splitlines() if line.split()[1:2] == ["->"]]
     slow = [line for line in lines if float(line.split()[3]) >= 80.0]
-    print(out.rstrip())
-    if passed or len(lines) != 9 or len(slow) != len(lines):
-        print("self-test FAILED: a slow frame of 80 ms planted in every switch must fail switch_frames and show in "
-              "every switch's median (%d of %d switches at 80 ms or more)" % (len(slow), len(lines)))
+    print(out)
+    print("  %-42s %6.2f  bound %5.2f" % (name, ratio, bound(name)))
+    if ratio <= bound(name) or len(lines) != 9 or len(slow) != len(lines):
+        print("self-test FAILED: a slow frame of 80 ms planted in every switch must miss the switches' bound and show "
+              "in every switch's median (%d of %d switches at 80 ms or more)" % (len(slow), len(lines)))
         ok = False
     print("self-test: %s" % ("passed" if ok else "FAILED"))
     return ok

@@ -8,7 +8,10 @@
 // which CPU time leaves out, and the main thread's alone leaves out the work it hands to the
 // others in that frame. The reference of the same run is its median frame's whole-process CPU
 // ("frame-work"); the main thread's longest frame (wall time less the pace's wait) and its most
-// CPU in one frame are told beside. Goal: no frame of any switch over 50 ms of the process's CPU.
+// CPU in one frame are told beside, and the main thread's costliest frame against a fixed work the
+// game does on the same thread right after the switch's first frame (--switch-reference): a ratio
+// of one thread's CPU to the same thread's at the same moment, which a machine's load moves far
+// less than it moves either (bench/guard.py bounds it). Goal: no frame of any switch over 50 ms of the process's CPU.
 // Every frame is judged: the noise of a busy machine (a frame charged for the time a virtual
 // machine's host took the processors, a core shared) is met by repetition. Each switch is judged
 // by the median over the runs of its costliest frame, the worst run printed beside it, and the
@@ -105,6 +108,7 @@ struct Switch {
     double longestMs = 0;
     double longestCpuMs = 0;      // the most CPU time of the main thread in one of its frames
     double longestProcessMs = 0;  // the most CPU time of the whole process in one of its frames
+    double referenceMs = 0;       // the main thread's CPU time for the reference work at the switch
     int frames = 0;               // frames of the switch
 };
 struct Run {
@@ -122,9 +126,9 @@ Run PlayOnce(const std::string& exe, const std::string& data, const std::string&
     WritePlayer(dir.file("user"));
     testsupport::WriteFileBytes(dir.file("input.txt"), script);
     const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" + exe + "' --data '" + data +
-                                "' --user-dir '" + dir.file("user") + "' --timings --from-menu" + gameArgs +
-                                " --menu-frames " + std::to_string(end) + " --input '" + dir.file("input.txt") +
-                                "' > '" + dir.file("out.txt") + "' 2>&1";
+                                "' --user-dir '" + dir.file("user") + "' --timings --switch-reference --from-menu" +
+                                gameArgs + " --menu-frames " + std::to_string(end) + " --input '" +
+                                dir.file("input.txt") + "' > '" + dir.file("out.txt") + "' 2>&1";
     const int status = std::system(command.c_str());
     const std::string output = testsupport::ReadFileBytes(dir.file("out.txt"));
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
@@ -143,7 +147,7 @@ Run PlayOnce(const std::string& exe, const std::string& data, const std::string&
             Switch s;
             int frame = 0, at = 0, processAt = 0;
             fields >> s.from >> s.to >> frame >> s.frames >> s.longestMs >> at >> s.longestCpuMs >>
-                s.longestProcessMs >> processAt;
+                s.longestProcessMs >> processAt >> s.referenceMs;
             if (!fields && run.failure.empty()) run.failure = "a switch line the benchmark cannot read: " + line;
             run.switches.push_back(s);
         } else if (kind == "frame-work") {
@@ -244,7 +248,8 @@ int main(int argc, char** argv) {
     }
     // Per switch of the way: its longest frame (wall, main thread's CPU, whole process's CPU) in
     // each run, and the runs' median frames.
-    std::vector<std::vector<double>> longest(kWay.size()), longestCpu(kWay.size()), longestProcess(kWay.size());
+    std::vector<std::vector<double>> longest(kWay.size()), longestCpu(kWay.size()), longestProcess(kWay.size()),
+        againstReference(kWay.size()), reference(kWay.size());
     std::vector<double> medians, processMedians;
     for (int r = 0; r < runs; ++r) {
         const Run& run = played[static_cast<size_t>(r)];
@@ -258,6 +263,8 @@ int main(int argc, char** argv) {
         for (const Switch& s : run.switches)
             if (next < kWay.size() && s.from == kWay[next].first && s.to == kWay[next].second) {
                 longestCpu[next].push_back(s.longestCpuMs);
+                reference[next].push_back(s.referenceMs);
+                againstReference[next].push_back(s.referenceMs > 0 ? s.longestCpuMs / s.referenceMs : 0.0);
                 longestProcess[next].push_back(s.longestProcessMs);
                 longest[next++].push_back(s.longestMs);
             }
@@ -269,13 +276,18 @@ int main(int argc, char** argv) {
                 processMedian, median);
     std::printf("%-30s %12s %10s %14s %12s %12s\n", "switch", "process ms", "worst run", "x median frame",
                 "main cpu ms", "main wall ms");
-    double judged = 0, worstProcess = 0;
+    double judged = 0, worstProcess = 0, judgedRatio = 0, judgedCpu = 0, judgedReference = 0;
     std::string missed;
     for (size_t k = 0; k < kWay.size(); ++k) {
         const std::string name = kWay[k].first + " -> " + kWay[k].second;
         const double p = Median(longestProcess[k]);
         const double wp = *std::max_element(longestProcess[k].begin(), longestProcess[k].end());
         judged = std::max(judged, p);
+        if (Median(againstReference[k]) > judgedRatio) {
+            judgedRatio = Median(againstReference[k]);
+            judgedCpu = Median(longestCpu[k]);
+            judgedReference = Median(reference[k]);
+        }
         worstProcess = std::max(worstProcess, wp);
         if (p > kGoalMs) missed += (missed.empty() ? "" : ", ") + name;
         std::printf("%-30s %12.1f %10.1f %14.1f %12.1f %12.1f\n", name.c_str(), p, wp,
@@ -286,5 +298,9 @@ int main(int argc, char** argv) {
         "median frame; the worst run's costliest frame %.1f ms; goal: at most %.0f ms: %s\n",
         judged, processMedian > 0 ? judged / processMedian : 0.0, worstProcess, kGoalMs,
         missed.empty() ? "met" : ("MISSED by " + missed).c_str());
+    std::printf(
+        "costliest switch on the main thread against the reference work beside it (the median of the runs' "
+        "ratios): %.2f times (its CPU %.1f ms, the reference %.1f ms)\n",
+        judgedRatio, judgedCpu, judgedReference);
     return missed.empty() ? 0 : 1;
 }

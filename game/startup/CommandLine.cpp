@@ -114,6 +114,7 @@ const std::vector<OptionEntry>& Entries() {
         {{"--plant-switch-cost", "MS", V::Count, nullptr}, [](H& o, S v) { ReadNumber(v, 0, o.plantSwitchCostMs); }},
         {{"--plant-frame-cost", "PERCENT", V::Count, nullptr},
          [](H& o, S v) { ReadNumber(v, 0, o.plantFrameCostPercent); }},
+        {{"--switch-reference", nullptr, V::None, nullptr}, [](H& o, S) { o.switchReference = true; }},
         {{"--help", nullptr, V::None, "print this and end"}, nullptr},
         {{"--version", nullptr, V::None, "print the version and end"}, nullptr},
     };

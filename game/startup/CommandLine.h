@@ -34,6 +34,8 @@ struct HarnessOptions {
     // (percent) of the whole process's CPU of the frame before.
     int plantSwitchCostMs = 0;
     int plantFrameCostPercent = 0;
+    // With --timings: a fixed work measured at every switch, the switch's reference (hidden).
+    bool switchReference = false;
 };
 
 // What an option's value is.

@@ -114,6 +114,13 @@ constexpr int kSwitchTail = 30;
 // them) is met by running the measure again, not by telling it apart here.
 class SwitchFrames {
 public:
+    // `reference`: at every switch, once its first frame is over, the main thread does a fixed
+    // amount of work (ReferenceWork) and its CPU time is told with the switch, the frames' figures
+    // leaving it out. A machine's processors can be slowed by the load of others (a virtual
+    // machine's host running them less, the time still charged to the thread on them), more the
+    // longer a burst of work runs: a burst of known work next to the switch's costliest frame, on
+    // the same thread, is slowed as it is, and the switch is judged against it.
+    explicit SwitchFrames(bool reference) : reference_(reference) {}
     // At the start of each frame: the frame before ended now, of which the harness spent
     // `harnessMs` grabbing its screenshot.
     void FrameStarts(int32_t frame, double harnessMs) {
@@ -135,6 +142,7 @@ public:
         if (screen != seen_ && seen_ && (!open_ || tail_ > 0)) {
             Print(frame);
             Open(frame - 1, seen_);
+            if (reference_) MeasureReference();
         }
         seen_ = screen;
         if (!open_) return;
@@ -162,6 +170,27 @@ private:
         std::replace(name.begin(), name.end(), ' ', '_');
         return name.empty() ? "unnamed" : name;
     }
+    // The reference work's CPU time, the frame's baselines moved past it.
+    void MeasureReference() {
+        const double wall = SteadyNowMs(), cpu = ThreadCpuMs(), process = ProcessCpuMs();
+        ReferenceWork();
+        referenceMs_ = ThreadCpuMs() - cpu;
+        lastStart_ += SteadyNowMs() - wall;
+        lastCpu_ += referenceMs_;
+        lastProcess_ += ProcessCpuMs() - process;
+    }
+    // About as much work as a screen's first frame does on the main thread (some 20 ms on a quiet
+    // machine): passes over a buffer of pictures' size, each value made from the one before.
+    static void ReferenceWork() {
+        std::vector<uint32_t> pixels(size_t{1} << 20);
+        uint64_t hash = 0x9E3779B97F4A7C15ULL;
+        for (uint32_t pass = 0; pass < 24; ++pass)
+            for (uint32_t& pixel : pixels) {
+                hash = hash * 6364136223846793005ULL + pixel + pass;
+                pixel = static_cast<uint32_t>(hash >> 32);
+            }
+        referenceSink_ = hash;
+    }
     void Open(int32_t frame, const std::shared_ptr<TAppScreen>& from) {
         open_ = true;
         from_ = Name(from);
@@ -172,16 +201,21 @@ private:
         longestFrame_ = frame;
         longestProcess_ = 0.0;
         longestProcessFrame_ = frame;
+        referenceMs_ = 0.0;
     }
     void Print(int32_t frame) {
         if (!open_) return;
         open_ = false;
         std::shared_ptr<TAppScreen> to = Control::CurrScreen;
         if (to && to == CurrScreenCrosser) to = CurrScreenCrosser->Screen[1];
-        std::printf("switch %s %s %d %d %.3f %d %.3f %.3f %d\n", from_.c_str(), Name(to).c_str(), start_,
-                    frame - start_, longest_, longestFrame_, longestCpu_, longestProcess_, longestProcessFrame_);
+        std::printf("switch %s %s %d %d %.3f %d %.3f %.3f %d %.3f\n", from_.c_str(), Name(to).c_str(), start_,
+                    frame - start_, longest_, longestFrame_, longestCpu_, longestProcess_, longestProcessFrame_,
+                    referenceMs_);
     }
     std::shared_ptr<TAppScreen> seen_;  // the current screen at the last frame's start
+    bool reference_ = false;
+    double referenceMs_ = 0.0;  // the reference work's CPU time at this switch (0: not measured)
+    static inline volatile uint64_t referenceSink_ = 0;
     bool open_ = false;
     std::string from_;
     int32_t start_ = 0;
@@ -301,7 +335,7 @@ void InstallHarness(const HarnessOptions& options) {
     const bool editLevel = options.editLevel;
     const bool fromMenu = options.fromMenu;
     const bool paced = options.paced;
-    auto switches = std::make_shared<SwitchFrames>();
+    auto switches = std::make_shared<SwitchFrames>(options.switchReference);
     auto planted = std::make_shared<PlantedCosts>(options.plantSwitchCostMs, options.plantFrameCostPercent);
     auto grabMs = std::make_shared<double>(0.0);  // the screenshot's time in the frame before
     auto harness = std::make_shared<TFrameHarness>();

@@ -45,7 +45,7 @@ void InstallWriteFaults(const std::string& kind);
 //                                          summed over the frames so far (FrameCacheStats)
 // and at every screen switch (through the cross-fade or at once), once it is over:
 //   "switch <from> <to> <frame> <frames> <longest-ms> <at-frame> <longest-cpu-ms> <longest-process-ms>
-//    <at-frame>"
+//    <at-frame> <reference-ms>"
 //                                      the screens (blanks in their names as "_"), the frame in
 //                                      which the switch began and how many frames it is counted
 //                                      (the fade, then the new screen's first kSwitchTail
@@ -56,7 +56,10 @@ void InstallWriteFaults(const std::string& kind);
 //                                      work of a busy machine does not lengthen), and the most
 //                                      CPU time the whole process (every thread: the renderer's,
 //                                      the background worker's) spent in one of its frames and
-//                                      that frame's number
+//                                      that frame's number; with --switch-reference the main
+//                                      thread's CPU time for a fixed work done once the switch's
+//                                      first frame is over (left out of the frames' figures; 0
+//                                      without it)
 // and at the end:
 //   "draws <calls> <quads>"            the GL drawing calls and quads of the last frame shown
 //   "frame-cache <frames> <damaged> <from-copy> <copies> <redrawn> <kB>"

@@ -110,7 +110,8 @@ TEST(CommandLineTest, ValuesLandInTheirOptions) {
                                                "--plant-switch-cost",
                                                "80",
                                                "--plant-frame-cost",
-                                               "100"});
+                                               "100",
+                                               "--switch-reference"});
     ASSERT_EQ(line.error, "");
     EXPECT_EQ(line.paths.dataDir, "/d");
     EXPECT_EQ(line.paths.userDir, "/u");
@@ -129,8 +130,10 @@ TEST(CommandLineTest, ValuesLandInTheirOptions) {
     EXPECT_EQ(o.failWrites, "kill-at-12");
     EXPECT_EQ(o.plantSwitchCostMs, 80);
     EXPECT_EQ(o.plantFrameCostPercent, 100);
+    EXPECT_TRUE(o.switchReference);
     // The benchmarks' own options are read but not offered: --help leaves them out.
     EXPECT_EQ(UsageText().find("--plant"), std::string::npos);
+    EXPECT_EQ(UsageText().find("--switch-reference"), std::string::npos);
     EXPECT_NE(UsageText().find("--fail-writes"), std::string::npos);
     // Nothing given: the defaults.
     const CommandLine none = ParseCommandLine({});
