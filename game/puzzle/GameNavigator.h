@@ -13,6 +13,9 @@ public:
     virtual ~TGameNavigator() = default;
     // Hands the won level to the level summary and shows it at once.
     virtual void ShowSummary(const std::shared_ptr<TLevel>& level) = 0;
+    // The level is won and the summary comes once the numbers have faded: its pictures are asked
+    // of the background worker now, so that its first frame does not decode them.
+    virtual void SummaryAhead() {}
     // Shows the lose pop-up over the game screen.
     virtual void ShowLose() = 0;
     // Shows the help pop-up.

@@ -518,6 +518,7 @@ int TMainGame::WIN() {
     if (AppSettings::SoundVolume != 0.0f) AppSoundManager::HideMusicTemporary(3000);
     PlayGameSound(SndWin);
     SetCurrState(2);
+    if (Navigator) Navigator->SummaryAhead();
     if (CurrLevel) {
         CurrLevel->isLevelWon = 1;
         CurrLevel->HideNumbers();

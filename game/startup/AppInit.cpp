@@ -157,6 +157,9 @@ public:
         LevelSummary->SetData(level);
         SetAppScreen(LevelSummary);
     }
+    void SummaryAhead() override {
+        if (LevelSummary) LevelSummary->AskAhead();
+    }
     void ShowLose() override { Show(LoseScreen, "the lose pop-up"); }
     void ShowHelp() override { Show(HelpScreen, "the help pop-up"); }
     void ShowOptions() override { Show(Options, "the options pop-up"); }
