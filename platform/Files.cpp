@@ -470,6 +470,7 @@ const char* FileKindName(FileKind kind) {
         case FileKind::Sound: return "a sound effect";
         case FileKind::Music: return "a music track";
         case FileKind::Picture: return "a picture";
+        case FileKind::PlayerFile: return "a player's file";
         default: return "a file";
     }
 }
@@ -494,11 +495,14 @@ int64_t MaxFileBytes(FileKind kind) {
         case FileKind::Font: return 64 * MiB;
         case FileKind::Sound: return 8 * MiB;
         case FileKind::Music: return 64 * MiB;
+        case FileKind::PlayerFile: return 16 * MiB;
         default: return 257 * MiB;  // a picture: 2^26 pixels of 4 bytes, and its header
     }
 }
 
-int64_t MaxFileLines(FileKind kind) { return kind == FileKind::Text ? kMaxTextLines : -1; }
+int64_t MaxFileLines(FileKind kind) {
+    return kind == FileKind::Text || kind == FileKind::PlayerFile ? kMaxTextLines : -1;
+}
 
 struct TFolderBudget::State {
     std::mutex lock;
@@ -703,10 +707,10 @@ bool LoadResolvedBytes(const std::string& p, bool followLastLink, std::string& o
                            static_cast<long long>(lines), FileKindName(kind), static_cast<long long>(most));
             return false;
         }
-        // Counted by the file it is, however its path is spelled.
+        // Counted by the file it is, however its path is spelled (a player's file is not).
         std::string real = ResolvedRealPath(p);
         if (real.empty()) real = p;
-        if (int64_t besides = 0; !FolderTextLines().Take(real, lines, besides)) {
+        if (int64_t besides = 0; isCountedInDataBudgets(kind) && !FolderTextLines().Take(real, lines, besides)) {
             if (!FolderTextLines().FirstRefusal(real)) return false;
             PrintErrorLine(
                 "The file '%s' has %lld lines, more than all text files together may have (%lld, %lld of "
@@ -1004,9 +1008,9 @@ std::string EncodeText(const std::string& utf8) {
     return out;
 }
 
-std::string LoadText(const std::string& path, bool* ok) {
+std::string LoadText(const std::string& path, bool* ok, FileKind kind) {
     std::string bytes;
-    bool read = LoadBytes(path, bytes, FileKind::Text);
+    bool read = LoadBytes(path, bytes, kind);
     std::string text;
     if (read) {
         try {

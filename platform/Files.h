@@ -61,11 +61,18 @@ bool PathIsInside(const std::string& folder, const std::string& path);
 // (a copy) as a picture. A text or block file may also have at most kMaxTextLines lines (line
 // feeds, carriage returns, or both together, each end one); what a text becomes once read is
 // bounded further by its reader (a block file's blocks, entries and values, an ini file's words).
-enum class FileKind { Text, Level, Font, Sound, Music, Picture, Any };
+// A player's own file (PlayerFile: the list of players, a progress file, a level in progress,
+// the options, and their copies) has the limits of a text, its own, and nothing else: it never
+// counts in, and is never refused by, a budget of the data folder's files (isCountedInDataBudgets),
+// so that however much the data holds, the player's saves are read.
+enum class FileKind { Text, Level, Font, Sound, Music, Picture, Any, PlayerFile };
 int64_t MaxFileBytes(FileKind kind);
 constexpr int64_t kMaxTextLines = 262144;
 // The most lines a file of the kind may have; -1 for no limit (the kinds that are not text).
 int64_t MaxFileLines(FileKind kind);
+// True for the kinds of the data folder's files, which the folder-wide budgets count; false for
+// a player's file.
+constexpr bool isCountedInDataBudgets(FileKind kind) { return kind != FileKind::PlayerFile; }
 
 // A budget over many files: what the files read so far add up to (lines, blocks and entries,
 // values), each file counted once, by its path, at the most it ever held, so that reading a file
@@ -222,8 +229,8 @@ UnmarkedText UnmarkedTextOf(const std::string& path);
 
 // Whole text, decoded to UTF-8: a byte-order mark selects UTF-8, UTF-16LE or UTF-16BE;
 // without one the file is read as UnmarkedTextOf(path) says. Sets `ok` (when given) to whether
-// it was read.
-std::string LoadText(const std::string& path, bool* ok = nullptr);
+// it was read. Read as a file of the kind (Text, or PlayerFile for a player's own).
+std::string LoadText(const std::string& path, bool* ok = nullptr, FileKind kind = FileKind::Text);
 // Writes Latin-1 when every character is below 256 (and the text does not begin with the
 // characters a byte-order mark would read as, nor are its bytes other characters' UTF-8: both
 // would read back otherwise), else UTF-16LE with a byte-order mark.

@@ -119,9 +119,9 @@ TDataContainerPtr ConvertIniBlockToDataContainer(const TIniBlockPtr& block) {
     return c;
 }
 
-TDataContainerList LoadDataContainersFromIniFile(const std::string& path) {
+TDataContainerList LoadDataContainersFromIniFile(const std::string& path, FileKind kind) {
     TDataContainerList out;
-    for (const auto& b : LoadIniFile(path))
+    for (const auto& b : LoadIniFile(path, kind))
         if (auto c = ConvertIniBlockToDataContainer(b)) out.push_back(std::move(c));
     return out;
 }

@@ -64,8 +64,9 @@ std::shared_ptr<TDataFieldInt> CreateDataInt(const std::string& name, int32_t va
 std::shared_ptr<TDataFieldFloat> CreateDataFloat(const std::string& name, float value);
 std::shared_ptr<TDataFieldString> CreateDataString(const std::string& name, const std::string& value);
 
-// One container per section of the ini file, in file order (empty when the file is missing).
-TDataContainerList LoadDataContainersFromIniFile(const std::string& path);
+// One container per section of the ini file (read as a file of the kind), in file order (empty
+// when the file is missing).
+TDataContainerList LoadDataContainersFromIniFile(const std::string& path, FileKind kind = FileKind::Text);
 TDataContainerPtr ConvertIniBlockToDataContainer(const TIniBlockPtr& block);
 // The field for one pair, typed by its text: "digits.digits" (one ".", optional leading "-") a
 // float; whole numbers and "TRUE"/"FALSE" an int (TRUE 1, FALSE 0); anything else a string.

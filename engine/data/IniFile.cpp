@@ -161,8 +161,8 @@ TIniBlockList ParseIniText(std::string_view text, const std::string& name) {
     return blocks;
 }
 
-TIniBlockList LoadIniFile(const std::string& path) {
-    const auto text = LoadTextOrReport(path, Here());
+TIniBlockList LoadIniFile(const std::string& path, FileKind kind) {
+    const auto text = LoadTextOrReport(path, Here(), kind);
     if (!text) return {};
     return ParseIniText(*text, path);
 }

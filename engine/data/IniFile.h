@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Files.h"
+
 // One "key = value" pair.
 class TIniParam {
 public:
@@ -46,9 +48,9 @@ public:
 using TIniBlockPtr = std::shared_ptr<TIniBlock>;
 using TIniBlockList = std::vector<TIniBlockPtr>;
 
-// Reads a file into its sections, in file order. A missing or unreadable file reports an error
-// line and gives an empty list.
-TIniBlockList LoadIniFile(const std::string& path);
+// Reads a file (of the kind: a player's own options are FileKind::PlayerFile) into its sections,
+// in file order. A missing or unreadable file reports an error line and gives an empty list.
+TIniBlockList LoadIniFile(const std::string& path, FileKind kind = FileKind::Text);
 // Writes every block's ToString followed by a line feed (null elements are skipped): Latin-1
 // when every character is below 256, else UTF-16LE with a byte-order mark; atomic. Returns true
 // when written; on failure reports an error line and returns false.

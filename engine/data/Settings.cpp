@@ -98,8 +98,8 @@ void AppSettings::ReadSettings() {
     SetMusicVolume(ReadMusicVolume());
 }
 
-void AppSettings::LoadSettings(const std::string& url) {
-    Datas = LoadDataContainersFromIniFile(url);
+void AppSettings::LoadSettings(const std::string& url, FileKind kind) {
+    Datas = LoadDataContainersFromIniFile(url, kind);
     ReadSettings();
     Loaded = true;
 }
@@ -114,7 +114,8 @@ void AppSettings::LoadData() {
     if (AppDataFolder.empty()) {
         Warning("AppDataFolder not initiated!", Here());
     } else if (FileType(userUrl) == 1) {
-        LoadSettings(userUrl);
+        // (The player's own file, read by its own limits whatever the data folder holds.)
+        LoadSettings(userUrl, FileKind::PlayerFile);
         if (!Datas.empty()) return;
         Warning("'" + userUrl + "' holds no settings!", Here());
     }

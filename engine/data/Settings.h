@@ -53,7 +53,9 @@ public:
     static void AddField(const std::string& container, TDataFieldPtr field);
     // Copies the loaded values (or the defaults) into the live fields.
     static void ReadSettings();
-    static void LoadSettings(const std::string& url);
+    // Reads the settings of the ini file at url (a file of the kind: FileKind::PlayerFile for the
+    // player's own).
+    static void LoadSettings(const std::string& url, FileKind kind = FileKind::Text);
     // Loads the per-user file when it holds settings, else "Init.ini", else the defaults.
     static void LoadData();
 

@@ -147,9 +147,13 @@ int ErrorNoFile(const std::string& url, const TReportPlace& place) {
 }
 
 std::optional<std::string> LoadTextOrReport(const std::string& path, const TReportPlace& place) {
+    return LoadTextOrReport(path, place, FileKind::Text);
+}
+
+std::optional<std::string> LoadTextOrReport(const std::string& path, const TReportPlace& place, FileKind kind) {
     // A folder or anything else that is not a file is missing as a data file is.
     bool ok = false;
-    std::string text = FileType(path) == 1 ? LoadText(path, &ok) : std::string();
+    std::string text = FileType(path) == 1 ? LoadText(path, &ok, kind) : std::string();
     if (ok) return text;
     ErrorNoFile(path, place);
     return std::nullopt;

@@ -52,9 +52,11 @@ int ErrorSearch(const std::string& message, const TReportPlace& place = {});
 // font that many objects use gives one line, not one per object. Both return 0.
 int ErrorNoFile(const std::string& url, const TReportPlace& place = {});
 int ErrorImg(const std::string& url, const TReportPlace& place = {});
-// The text of the file at path (LoadText); nothing, after ErrorNoFile at place, when it is not a
-// file or cannot be read.
+// The text of the file at path (LoadText, as a text file or as a file of the kind given);
+// nothing, after ErrorNoFile at place, when it is not a file or cannot be read.
 std::optional<std::string> LoadTextOrReport(const std::string& path, const TReportPlace& place = {});
+enum class FileKind;  // platform/Files.h
+std::optional<std::string> LoadTextOrReport(const std::string& path, const TReportPlace& place, FileKind kind);
 // True the first time it is asked about a path (letter case ignored), false after: for other
 // reports about a file that must be made only once.
 bool FirstReportAbout(const std::string& path);

@@ -355,7 +355,7 @@ int TPlayers::_finishRenames(std::vector<TProfilePtr>& renamed) {
         for (const std::string& file : files) {
             std::string bytes;
             const std::string to = ProfilesFolder() + "/" + p->FileName + file.substr(parking.size());
-            if (!LoadBytes(ProfilesFolder() + "/" + file, bytes) || !SaveBytes(to, bytes)) {
+            if (!LoadBytes(ProfilesFolder() + "/" + file, bytes, FileKind::PlayerFile) || !SaveBytes(to, bytes)) {
                 Error("Couldn't copy " + file + " to " + to, Here());
                 return LastWriteError() != 0 ? LastWriteError() : EIO;
             }
@@ -371,8 +371,8 @@ bool TPlayers::_isCopyOf(const std::string& id, const std::string& other) {
     for (const std::string& file : files) {
         std::string bytes, theirs;
         const std::string twin = other + file.substr(id.size());
-        if (!LoadBytes(ProfilesFolder() + "/" + file, bytes) || !LoadBytes(ProfilesFolder() + "/" + twin, theirs) ||
-            bytes != theirs)
+        if (!LoadBytes(ProfilesFolder() + "/" + file, bytes, FileKind::PlayerFile) ||
+            !LoadBytes(ProfilesFolder() + "/" + twin, theirs, FileKind::PlayerFile) || bytes != theirs)
             return false;
     }
     return true;

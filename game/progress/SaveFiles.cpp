@@ -122,7 +122,7 @@ int AsideNumber(const std::string& file, const std::string& name) {
 // The bytes of the newest file set aside from `name` in folder ("" when there is none).
 std::string NewestAside(const std::vector<std::pair<int, std::string>>& aside, const std::string& folder) {
     std::string bytes;
-    if (!aside.empty()) LoadBytes(JoinPath(folder, aside.back().second), bytes);
+    if (!aside.empty()) LoadBytes(JoinPath(folder, aside.back().second), bytes, FileKind::PlayerFile);
     return bytes;
 }
 
@@ -195,7 +195,7 @@ CheckedFile ReadCheckedBytes(const std::string& bytes, const std::string& path, 
 
 CheckedFile ReadCheckedFile(const std::string& path, const ReadingFit& fit) {
     std::string bytes;
-    if (FileType(path) != 1 || !LoadBytes(path, bytes)) {
+    if (FileType(path) != 1 || !LoadBytes(path, bytes, FileKind::PlayerFile)) {
         CheckedFile missing;
         missing.root = CreateBlockFile(path);
         return missing;
@@ -296,7 +296,7 @@ int TrustedSaveNumber(const CheckedFile& file, const std::string& saveNumber) {
 
 KeptCopy KeepPrevious(const std::string& path, const std::string& backup, const std::string& saveNumber) {
     std::string bytes;
-    if (FileType(path) != 1 || !LoadBytes(path, bytes)) return {};
+    if (FileType(path) != 1 || !LoadBytes(path, bytes, FileKind::PlayerFile)) return {};
     const CheckedFile read = ReadCheckedBytes(bytes, path);
     if (!read.good()) {
         Error("The file " + path + " is damaged; it does not replace the save before it, " + backup, Here());
@@ -319,7 +319,7 @@ KeptCopy KeepPrevious(const std::string& path, const std::string& backup, const 
 std::string SetFileAside(const std::string& path) {
     const std::string folder = ExtractDir(path), name = StripDir(path);
     std::string bytes;
-    if (!LoadBytes(path, bytes)) {
+    if (!LoadBytes(path, bytes, FileKind::PlayerFile)) {
         Error("Couldn't read the file " + path + " to set it aside", Here());
         return "";
     }

@@ -67,7 +67,7 @@ bool SameValue(const std::string& a, const std::string& b) {
 bool SettingsFileIsCurrent() {
     const std::string url = AppSettings::UserFileUrl();
     if (AppDataFolder.empty() || FileType(url) != 1) return false;
-    const TIniBlockList onDisk = LoadIniFile(url);
+    const TIniBlockList onDisk = LoadIniFile(url, FileKind::PlayerFile);
     const TIniBlockList wanted{AppSettings::SaveData_Screen(), AppSettings::SaveData_Lang(),
                                AppSettings::SaveData_Volume(), AppSettings::SaveData_Other()};
     for (const auto& block : wanted) {

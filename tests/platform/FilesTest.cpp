@@ -480,6 +480,25 @@ TEST(Files, AllTextFilesTogetherKeepOneBudgetOfLines) {
         EXPECT_FALSE(LoadBytes(one, out, FileKind::Text));
         EXPECT_EQ(lines.Text(), "");
     }
+    {
+        // A player's own file is read by its own limits, however full the budget, and costs it
+        // nothing; past its own lines it is refused all the same.
+        ErrorLines lines;
+        EXPECT_TRUE(LoadBytes(one, out, FileKind::PlayerFile));
+        EXPECT_EQ(out, "one line");
+        EXPECT_TRUE(LoadBytes(full[1], out, FileKind::PlayerFile));
+        EXPECT_EQ(lines.Text(), "");
+    }
+    {
+        ErrorLines lines;
+        const std::string tooLong = dir.file("TooLong.AppProfile");
+        testsupport::WriteFileBytes(tooLong, std::string(static_cast<size_t>(kMaxTextLines) + 1, '\n'));
+        EXPECT_FALSE(LoadBytes(tooLong, out, FileKind::PlayerFile));
+        EXPECT_NE(lines.Text().find("TooLong.AppProfile' has 262145 lines, more than a player's file may have"),
+                  std::string::npos)
+            << lines.Text();
+        EXPECT_FALSE(LoadBytes(one, out, FileKind::Text));
+    }
     FolderTextLines().Reset();
     EXPECT_TRUE(LoadBytes(one, out, FileKind::Text));
     FolderTextLines().Reset();  // for the tests after this one in the same process

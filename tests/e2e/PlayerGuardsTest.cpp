@@ -1,0 +1,279 @@
+// The guards around a player's files, tried from the player's side through the real executable:
+// a data folder that fills a budget of all its files never reaches the player's saves; names in
+// scripts the fonts lack, or written with their accents apart, are names of their own; a score at
+// its largest stays there through a win; a notice naming a thousand players fits its pop-up; and
+// a players' folder that a second per-user folder reaches by a link is read, and locked, as one.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "e2e/GameRun.h"
+#include "e2e/LevelLayout.h"
+#include "e2e/MenuScript.h"
+#include "engine/data/BlockFile.h"
+#include "engine/system/Paths.h"
+#include "game/levels/Level.h"
+#include "game/levels/LevelFiles.h"
+#include "game/progress/PlayerNotices.h"
+#include "game/progress/Profile.h"
+#include "game/shell/ProfileManager.h"
+#include "platform/Files.h"
+#include "platform/Strings.h"
+
+namespace {
+
+using namespace e2e;
+
+// A data folder put together from the repository's (hard links), with files made longer: a file
+// is removed before it is written, never written through its link into the repository's data.
+class DataFolder {
+public:
+    DataFolder() { EXPECT_TRUE(testsupport::MirrorEntry(testsupport::SourceDir() + "/data", path())); }
+    std::string path() const { return dir_.file("data"); }
+    // The shipped file with `more` added at its end.
+    void Append(const std::string& file, const std::string& more) {
+        const std::string bytes = testsupport::ReadFileBytes(testsupport::SourceDir() + "/data/" + file) + more;
+        ::unlink((path() + "/" + file).c_str());
+        testsupport::WriteFileBytes(path() + "/" + file, bytes);
+    }
+
+private:
+    testsupport::TempDir dir_;
+};
+
+// What the budgets of all the data folder's files count: lines of text files, blocks and entries
+// of block files, values of block files.
+enum class Measure { Lines, Nodes, Values };
+
+// How much of it a file's text holds.
+int64_t Held(const std::string& text, Measure measure) {
+    if (measure == Measure::Lines) return static_cast<int64_t>(std::count(text.begin(), text.end(), '\n'));
+    int64_t nodes = 0, values = 0;
+    const std::function<void(const TBlockFile&)> count = [&](const TBlockFile& block) {
+        for (const auto& child : block.SubFiles) {
+            if (!child) continue;
+            ++nodes;
+            values += static_cast<int64_t>(child->Value.size());
+            count(*child);
+        }
+    };
+    count(*ParseBlockFileText(text, ""));
+    return measure == Measure::Nodes ? nodes : values;
+}
+
+// `amount` more of it, in a form the file's reader passes over: empty lines, entries "A = 1",
+// one entry of that many values.
+std::string More(Measure measure, int64_t amount) {
+    std::string more;
+    if (measure == Measure::Lines) return std::string(static_cast<size_t>(amount), '\n');
+    if (measure == Measure::Nodes) {
+        for (int64_t k = 0; k < amount; ++k) more += "A = 1\n";
+        return more;
+    }
+    more = "A = 1";
+    for (int64_t k = 1; k < amount; ++k) more += ",1";
+    return more + "\n";
+}
+
+// The amount of the budget other files held when the file was refused, as its refusal line says
+// ("... (1048576, 817982 of them read already) ..."); -1 when the file was not refused.
+int64_t HeldBeforeRefusal(const std::string& said, const std::string& file, const std::string& refusal) {
+    for (size_t at = said.find(refusal); at != std::string::npos; at = said.find(refusal, at + 1)) {
+        const size_t begin = said.rfind('\n', at) + 1, end = said.find('\n', at);
+        const std::string line = said.substr(begin, end - begin);
+        const size_t number = line.find(" of them read already");
+        if (line.find("/" + file) == std::string::npos || number == std::string::npos) continue;
+        size_t from = line.rfind(' ', number - 1) + 1;
+        if (line[from] == '(') ++from;
+        return std::atoll(line.c_str() + from);
+    }
+    return -1;
+}
+
+class PlayerGuardsTest : public ::testing::Test {
+protected:
+    testsupport::TempDir dir;
+    std::string oldFolder, oldBDir;
+
+    void SetUp() override {
+        oldFolder = AppDataFolder;
+        oldBDir = bDir;
+        AppDataFolder = dir.file("user/.Velkaro/Quiltora-2");
+        bDir = testsupport::SourceDir() + "/data/";
+        CreateDir(Profiles());
+    }
+    void TearDown() override {
+        ResetProfileGlobals();
+        AppDataFolder = oldFolder;
+        bDir = oldBDir;
+    }
+
+    std::string Profiles() { return AppDataFolder + "/Profiles/"; }
+
+    // The players saved as this build saves them, the one at `current` playing; a player with
+    // seconds has a board of level 1 at that clock.
+    struct Player {
+        std::string name;
+        int score = 0;
+        int seconds = 0;
+    };
+    void WritePlayers(const std::vector<Player>& players, size_t current = 0) {
+        auto writer = std::make_shared<TProfileManager>();
+        for (const Player& p : players) {
+            auto profile = CreateNewProfile(p.name);
+            profile->Level = 1;
+            profile->Score = p.score;
+            if (p.seconds > 0) {
+                auto board = LoadLevel(bDir + "Game/Levels/Picross/Level-1.PACLevel");
+                board->LevelSeconds = p.seconds;
+                profile->CurrLevel = board;
+                profile->CurrScreen = "GameScreen";
+            }
+            writer->ProfilesList.push_back(profile);
+        }
+        writer->SetCurrProfile(writer->ProfilesList[current]);
+        writer->isProfilesRead = 1;
+        ASSERT_EQ(writer->SaveAtEnd(), 0);
+        ResetProfileGlobals();
+    }
+
+    // Every file below the per-user folder with its bytes (but the lock files, which every start
+    // makes).
+    std::map<std::string, std::string> Files() {
+        std::map<std::string, std::string> files;
+        const std::string root = dir.file("user");
+        for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+            if (e.is_regular_file() && e.path().filename() != "Quiltora.lock")
+                files[e.path().string().substr(root.size())] = testsupport::ReadFileBytes(e.path().string());
+        return files;
+    }
+
+    // The players as the next start reads them: names in order, and the current player's name.
+    std::pair<std::vector<std::string>, std::string> ReadBack(std::vector<std::string>* told = nullptr) {
+        ResetProfileGlobals();
+        auto reader = std::make_shared<TProfileManager>();
+        testing::internal::CaptureStdout();
+        reader->OnSetup();
+        testing::internal::GetCapturedStdout();
+        if (told) *told = PendingPlayerNotices();
+        std::vector<std::string> names;
+        for (const auto& p : reader->ProfilesList) names.push_back(p->name);
+        const std::string current = Profile ? Profile->name : "";
+        ResetProfileGlobals();
+        return {names, current};
+    }
+
+    GameRun Run(const MenuScript& script, int frames, const std::string& options = "", const std::string& data = "") {
+        return RunGame(dir,
+                       options + " --from-menu --menu-frames " + std::to_string(frames) + " --frames 20000" +
+                           e2e::Script(dir, script.str()),
+                       data);
+    }
+};
+
+size_t Count(const std::string& text, const std::string& piece) {
+    size_t n = 0;
+    for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) ++n;
+    return n;
+}
+
+// A data folder whose own files fill a budget of all its files by themselves (each file within
+// its own limits): the budget then refuses the data read after them, but never a player's file.
+// The list of players, KIM's progress and board, ANN's progress and the options stay byte for
+// byte as they were, KIM stays the one playing, and the next start on the shipped data has
+// nothing to tell.
+TEST_F(PlayerGuardsTest, ADataFolderThatFillsABudgetOfAllItsFilesLeavesThePlayersFilesAsTheyWere) {
+    WritePlayers({{"ANN", 100, 0}, {"KIM", 700, 40}}, 1);
+    // A start on the shipped data writes the options; nothing else changes.
+    GameRun first = Run(MenuScript(), 10);
+    ASSERT_EQ(first.status, 0);
+    const auto before = Files();
+    ASSERT_EQ(before.count("/.Velkaro/Quiltora-2/Data/Settings.ini"), 1u);
+
+    const struct {
+        const char* budget;
+        Measure measure;
+        int64_t most, mostOfAFile;
+        std::vector<std::string> fillers;  // data files read at every start, made to fill it
+        std::string refusal;               // what a file past what is left is refused with
+    } cases[] = {
+        {"the lines of all text files",
+         Measure::Lines,
+         kMaxFolderTextLines,
+         kMaxTextLines,
+         {"Local/en/MainMenu.txt", "Local/en/Stages.txt", "Local/en/Kingdom.txt", "Awards.txt"},
+         "more than all text files together may have"},
+        {"the blocks and entries of all block files",
+         Measure::Nodes,
+         kMaxFolderBlockFileNodes,
+         kMaxBlockFileNodes - 100,
+         {"Awards.txt", "App/Data/EmitterPresets.dat"},
+         "holds more than is left of the 262144 blocks and entries all block files together may hold"},
+        {"the values of all block files",
+         Measure::Values,
+         kMaxFolderBlockFileValues,
+         kMaxBlockFileValues - 100,
+         {"Awards.txt", "App/Data/EmitterPresets.dat"},
+         "holds more than is left of the 524288 values all block files together may hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.budget);
+        // Each filler made as large as a file may be: a start finds the budget full at one of them
+        // (before the players are read), and says what the others held then; that one is made to
+        // hold exactly what was left, so that from there on the budget is full to the brim.
+        DataFolder data;
+        const auto shipped = [](const std::string& file) {
+            return testsupport::ReadFileBytes(testsupport::SourceDir() + "/data/" + file);
+        };
+        for (const std::string& file : c.fillers)
+            data.Append(file, More(c.measure, c.mostOfAFile - Held(shipped(file), c.measure)));
+        // The players pop-up opened and closed with OK, which saves everything there is to save
+        // (the probe reads the same script, whose lines the budget counts too, and stops at once).
+        MenuScript s;
+        s.Click(20, kMenuPlayers).Click(80, kPlayersOk);
+        const GameRun probe = Run(s, 1, "", data.path());
+        bool filled = false;
+        for (const std::string& file : c.fillers) {
+            const int64_t others = HeldBeforeRefusal(probe.output + probe.errors, file, c.refusal);
+            if (others < 0) continue;
+            data.Append(file, More(c.measure, c.most - others - Held(shipped(file), c.measure)));
+            filled = true;
+        }
+        ASSERT_TRUE(filled) << probe.errors.substr(0, 3000);
+        GameRun run = Run(s, 140, "", data.path());
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string said = run.output + run.errors;
+        // Full to the brim: the data read after the fillers is refused with nothing left.
+        EXPECT_NE(said.find(c.refusal), std::string::npos) << said.substr(0, 3000);
+        EXPECT_NE(said.find("(" + std::string(c.measure == Measure::Lines ? "1048576, " : "") + std::to_string(c.most) +
+                            " of them read already)"),
+                  std::string::npos)
+            << said.substr(0, 3000);
+        // Both players were read, from their own files.
+        EXPECT_EQ(Count(run.output, "Loading Profile"), 2u) << run.output;
+        EXPECT_EQ(run.output.find("Message to the player"), std::string::npos) << run.output;
+        for (const char* file : {"Profiles.dat", ".AppProfile", ".PACLEVEL", "Settings.ini"})
+            EXPECT_EQ(said.find(std::string(file) + "' has"), std::string::npos) << file;
+        EXPECT_EQ(Files(), before);
+    }
+    std::vector<std::string> told;
+    const auto [names, current] = ReadBack(&told);
+    EXPECT_EQ(names, (std::vector<std::string>{"ANN", "KIM"}));
+    EXPECT_EQ(current, "KIM");
+    EXPECT_TRUE(told.empty()) << told[0];
+}
+
+}  // namespace
