@@ -45,6 +45,9 @@ int gKillAt = 0;
 // Counted from every thread that writes (the launcher's worker too), so never a write lost.
 std::atomic<int> gFaultWrites{0};
 
+// The most times in a row a hook's EINTR is asked again (a hook that gives it for good fails).
+constexpr int kMostInterruptions = 100;
+
 // The injected or refused error for this write (0: none). A relative path is the working
 // folder's.
 int InjectedFault(const std::string& path, FileWrite what) {
@@ -57,15 +60,41 @@ int InjectedFault(const std::string& path, FileWrite what) {
             raise(SIGKILL);
         }
     }
-    return gWriteFault ? gWriteFault(path, what) : 0;
+    if (!gWriteFault) return 0;
+    // An interrupted call is made again.
+    for (int tries = 1;; ++tries)
+        if (const int error = gWriteFault(path, what); error != EINTR || tries == kMostInterruptions) return error;
+}
+
+// True when the system calls of a write at path are interrupted (WriteFault::Interrupted).
+bool isInterruptedBelow(const std::string& path) {
+    return gFault == WriteFault::Interrupted && !gFaultFolder.empty() && PathIsInside(gFaultFolder, RealPath(path));
+}
+
+// A system call of a write (returning -1 and errno on failure), made again for as long as a
+// signal interrupts it (EINTR); with `interrupted` its first try is interrupted, as
+// WriteFault::Interrupted has it. Gives what the call last gave, errno as it left it.
+template <class Call>
+auto Uninterrupted(bool interrupted, Call call) -> decltype(call()) {
+    for (bool first = true;; first = false) {
+        decltype(call()) result;
+        if (interrupted && first) {
+            errno = EINTR;
+            result = -1;
+        } else {
+            result = call();
+        }
+        if (!(result < 0 && errno == EINTR)) return result;
+    }
 }
 
 // Flushes a folder's entries (a rename or a new file in it) to the disk. A file system that
 // cannot do it for folders gives an error that changes nothing here.
-void SyncFolder(const std::string& folder) {
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SyncFolder(const std::string& folder, bool interrupted) {
+    const char* const name = folder.empty() ? "." : folder.c_str();
+    const int fd = Uninterrupted(interrupted, [&] { return ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0) return;
-    ::fsync(fd);
+    Uninterrupted(interrupted, [&] { return ::fsync(fd); });
     ::close(fd);
 }
 
@@ -357,7 +386,7 @@ bool DeleteFile(const std::string& path) {
     std::string p = ResolvePath(path);
     if (RawType(p) != 1) return WriteOutcome(false, ENOENT);
     if (int fault = InjectedFault(p, FileWrite::Delete)) return WriteOutcome(false, fault);
-    const bool ok = ::unlink(p.c_str()) == 0;
+    const bool ok = Uninterrupted(isInterruptedBelow(p), [&] { return ::unlink(p.c_str()); }) == 0;
     return WriteOutcome(ok, errno);
 }
 
@@ -391,11 +420,12 @@ bool CopyDir(const std::string& src, const std::string& dst) {
 bool RenameFile(const std::string& src, const std::string& dst) {
     if (int fault = InjectedFault(dst, FileWrite::Rename)) return WriteOutcome(false, fault);
     const std::string from = ResolvePath(src);
-    const bool ok = ::rename(from.c_str(), dst.c_str()) == 0;
+    const bool interrupted = isInterruptedBelow(dst);
+    const bool ok = Uninterrupted(interrupted, [&] { return ::rename(from.c_str(), dst.c_str()); }) == 0;
     const int error = errno;
     if (ok) {
-        SyncFolder(ExtractDir(dst));
-        if (ExtractDir(from) != ExtractDir(dst)) SyncFolder(ExtractDir(from));
+        SyncFolder(ExtractDir(dst), interrupted);
+        if (ExtractDir(from) != ExtractDir(dst)) SyncFolder(ExtractDir(from), interrupted);
     }
     return WriteOutcome(ok, error);
 }
@@ -851,26 +881,33 @@ bool SaveBytes(const std::string& path, const std::string& bytes) {
     std::string existing = ResolvePath(target);
     if (RawType(existing) == 1) target = existing;
     if (int fault = InjectedFault(target, FileWrite::Save)) return WriteOutcome(false, fault);
-    std::string tmp = target + ".tmp-" + std::to_string(::getpid());
-    FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return WriteOutcome(false, errno);
-    // The first error seen is the one reported (a full disk shows at the write, the flush or
-    // the sync).
+    const std::string tmp = target + ".tmp-" + std::to_string(::getpid());
+    const bool interrupted = isInterruptedBelow(target);
+    const int fd =
+        Uninterrupted(interrupted, [&] { return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); });
+    if (fd < 0) return WriteOutcome(false, errno);
+    // The first error seen is the one reported (a full disk shows at the write or the sync).
     int error = 0;
-    auto step = [&](bool done) {
-        if (!done && error == 0) error = errno != 0 ? errno : EIO;
-    };
-    errno = 0;
-    step(std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size());
-    step(std::fflush(f) == 0);
-    step(::fsync(fileno(f)) == 0);
-    step(std::fclose(f) == 0);
-    if (error == 0 && ::rename(tmp.c_str(), target.c_str()) != 0) error = errno;
+    // Every byte, however few a write takes (it goes on from where the last one stopped).
+    for (size_t done = 0; done < bytes.size() && error == 0;) {
+        const size_t left = bytes.size() - done;
+        const size_t asked = interrupted ? std::max<size_t>(left / 2, 1) : left;
+        const ssize_t n = Uninterrupted(interrupted, [&] { return ::write(fd, bytes.data() + done, asked); });
+        if (n < 0) error = errno != 0 ? errno : EIO;
+        else if (n == 0) error = EIO;
+        else done += static_cast<size_t>(n);
+    }
+    if (error == 0 && Uninterrupted(interrupted, [&] { return ::fsync(fd); }) != 0) error = errno != 0 ? errno : EIO;
+    // (Never made again: the descriptor is gone whatever close says, and an interrupted close
+    // lost nothing the sync had not written.)
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno != 0 ? errno : EIO;
+    if (error == 0 && Uninterrupted(interrupted, [&] { return ::rename(tmp.c_str(), target.c_str()); }) != 0)
+        error = errno != 0 ? errno : EIO;
     if (error != 0) {
-        ::unlink(tmp.c_str());
+        Uninterrupted(interrupted, [&] { return ::unlink(tmp.c_str()); });
         return WriteOutcome(false, error);
     }
-    SyncFolder(ExtractDir(target));
+    SyncFolder(ExtractDir(target), interrupted);
     return WriteOutcome(true, 0);
 }
 

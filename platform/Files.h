@@ -160,7 +160,10 @@ TFileStamp FileStamp(const std::string& path);
 // Writes atomically: a temporary file beside the target named path + ".tmp-" + the process id,
 // written, flushed to the disk, then renamed over the target, and the folder flushed so that
 // the rename outlasts a power cut. On failure the temporary file is removed and the target left
-// as it was.
+// as it was. Every system call of a write here (SaveBytes, RenameFile, DeleteFile: each write of
+// bytes, sync, rename, removal and folder sync) is made again when a signal
+// interrupts it (EINTR, which network and user-space file systems give), and a write that takes
+// fewer bytes than it was given goes on with the rest: neither fails a save.
 bool SaveBytes(const std::string& path, const std::string& bytes);
 // The CRC-32 (the one of zip and PNG) of the bytes.
 uint32_t Crc32(std::string_view bytes);
@@ -176,17 +179,21 @@ std::string WriteErrorText(int error);
 enum class FileWrite { Save, Rename, Delete };
 // Run before every SaveBytes, RenameFile and DeleteFile with the path written (a rename's
 // target); a non-zero errno it returns makes the operation fail, changing nothing, as if the
-// system had returned that error. Tests only: the program never sets it. An empty function, the
-// default, injects nothing.
+// system had returned that error (but EINTR: the call was interrupted, and is asked again, as
+// the system call would be made again). Tests only: the program never sets it. An empty
+// function, the default, injects nothing.
 using TWriteFaultHook = std::function<int(const std::string& path, FileWrite what)>;
 void SetWriteFaultHook(TWriteFaultHook hook);
 // What a developer plays to see what a player is told: every SaveBytes below the folder fails as
 // on a full disk (DiskFull: ENOSPC), or every SaveBytes, RenameFile and DeleteFile there as in a
 // read-only folder (ReadOnly: EROFS), changing nothing; or the killAt-th SaveBytes, RenameFile or
 // DeleteFile there kills the process (KillAt: SIGKILL, standard output flushed first) before it
-// writes, as a crash or a power cut would. The folder is compared as given with the real path of
-// what is written. None, or an empty folder, lifts it.
-enum class WriteFault { None, DiskFull, ReadOnly, KillAt };
+// writes, as a crash or a power cut would; or (Interrupted) every system call of a write there is
+// interrupted once (EINTR) before it gets through and every write of bytes takes at most half the
+// bytes it is given, as on a network file system, which a save must outlast with nothing lost.
+// The folder is compared as given with the real path of what is written. None, or an empty
+// folder, lifts it.
+enum class WriteFault { None, DiskFull, ReadOnly, KillAt, Interrupted };
 void FailWritesBelow(const std::string& folder, WriteFault fault, int killAt = 0);
 // Every SaveBytes, RenameFile and DeleteFile below the folder fails with the error, changing
 // nothing (a folder the game must not write to: another game may own it). An empty folder

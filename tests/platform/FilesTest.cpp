@@ -219,6 +219,38 @@ TEST(Files, LeftoverTemporaryFilesOfOtherProcessesAreRemoved) {
     EXPECT_EQ(ReadDir(dir.path()), (std::vector<std::string>{"folder.tmp-77", "keep.dat", own}));
 }
 
+// A write whose system calls a signal interrupts (EINTR), or that takes fewer bytes than it was
+// given, as network and user-space file systems do, is made again and goes on: a save, a rename
+// and a removal all get through with every byte, and nothing is left behind. A hook
+// that gives EINTR is asked again likewise; one that gives it for good, or another error, fails.
+TEST(Files, AnInterruptedOrShortWriteIsMadeAgainAndLosesNothing) {
+    TempDir dir;
+    std::string bytes;
+    for (int k = 0; k < 100000; ++k) bytes += static_cast<char>('a' + k % 26);
+    FailWritesBelow(dir.path(), WriteFault::Interrupted);
+    EXPECT_TRUE(SaveBytes(dir.file("a.txt"), bytes));
+    EXPECT_TRUE(SaveBytes(dir.file("a.txt"), bytes + "!"));
+    EXPECT_TRUE(RenameFile(dir.file("a.txt"), dir.file("b.txt")));
+    EXPECT_TRUE(SaveBytes(dir.file("d.txt"), "gone"));
+    EXPECT_TRUE(DeleteFile(dir.file("d.txt")));
+    EXPECT_EQ(LastWriteError(), 0);
+    FailWritesBelow("", WriteFault::None);
+    EXPECT_EQ(testsupport::ReadFileBytes(dir.file("b.txt")), bytes + "!");
+    EXPECT_EQ(ReadDir(dir.path()), std::vector<std::string>{"b.txt"});
+
+    int calls = 0;
+    SetWriteFaultHook([&](const std::string&, FileWrite) { return ++calls % 2 == 1 ? EINTR : 0; });
+    EXPECT_TRUE(SaveBytes(dir.file("b.txt"), "once"));
+    EXPECT_TRUE(RenameFile(dir.file("b.txt"), dir.file("e.txt")));
+    EXPECT_EQ(calls, 4);
+    EXPECT_EQ(testsupport::ReadFileBytes(dir.file("e.txt")), "once");
+    SetWriteFaultHook([](const std::string&, FileWrite) { return EINTR; });
+    EXPECT_FALSE(SaveBytes(dir.file("e.txt"), "never"));
+    EXPECT_EQ(LastWriteError(), EINTR);
+    SetWriteFaultHook(nullptr);
+    EXPECT_EQ(testsupport::ReadFileBytes(dir.file("e.txt")), "once");
+}
+
 TEST(Files, WriteErrorsAreToldAndCanBeInjected) {
     TempDir dir;
     ASSERT_TRUE(SaveBytes(dir.file("a.txt"), "old"));

@@ -444,6 +444,47 @@ TEST_F(ProfileFilesTest, ASaveCutShortNeverLosesThePreviousFiles) {
     for (const char* name : {"65-110-110.AppProfile", "Profiles.dat"}) EXPECT_EQ(after[name], before.at(name)) << name;
 }
 
+// Every write, sync, rename and removal of a save interrupted once by a signal (EINTR), each write
+// of bytes taking half what it is given, as on a network file system: the save, a level in
+// progress with it and its copies of the save before, is made whole all the same and nothing is
+// told; the same save with writes that fail is told, and leaves the last save as it was.
+TEST_F(ProfileFilesTest, AnInterruptedSaveIsMadeWholeAndLosesNothing) {
+    auto ann = CreateNewProfile("Ann");
+    ann->Level = 3;
+    ann->CurrScreen = "GameScreen";
+    ann->CurrLevel = SmallLevel();
+    auto manager = PlayersRead({ann, CreateNewProfile("Bob")});
+    ASSERT_EQ(manager->SaveAtEnd(), 0);
+    const auto before = Snapshot();
+    for (const WriteFault fault : {WriteFault::Interrupted, WriteFault::DiskFull}) {
+        SCOPED_TRACE(fault == WriteFault::Interrupted ? "interrupted" : "a full disk");
+        ResetPlayerNotices();
+        Restore(before);
+        ResetProfileGlobals();
+        manager = ReadPlayersQuiet();
+        Profile->Score = 777;
+        Profile->CurrLevel->LevelSeconds = 99;
+        FailWritesBelow(user.path(), fault);
+        testing::internal::CaptureStdout();
+        const int saved = manager->SaveAtEnd();
+        testing::internal::GetCapturedStdout();
+        FailWritesBelow("", WriteFault::None);
+        const bool interrupted = fault == WriteFault::Interrupted;
+        EXPECT_EQ(saved, interrupted ? 0 : -1);
+        EXPECT_EQ(PendingPlayerNotices().empty(), interrupted);
+        ResetProfileGlobals();
+        manager = ReadPlayersQuiet();
+        EXPECT_EQ(Profile->Score, interrupted ? 777 : 0);
+        ASSERT_NE(Profile->CurrLevel, nullptr);
+        EXPECT_EQ(Profile->CurrLevel->LevelSeconds, interrupted ? 99 : 0);
+        EXPECT_TRUE(PendingPlayerNotices().empty() || !interrupted) << PendingPlayerNotices()[0];
+        for (const auto& [name, bytes] : Snapshot()) EXPECT_FALSE(IsTempFileName(name)) << name;
+        if (!interrupted) {
+            EXPECT_EQ(Snapshot(), before);
+        }
+    }
+}
+
 TEST_F(ProfileFilesTest, ALostLevelIsNeverSavedAsPlayInProgress) {
     auto ann = CreateNewProfile("Ann");
     ann->Level = 3;
