@@ -417,17 +417,33 @@ bool CopyDir(const std::string& src, const std::string& dst) {
     return true;
 }
 
-bool RenameFile(const std::string& src, const std::string& dst) {
-    if (int fault = InjectedFault(dst, FileWrite::Rename)) return WriteOutcome(false, fault);
+namespace {
+
+// The file at src given the name dst by `call` (::rename, ::link) as a write of the kind: made
+// again while interrupted, then the folder of dst flushed, and with leavesSource the folder src
+// left.
+bool NameFile(const std::string& src, const std::string& dst, FileWrite what, int (*call)(const char*, const char*),
+              bool leavesSource) {
+    if (int fault = InjectedFault(dst, what)) return WriteOutcome(false, fault);
     const std::string from = ResolvePath(src);
     const bool interrupted = isInterruptedBelow(dst);
-    const bool ok = Uninterrupted(interrupted, [&] { return ::rename(from.c_str(), dst.c_str()); }) == 0;
+    const bool ok = Uninterrupted(interrupted, [&] { return call(from.c_str(), dst.c_str()); }) == 0;
     const int error = errno;
     if (ok) {
         SyncFolder(ExtractDir(dst), interrupted);
-        if (ExtractDir(from) != ExtractDir(dst)) SyncFolder(ExtractDir(from), interrupted);
+        if (leavesSource && ExtractDir(from) != ExtractDir(dst)) SyncFolder(ExtractDir(from), interrupted);
     }
     return WriteOutcome(ok, error);
+}
+
+}  // namespace
+
+bool RenameFile(const std::string& src, const std::string& dst) {
+    return NameFile(src, dst, FileWrite::Rename, ::rename, true);
+}
+
+bool LinkFile(const std::string& src, const std::string& dst) {
+    return NameFile(src, dst, FileWrite::Save, ::link, false);
 }
 
 std::vector<std::string> ReadDir(const std::string& path) { return ListFolder(ResolvePath(path), true); }

@@ -37,6 +37,11 @@ bool CopyDirWithin(const std::string& src, const std::string& dst, int64_t maxBy
                    const std::function<bool()>& keepGoing = nullptr);
 // Renames (moves) a file and flushes the folders it left and entered.
 bool RenameFile(const std::string& src, const std::string& dst);
+// Gives the file at src the second name dst (a hard link) without reading it, so that a file
+// that cannot be read (too large, unreadable bytes) is kept as it is, and flushes the folder of
+// dst. False when dst exists, or where the file system has no such links. Written as SaveBytes
+// writes, for the write errors and the fault hook.
+bool LinkFile(const std::string& src, const std::string& dst);
 // Names in a folder (files and folders), sorted, without "." and "..".
 std::vector<std::string> ReadDir(const std::string& path);
 std::string CurrentDir();
@@ -160,8 +165,8 @@ TFileStamp FileStamp(const std::string& path);
 // Writes atomically: a temporary file beside the target named path + ".tmp-" + the process id,
 // written, flushed to the disk, then renamed over the target, and the folder flushed so that
 // the rename outlasts a power cut. On failure the temporary file is removed and the target left
-// as it was. Every system call of a write here (SaveBytes, RenameFile, DeleteFile: each write of
-// bytes, sync, rename, removal and folder sync) is made again when a signal
+// as it was. Every system call of a write here (SaveBytes, RenameFile, LinkFile, DeleteFile: each
+// write of bytes, sync, rename, link, removal and folder sync) is made again when a signal
 // interrupts it (EINTR, which network and user-space file systems give), and a write that takes
 // fewer bytes than it was given goes on with the rest: neither fails a save.
 bool SaveBytes(const std::string& path, const std::string& bytes);

@@ -265,7 +265,9 @@ int TPlayers::_writeList(bool keepPrevious, bool savedOnly) {
     if (asIs == SavedListBytes && FileType(IndexPath()) == 1) {
         // (The save before is the same list: copied where there is none good. Quietly: the list
         // on the disk is whole and stays, so a copy that cannot be made costs nothing.)
-        if (!ReadCheckedFile(IndexPath() + ".bak").good()) CopyFile(IndexPath(), IndexPath() + ".bak");
+        const CheckedFile copy = ReadCheckedFile(IndexPath() + ".bak");
+        if (!copy.good() && (!copy.unreadable || !SetFileAside(IndexPath() + ".bak", &copy).empty()))
+            CopyFile(IndexPath(), IndexPath() + ".bak");
         return 0;
     }
     // The list as it was read, on the disk in another form (an earlier build's, one written by
@@ -273,13 +275,9 @@ int TPlayers::_writeList(bool keepPrevious, bool savedOnly) {
     const bool formOnly = !ReadList.empty() && listText == ReadList;
     if (formOnly && isWriteRefused(IndexPath())) return 0;
     // A list that could not be read nor set aside when it was read is never written over.
-    if (isIndexKept != 0 && FileType(IndexPath()) == 1) {
-        if (SetFileAside(IndexPath()).empty()) {
-            Error("The unreadable list of players " + IndexPath() + " can't be set aside and is not written over",
-                  Here());
-            return LastWriteError() != 0 ? LastWriteError() : EIO;
-        }
-    }
+    // (SetFileAside says so when it still cannot be.)
+    if (isIndexKept != 0 && FileType(IndexPath()) != 0 && SetFileAside(IndexPath()).empty())
+        return LastWriteError() != 0 ? LastWriteError() : EIO;
     isIndexKept = 0;
     // (A damaged list, its copy aside, is no save before: the one there stays.)
     const KeptCopy copy =
@@ -503,7 +501,9 @@ std::vector<TProfilePtr> TPlayers::_playersInFolder(size_t room, std::vector<std
         const CheckedFile read = ReadProgressFile(path);
         TProfile peek;
         for (const char* block : {"Data", "Levels"}) ReadProgressBlock(peek, read.root, block);
-        found.push_back({file, peek.name, peek.Game_CountPlayedLevels(), peek.Level, peek.Score, FileTime(path)});
+        // (A file whose name cannot be read is the player its Id names.)
+        found.push_back({file, peek.name.empty() ? NameOfId(id) : peek.name, peek.Game_CountPlayedLevels(), peek.Level,
+                         peek.Score, FileTime(path)});
     }
     // More players than slots (players renamed or deleted by an earlier build leave their files
     // behind): the ones with the most progress make the list, the newest first among equals.
@@ -522,7 +522,10 @@ std::vector<TProfilePtr> TPlayers::_playersInFolder(size_t room, std::vector<std
         }
         auto profile = std::make_shared<TProfile>();
         // The file's own name is the player's; a damaged file was set aside and salvaged (or
-        // restored from its previous save), and one of which nothing could be read is left out.
+        // restored from its previous save), keeping the name its Id is made of where its own
+        // cannot be read (so that the player is never lost, nor replaced by a new one); one that
+        // names no player either way is left out.
+        profile->SetName(NameOfId(StripExt(f.file)));
         profile->Load(folder + "/" + f.file);
         if (profile->name.empty()) {
             // No save will ever be written in its place: it goes, its copy set aside.
@@ -612,7 +615,10 @@ int TPlayers::RebuildProfilesList(const std::vector<std::string>& order) {
         Error("The list of players was rebuilt from " + std::to_string(ProfilesList.size()) + " progress file(s) in " +
                   ProfilesFolder() + ": " + names,
               Here());
-        std::string text = "The list of players was lost or damaged, and was made again from the players' saves: ";
+        std::string text =
+            isListUnreadable ? "The list of players could not be read (it was kept), and was made again from the "
+                               "players' saves: "
+                             : "The list of players was lost or damaged, and was made again from the players' saves: ";
         for (size_t k = 0; k < shown.size(); ++k) text += (k == 0 ? "" : ", ") + shown[k];
         text += ".";
         if (!leftOut.empty()) text += LeftOutInWords(leftOut);
@@ -799,6 +805,7 @@ int TPlayers::ReadPlayers() {
     ReadList.clear();
     isIndexStale = 0;
     isListIdStale = false;
+    isListUnreadable = false;
     if (copyNewer)
         Error("The copy " + indexPath + ".bak holds a newer list of players (" + std::to_string(copyNumber) +
                   ") than " + indexPath + " (" + std::to_string(listNumber) + "); the newer is read",
@@ -816,13 +823,23 @@ int TPlayers::ReadPlayers() {
         currId = last.hasCurrent      ? last.current
                  : earlier.hasCurrent ? earlier.current
                                       : GetBFString(index, "Settings::CurrProfile");
-        if (read.found) {
-            // Copied aside; the damaged list stays in its place until the new one is written.
-            Error("The list of players " + indexPath + " is damaged", Here());
+        isListUnreadable = read.unreadable;
+        if (read.found || read.unreadable) {
+            // Set aside; the damaged list stays in its place until the new one is written.
+            Error("The list of players " + indexPath + (read.found ? " is damaged" : " could not be read"), Here());
             isIndexStale = 1;
-            if (SetFileAside(indexPath).empty()) isIndexKept = 1;
+            if (SetFileAside(indexPath, &read).empty()) isIndexKept = 1;
         }
-        if (RebuildProfilesList(order) == 0) return InitProfiles();
+        if (RebuildProfilesList(order) == 0) {
+            // Nobody's saves are in the folder: a first run, or a list that could not be read
+            // beside no player's saves (said, with what became of the list).
+            if (read.found || read.unreadable)
+                TellPlayer(std::string("The list of players ") + (read.found ? "was damaged" : "could not be read") +
+                           ", and no player's saves were found beside it: a new player was made. " +
+                           (isIndexKept ? "The list was left where it is, and is not written over."
+                                        : "The list was kept aside."));
+            return InitProfiles();
+        }
         rebuilt = true;
     } else {
         currId = GetBFString(index, "Settings::CurrProfile");

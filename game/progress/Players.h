@@ -156,6 +156,8 @@ public:
 private:
     // Set while reading when the list names a player by other files than the player's.
     bool isListIdStale = false;
+    // Set while reading when the list is there but could not be read at all (its rebuild says so).
+    bool isListUnreadable = false;
     // Of the copies of the list's save before made by the save under way: the errno of one that
     // could not be written (0: none failed), and whether one was kept.
     int listBackupError = 0;

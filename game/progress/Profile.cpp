@@ -408,12 +408,12 @@ void TProfile::KeepSaveBefore(const std::string& path, const std::string& saveNu
 bool TProfile::SetKeptFileAside(const std::string& path) {
     auto kept = std::find(KeptFiles.begin(), KeptFiles.end(), path);
     if (kept == KeptFiles.end()) return true;
-    if (FileType(path) != 1 || !SetFileAside(path).empty()) {
+    if (FileType(path) == 0 || !SetFileAside(path).empty()) {
         KeptFiles.erase(kept);
         return true;
     }
+    // (Said by SetFileAside: the file stays where it is, and this save writes nothing.)
     if (LastSaveError == 0) LastSaveError = LastWriteError() != 0 ? LastWriteError() : EIO;
-    Error("The unreadable file " + path + " can't be set aside and is not written over; nothing is saved", Here());
     return false;
 }
 
@@ -573,7 +573,10 @@ int TProfile::Load(const std::string& path) {
               Here());
     const bool whole = isWholeProgress(current);
     // (A file on the disk that cannot be read at all is a damaged one: it is never written over.)
-    const bool onDisk = FileType(currentPath) == 1;
+    const bool onDisk = FileType(currentPath) != 0;
+    // Its bytes could not be read at all, and whether it was set aside (copied, or kept as it is).
+    const bool unreadable = current.unreadable;
+    bool setAside = false;
     TBlockFilePtr root = current.root;
     // Where each block came from, in a player's words ("" for the level and score, said with
     // their values).
@@ -618,7 +621,9 @@ int TProfile::Load(const std::string& path) {
         const auto named = [](const std::vector<std::string>& items) {
             return items.empty() ? std::string("nothing") : BlocksInWords(items, "the level and score");
         };
-        Error((onDisk ? "The progress file " + currentPath + " is damaged" : "No progress file " + currentPath) +
+        Error((!onDisk      ? "No progress file " + currentPath
+               : unreadable ? "The progress file " + currentPath + " could not be read"
+                            : "The progress file " + currentPath + " is damaged") +
                   "; kept: " + named(kept) + "; from the save before (" + previousPath + "): " + named(fromBackup) +
                   "; partly kept: " + named(keptInPart) + "; lost: " + named(lost),
               Here());
@@ -626,7 +631,8 @@ int TProfile::Load(const std::string& path) {
             // Copied aside; the damaged file stays in its place until the repair is written over
             // it (a ".bak" read as the newer save is never written over by the older file).
             if (!copyNewer) StaleFiles.push_back(path);
-            if (SetFileAside(currentPath).empty() && !copyNewer) KeptFiles.push_back(path);
+            setAside = !SetFileAside(currentPath, &current).empty();
+            if (!setAside && !copyNewer) KeptFiles.push_back(path);
         }
     }
     // The level in progress of the save before may stand for a damaged one: the level and
@@ -671,25 +677,31 @@ int TProfile::Load(const std::string& path) {
     const size_t blocks = ProgressBlocksTable().size();
     // Short enough for the message pop-up (four lines); the console lines name the files.
     std::string text;
+    const std::string damaged = unreadable ? "could not be read" : "was damaged";
+    // What became of the file on the disk, as it happened.
+    const std::string keptWords = !setAside    ? " The file was left where it is, and is not written over."
+                                  : unreadable ? " The file was kept as it is."
+                                               : " The damaged file was kept.";
     if (copyNewer)
         TellPlayer(who + "'s backup copy held a newer save than the save itself: the newer one was taken (" +
                    levelAndScore + ").");
     if (whole || kept.size() == blocks) {
         // Read whole, or damaged where it held nothing of the progress: nothing to tell.
     } else if (fromBackup.size() == blocks) {
-        text = onDisk ? who + "'s save was damaged; the save before it was restored (" + levelAndScore +
-                            "). The damaged file was kept."
+        text = onDisk ? who + "'s save " + damaged + "; the save before it was restored (" + levelAndScore + ")." +
+                            keptWords
                       : who + "'s save was missing; the save before it was restored (" + levelAndScore + ").";
     } else if (lost.size() == blocks && !onDisk) {
         text = "No save was found for " + who + ": " + who + " starts again from level 1.";
     } else if (lost.size() == blocks && name.empty()) {
         // (A file of no known player, which is left out.)
-        text = "A player's save was damaged and could not be read; it was kept aside.";
+        text = "A player's save " + (unreadable ? damaged : damaged + " and could not be read") + "." + keptWords;
     } else if (lost.size() == blocks) {
-        text = who + "'s save was damaged and could not be read: " + who +
-               " starts again from level 1. The damaged file was kept.";
+        text = who + "'s save " + (unreadable ? damaged : damaged + " and could not be read") + ": " + who +
+               " starts again from level 1." + keptWords;
     } else {
-        text = onDisk ? who + "'s save was damaged." : who + "'s save was missing, and the save before it was damaged.";
+        text = onDisk ? who + "'s save " + damaged + "."
+                      : who + "'s save was missing, and the save before it was damaged.";
         if (!kept.empty()) text += " Kept: " + BlocksInWords(kept, levelAndScore) + ".";
         if (!keptInPart.empty()) text += " Partly kept: " + BlocksInWords(keptInPart, levelAndScore) + ".";
         if (!fromBackup.empty()) text += " From the save before: " + BlocksInWords(fromBackup, levelAndScore) + ".";
@@ -728,7 +740,8 @@ TProfile::LevelInProgressRead TProfile::LoadProfileLevel(const std::string& path
                 fileHoldsParts = true;
     for (int c = 0; c < 2; ++c) {
         const std::string& file = c == 0 ? path : backup;
-        if (FileType(file) != 1) continue;
+        // (Something there that cannot be read at all is a damaged file.)
+        if (FileType(file) == 0) continue;
         const bool isCurrent = c == 0;
         const CheckedFile& copy = copies[c];
         const bool whole = copy.good();
@@ -771,10 +784,11 @@ TProfile::LevelInProgressRead TProfile::LoadProfileLevel(const std::string& path
                       "; the progress is at level " + std::to_string(Level) + ", save " +
                       std::to_string(progressCount) + ")",
                   Here());
-        else if (!whole) Error("The level in progress " + path + " is damaged", Here());
+        else if (!whole)
+            Error("The level in progress " + path + (copy.unreadable ? " could not be read" : " is damaged"), Here());
         // Copied aside; the file stays in its place until the repair is written.
         StaleFiles.push_back(file);
-        if (SetFileAside(file).empty()) KeptFiles.push_back(file);
+        if (SetFileAside(file, &copy).empty()) KeptFiles.push_back(file);
     }
     // No copy is a whole board of this save: each part from whichever copy holds it whole for
     // this save, or for the save before at the same level; a part neither holds (the picture

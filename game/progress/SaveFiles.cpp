@@ -195,9 +195,11 @@ CheckedFile ReadCheckedBytes(const std::string& bytes, const std::string& path, 
 
 CheckedFile ReadCheckedFile(const std::string& path, const ReadingFit& fit) {
     std::string bytes;
-    if (FileType(path) != 1 || !LoadBytes(path, bytes, FileKind::PlayerFile)) {
+    const int type = FileType(path);
+    if (type != 1 || !LoadBytes(path, bytes, FileKind::PlayerFile)) {
         CheckedFile missing;
         missing.root = CreateBlockFile(path);
+        missing.unreadable = type != 0;
         return missing;
     }
     return ReadCheckedBytes(bytes, path, fit);
@@ -303,7 +305,11 @@ KeptCopy KeepPrevious(const std::string& path, const std::string& backup, const 
         return {};
     }
     const int number = TrustedSaveNumber(read, saveNumber);
-    const int kept = TrustedSaveNumber(ReadCheckedFile(backup), saveNumber);
+    const CheckedFile before = ReadCheckedFile(backup);
+    const int kept = TrustedSaveNumber(before, saveNumber);
+    // (A copy that cannot be read is kept as it is before this one takes its place.)
+    if (before.unreadable && SetFileAside(backup, &before).empty())
+        return {false, LastWriteError() != 0 ? LastWriteError() : EIO};
     if (number >= 0 && kept > number) {
         Error("The copy " + backup + " holds a newer save (" + std::to_string(kept) + ") than " + path + " (" +
                   std::to_string(number) + "); it is not written over by the older",
@@ -316,22 +322,31 @@ KeptCopy KeepPrevious(const std::string& path, const std::string& backup, const 
     return {false, error};
 }
 
-std::string SetFileAside(const std::string& path) {
+std::string SetFileAside(const std::string& path, const CheckedFile* asRead) {
     const std::string folder = ExtractDir(path), name = StripDir(path);
     std::string bytes;
-    if (!LoadBytes(path, bytes, FileKind::PlayerFile)) {
-        Error("Couldn't read the file " + path + " to set it aside", Here());
-        return "";
+    // (A file that cannot be read at all said why as it was read.)
+    bool read = false;
+    if (asRead) {
+        read = asRead->found;
+        bytes = asRead->bytes;
+    } else {
+        read = FileType(path) == 1 && LoadBytes(path, bytes, FileKind::PlayerFile);
     }
     // The files set aside before, the oldest (lowest number) first.
     std::vector<std::pair<int, std::string>> aside;
     for (const std::string& file : ReadDir(folder))
         if (int n = AsideNumber(file, name)) aside.emplace_back(n, file);
     std::sort(aside.begin(), aside.end());
-    if (!aside.empty() && NewestAside(aside, folder) == bytes) {
-        const std::string target = JoinPath(folder, aside.back().second);
-        Error("The file " + path + " was kept aside already as " + target, Here());
-        return target;
+    if (!aside.empty()) {
+        const std::string newest = JoinPath(folder, aside.back().second);
+        const TFileStamp stamp = FileStamp(path), kept = FileStamp(newest);
+        const bool same = read ? NewestAside(aside, folder) == bytes
+                               : stamp.size >= 0 && stamp.device == kept.device && stamp.inode == kept.inode;
+        if (same) {
+            Error("The file " + path + " was kept aside already as " + newest, Here());
+            return newest;
+        }
     }
     const int next = aside.empty() ? 1 : aside.back().first + 1;
     for (size_t k = 0; k + kKeptAside <= aside.size(); ++k) {
@@ -340,10 +355,15 @@ std::string SetFileAside(const std::string& path) {
             Print("Removed " + old + ": the newest " + std::to_string(kKeptAside) + " damaged files are kept");
     }
     const std::string target = path + ".bad" + (next == 1 ? std::string() : std::to_string(next));
-    if (!SaveBytes(target, bytes)) {
-        Error("Couldn't set the file " + path + " aside (" + WriteErrorText(LastWriteError()) + ")", Here());
+    // What cannot be read is kept as it is, under a second name (copied where the disk has none).
+    const bool kept = read ? SaveBytes(target, bytes) : LinkFile(path, target) || CopyFile(path, target);
+    if (!kept) {
+        Error("Couldn't set the file " + path + " aside (" +
+                  WriteErrorText(LastWriteError() != 0 ? LastWriteError() : EIO) +
+                  "); it stays where it is and is not written over",
+              Here());
         return "";
     }
-    Error("The file " + path + " was kept aside as " + target, Here());
+    Error("The file " + path + " was kept aside as " + target + (read ? "" : ", as it is (it cannot be read)"), Here());
     return target;
 }

@@ -66,7 +66,11 @@ struct CheckedFile {
     // (TrustedBlock), so that damage before it (a lost quote or brace, which runs on over what
     // follows) cannot hide a block whose own check holds.
     std::string text;
-    bool found = false;                  // there was a file, and its bytes could be read
+    bool found = false;  // there was a file, and its bytes could be read
+    // Something is there that could not be read at all (more than a player's file may hold, an
+    // error of the disk, a folder or a pipe in its place): as a damaged file, it is set aside
+    // before anything is written in its place, and never written over while it cannot be.
+    bool unreadable = false;
     bool whole = false;                  // it parsed without a fault
     bool checked = false;                // it carries checks (this build wrote it)
     CheckState file = CheckState::None;  // its own check
@@ -127,13 +131,19 @@ struct KeptCopy {
 };
 // Copies the file at path (when there is one) to backup (path + ".bak" but for a player who
 // took a new name) when it reads back good; a damaged one leaves the copy there as it is, and so
-// does an older save than the copy holds (both numbered, at saveNumber). Each reported.
+// does an older save than the copy holds (both numbered, at saveNumber). A copy there that
+// cannot be read at all is set aside first, and not written over when it cannot be. Each
+// reported.
 KeptCopy KeepPrevious(const std::string& path, const std::string& backup, const std::string& saveNumber);
 
-// Copies a file that could not be read (or a level in progress of another save) to path + ".bad"
+// Keeps a file that could not be read (or a level in progress of another save) as path + ".bad"
 // (the next number when that is taken: ".bad2", ".bad3", ...), so that it is kept and never
-// overwritten; the file itself stays until something is written in its place. The same bytes
-// set aside last time are not copied twice (a start killed before its repair was in place finds
-// the same damage again). The oldest of its copies go beyond kKeptAside. Reports where it went.
-// Returns the copy's path, "" when it could not be made.
-std::string SetFileAside(const std::string& path);
+// overwritten; the file itself stays until something is written in its place. A file whose bytes
+// can be read is copied; one that cannot be read at all is given the second name (LinkFile), as
+// it is, and copied where the disk has no such names. The same file set aside last time is not
+// set aside twice (a start killed before its repair was in place finds the same damage again).
+// The oldest of its copies go beyond kKeptAside. Says in one line where it went, or that it
+// could not be set aside and stays where it is. Returns the copy's path, "" when it could not be
+// made. `read`, when given, is the file as it was just read: its bytes are copied, or one that
+// could not be read is given its second name, without reading it (and saying why) again.
+std::string SetFileAside(const std::string& path, const CheckedFile* read = nullptr);

@@ -276,4 +276,40 @@ TEST_F(PlayerGuardsTest, ADataFolderThatFillsABudgetOfAllItsFilesLeavesThePlayer
     EXPECT_TRUE(told.empty()) << told[0];
 }
 
+// The list of players and KIM's every save past what a player's file may hold (a fault of the
+// disk or an edit gone wrong): nothing of them is written over and KIM is not replaced by a new
+// player; the files are kept aside as they are, and the player is told on the main menu.
+TEST_F(PlayerGuardsTest, PlayersFilesThatCannotBeReadAreKeptAsideAndThePlayerStays) {
+    WritePlayers({{"KIM", 700, 0}, {"ANN", 100, 0}});
+    WritePlayers({{"KIM", 710, 0}, {"ANN", 110, 0}});
+    const std::string unreadable(static_cast<size_t>(kMaxTextLines) + 1, '\n');
+    const std::vector<std::string> lost = {"Profiles.dat", "Profiles.dat.bak", "75-73-77.AppProfile",
+                                           "75-73-77.AppProfile.bak"};
+    for (const std::string& file : lost) testsupport::WriteFileBytes(Profiles() + file, unreadable);
+    GameRun run = Run(MenuScript(), 10);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("Message to the player: KIM's save could not be read: KIM starts again from level 1. "
+                              "The file was kept as it is."),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("Message to the player: The list of players could not be read (it was kept), and was "
+                              "made again from the players' saves: ANN, KIM."),
+              std::string::npos)
+        << run.output;
+    // Each kept aside as it is, said once, before anything was written in its place; a copy of
+    // the save before that nothing had to replace yet stays where it was.
+    for (const std::string& file : lost) {
+        const bool aside = FileType(Profiles() + file + ".bad") == 1;
+        EXPECT_EQ(testsupport::ReadFileBytes(Profiles() + file + (aside ? ".bad" : "")), unreadable) << file;
+        EXPECT_EQ(Count(run.output, Profiles() + file + " was kept aside as "), aside ? 1u : 0u) << file;
+        EXPECT_TRUE(aside || EndsWith(file, ".bak")) << file;
+    }
+    EXPECT_EQ(run.output.find("Couldn't"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("PLAYER"), std::string::npos) << run.output;
+    std::vector<std::string> told;
+    const auto [names, current] = ReadBack(&told);
+    EXPECT_EQ(names, (std::vector<std::string>{"ANN", "KIM"}));
+    EXPECT_TRUE(told.empty()) << told[0];
+}
+
 }  // namespace

@@ -220,8 +220,8 @@ TEST(Files, LeftoverTemporaryFilesOfOtherProcessesAreRemoved) {
 }
 
 // A write whose system calls a signal interrupts (EINTR), or that takes fewer bytes than it was
-// given, as network and user-space file systems do, is made again and goes on: a save, a rename
-// and a removal all get through with every byte, and nothing is left behind. A hook
+// given, as network and user-space file systems do, is made again and goes on: a save, a rename,
+// a second name and a removal all get through with every byte, and nothing is left behind. A hook
 // that gives EINTR is asked again likewise; one that gives it for good, or another error, fails.
 TEST(Files, AnInterruptedOrShortWriteIsMadeAgainAndLosesNothing) {
     TempDir dir;
@@ -231,12 +231,14 @@ TEST(Files, AnInterruptedOrShortWriteIsMadeAgainAndLosesNothing) {
     EXPECT_TRUE(SaveBytes(dir.file("a.txt"), bytes));
     EXPECT_TRUE(SaveBytes(dir.file("a.txt"), bytes + "!"));
     EXPECT_TRUE(RenameFile(dir.file("a.txt"), dir.file("b.txt")));
+    EXPECT_TRUE(LinkFile(dir.file("b.txt"), dir.file("c.txt")));
     EXPECT_TRUE(SaveBytes(dir.file("d.txt"), "gone"));
     EXPECT_TRUE(DeleteFile(dir.file("d.txt")));
     EXPECT_EQ(LastWriteError(), 0);
     FailWritesBelow("", WriteFault::None);
     EXPECT_EQ(testsupport::ReadFileBytes(dir.file("b.txt")), bytes + "!");
-    EXPECT_EQ(ReadDir(dir.path()), std::vector<std::string>{"b.txt"});
+    EXPECT_EQ(testsupport::ReadFileBytes(dir.file("c.txt")), bytes + "!");
+    EXPECT_EQ(ReadDir(dir.path()), (std::vector<std::string>{"b.txt", "c.txt"}));
 
     int calls = 0;
     SetWriteFaultHook([&](const std::string&, FileWrite) { return ++calls % 2 == 1 ? EINTR : 0; });

@@ -342,6 +342,115 @@ TEST_F(ProfileFilesTest, AMissingOrDamagedProgressFileIsSalvagedKeptAsideAndTold
     EXPECT_EQ(testsupport::ReadFileBytes(ProfilesFile("65-110-110.AppProfile.bad2")), "Data{");
 }
 
+// A player's file that cannot be read at all (here: more lines than a player's file may have;
+// an error of the disk, a folder in its place) is a damaged one: kept aside as it is, never
+// written over, and its player is never lost nor replaced by a new one. The console says once
+// what became of it, as it happened.
+TEST_F(ProfileFilesTest, AFileThatCannotBeReadIsKeptAsItIsAndItsPlayerStays) {
+    const std::string unreadable(static_cast<size_t>(kMaxTextLines) + 1, '\n');
+    const std::string kim = "75-105-109", ann = "65-110-110";
+    auto players = NewPlayers({"Kim", "Ann"});
+    players[0]->Score = 500;
+    auto writer = PlayersRead(players, 1);
+    for (int k = 0; k < 2; ++k) {
+        players[0]->Score += 10;
+        ASSERT_EQ(writer->SaveAtEnd(), 0);
+    }
+    ResetProfileGlobals();
+    const auto saved = Snapshot();
+    struct Case {
+        const char* what;
+        std::vector<std::string> unreadableFiles;
+        const char* told;  // the first message to the player
+        int kimScore;
+    };
+    const Case cases[] = {
+        {"Kim's progress",
+         {kim + ".AppProfile"},
+         "KIM's save could not be read; the save before it was restored (level 1, score 510). The file was kept as it "
+         "is.",
+         510},
+        {"the list",
+         {"Profiles.dat"},
+         "The list of players could not be read (it was kept), and was made again from the players' saves: KIM, ANN.",
+         520},
+        {"the list, its copy and every save of Kim",
+         {"Profiles.dat", "Profiles.dat.bak", kim + ".AppProfile", kim + ".AppProfile.bak"},
+         "KIM's save could not be read: KIM starts again from level 1. The file was kept as it is.",
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Restore(saved);
+        ResetPlayerNotices();
+        for (const std::string& file : c.unreadableFiles) testsupport::WriteFileBytes(ProfilesFile(file), unreadable);
+        std::string out;
+        auto manager = ReadPlayersQuiet(&out);
+        const auto score = [&](const char* name) {
+            for (const auto& p : manager->ProfilesList)
+                if (p->name == name) return p->Score;
+            return -1;
+        };
+        ASSERT_EQ(manager->ProfilesList.size(), 2u) << out;
+        EXPECT_EQ(score("Kim"), c.kimScore);
+        EXPECT_EQ(score("Ann"), 0);
+        ASSERT_FALSE(PendingPlayerNotices().empty());
+        EXPECT_EQ(PendingPlayerNotices()[0], c.told);
+        // Each file kept aside as it is before anything was written in its place, said once (a
+        // copy of the save before that nothing replaced yet stays where it is); nothing is said of
+        // a copy that could not be made.
+        const auto expectKept = [&](const std::string& said) {
+            for (const std::string& file : c.unreadableFiles) {
+                const bool aside = FileType(ProfilesFile(file + ".bad")) == 1;
+                EXPECT_TRUE(aside || EndsWith(file, ".bak")) << file;
+                EXPECT_EQ(testsupport::ReadFileBytes(ProfilesFile(file + (aside ? ".bad" : ""))), unreadable) << file;
+                if (said.empty()) continue;
+                const std::string line = ProfilesFile(file) + " was kept aside as ";
+                size_t times = 0;
+                for (size_t at = said.find(line); at != std::string::npos; at = said.find(line, at + 1)) ++times;
+                EXPECT_EQ(times, aside ? 1u : 0u) << file << "\n" << said;
+            }
+        };
+        expectKept(out);
+        EXPECT_EQ(out.find("Couldn't"), std::string::npos) << out;
+        // Saved and read again: the players as they were read, the copies aside still as they
+        // were, every other file whole.
+        testing::internal::CaptureStdout();
+        manager->SaveAtEnd();
+        testing::internal::GetCapturedStdout();
+        ResetProfileGlobals();
+        manager = ReadPlayersQuiet();
+        ASSERT_EQ(manager->ProfilesList.size(), 2u);
+        EXPECT_EQ(score("Kim"), c.kimScore);
+        expectKept("");
+        for (const auto& name : ReadDir(user.file("Profiles"))) {
+            if (EndsWith(name, ".bad")) continue;
+            const CheckedFile read = ReadCheckedFile(ProfilesFile(name));
+            EXPECT_TRUE(read.good() || (read.unreadable && EndsWith(name, ".bak"))) << name;
+        }
+        for (const auto& name : ReadDir(user.file("Profiles")))
+            if (EndsWith(name, ".bad")) DeleteFile(ProfilesFile(name));
+    }
+
+    // What cannot be kept aside (a folder in the list's place) is never written over: the players'
+    // saves are written, the list is not, and the save is told as failed.
+    Restore(saved);
+    ResetPlayerNotices();
+    DeleteFile(ProfilesFile("Profiles.dat"));
+    ASSERT_TRUE(CreateDir(ProfilesFile("Profiles.dat")));
+    std::string out;
+    auto manager = ReadPlayersQuiet(&out);
+    EXPECT_NE(out.find("Couldn't set the file " + ProfilesFile("Profiles.dat") + " aside"), std::string::npos) << out;
+    ASSERT_EQ(manager->ProfilesList.size(), 2u);
+    EXPECT_EQ(FileType(ProfilesFile("Profiles.dat")), 2);
+    EXPECT_NE(
+        std::find_if(PendingPlayerNotices().begin(), PendingPlayerNotices().end(),
+                     [](const std::string& text) { return text.starts_with("Your progress could not be saved"); }),
+        PendingPlayerNotices().end());
+    EXPECT_TRUE(ReadCheckedFile(ProfilesFile(kim + ".AppProfile")).good());
+    DeleteDir(ProfilesFile("Profiles.dat"));
+}
+
 TEST_F(ProfileFilesTest, ADamagedLevelInProgressIsKeptAsideAndTheLevelStartsAfresh) {
     WriteIndex("65-110-110", {{"65-110-110", "Ann"}});
     testsupport::WriteFileBytes(ProfilesFile("65-110-110.AppProfile"),
@@ -547,16 +656,22 @@ TEST_F(ProfileFilesTest, AMissingOrDamagedIndexIsRebuiltFromThePlayersFiles) {
         ResetProfileGlobals();
         std::string out;
         auto manager = ReadPlayersQuiet(&out);
-        // Reported, with the players found, and told on screen.
-        EXPECT_NE(out.find("rebuilt from 2"), std::string::npos) << out;
+        // Reported, with the players found, and told on screen; Eve, of whose file nothing reads,
+        // is named by its Id and starts again (her file kept aside), never left out.
+        EXPECT_NE(out.find("rebuilt from 3"), std::string::npos) << out;
         const auto& told = PendingPlayerNotices();
         EXPECT_NE(std::find(told.begin(), told.end(),
                             "The list of players was lost or damaged, and was made again from the players' saves: "
-                            "ANN, BOB."),
+                            "ANN, BOB, EVE."),
                   told.end());
-        ASSERT_EQ(manager->ProfilesList.size(), 2u);
+        EXPECT_NE(std::find(told.begin(), told.end(),
+                            "EVE's save was damaged and could not be read: EVE starts again from level 1. The damaged "
+                            "file was kept."),
+                  told.end());
+        ASSERT_EQ(manager->ProfilesList.size(), 3u);
         EXPECT_EQ(manager->ProfilesList[0]->name, "Ann");
         EXPECT_EQ(manager->ProfilesList[1]->name, "Bob");
+        EXPECT_EQ(manager->ProfilesList[2]->name, "Eve");
         EXPECT_EQ(Profile, manager->ProfilesList[0]);
         EXPECT_EQ(Profile->Score, 700);
         EXPECT_EQ(Profile->CurrScreen, "Stages");
@@ -572,11 +687,15 @@ TEST_F(ProfileFilesTest, AMissingOrDamagedIndexIsRebuiltFromThePlayersFiles) {
         EXPECT_EQ(WithoutSaveCount(testsupport::ReadFileBytes(ProfilesFile("65-110-110.AppProfile"))),
                   WithoutSaveCount(ann));
         auto index = LoadBlockFile(ProfilesFile("Profiles.dat"));
-        ASSERT_EQ(GetBlockFilesList(index, "Profile").size(), 2u);
+        ASSERT_EQ(GetBlockFilesList(index, "Profile").size(), 3u);
         EXPECT_EQ(GetBFString(index, "Settings::CurrProfile"), "65-110-110");
-        // Eve's file could not be read: it was set aside the first time and never written over.
+        // Eve's file could not be read: it was set aside the first time, as it was, and her new
+        // save took its place.
         EXPECT_EQ(testsupport::ReadFileBytes(ProfilesFile("69-118-101.AppProfile.bad")), cut);
-        EXPECT_EQ(FileType(ProfilesFile("69-118-101.AppProfile")), 0);
+        EXPECT_TRUE(ReadCheckedFile(ProfilesFile("69-118-101.AppProfile")).good());
+        // (Eve's file as it was, for the next case.)
+        for (const char* file : {"69-118-101.PACLEVEL", "69-118-101.AppProfile.bak"}) DeleteFile(ProfilesFile(file));
+        testsupport::WriteFileBytes(ProfilesFile("69-118-101.AppProfile"), cut);
     }
 }
 
