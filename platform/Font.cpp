@@ -314,6 +314,8 @@ TGlyphDrawing TImageFont::Drawing(char32_t c) {
     return drawing;
 }
 
+bool TImageFont::CanDraw(char32_t c) const { return FT_Get_Char_Index(impl_->face, c) != 0; }
+
 int TImageFont::Width(const std::string& text) {
     float width = 0.0f;
     for (char32_t c : Utf8ToUtf32(text)) width += CharAdvance(c);

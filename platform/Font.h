@@ -80,6 +80,9 @@ public:
     // How Draw draws the character (a character missing from the font as the missing-glyph box,
     // a control character as nothing), rendered apart: nothing is added to the font's atlas.
     TGlyphDrawing Drawing(char32_t c);
+    // Whether the font can draw the character: it holds a glyph of its own for it (a character
+    // it lacks is drawn as the missing-glyph box that every such character shares).
+    bool CanDraw(char32_t c) const;
 
     struct Impl;
 

@@ -6,6 +6,8 @@ pkg_check_modules(SDL2_MIXER REQUIRED IMPORTED_TARGET SDL2_mixer)
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
+# Unicode's normal forms, for players' names (platform/Strings.h).
+pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 pkg_check_modules(LIBCURL REQUIRED libcurl)
 # libcurl's and libzip's headers only: the HTTP client opens libcurl itself at its first request
 # (platform/HttpRequest.cpp), the unpacking libzip at its first archive (platform/Unzip.cpp), so
@@ -22,5 +24,5 @@ find_package(JPEG REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 set(QUILTORA_PLATFORM_LIBRARIES
-  PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::VORBISFILE PkgConfig::FREETYPE
+  PkgConfig::SDL2 PkgConfig::SDL2_MIXER PkgConfig::VORBISFILE PkgConfig::FREETYPE PkgConfig::UTF8PROC
   quiltora_opened_headers OpenGL::GL PNG::PNG JPEG::JPEG ZLIB::ZLIB Threads::Threads)

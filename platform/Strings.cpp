@@ -11,6 +11,8 @@
 #include <stdlib.h>
 #include <wctype.h>
 
+#include <utf8proc.h>
+
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
@@ -40,6 +42,19 @@ std::string UpperUnicode(std::string_view s) {
     out.reserve(s.size());
     for (char32_t cp : Utf8ToUtf32(s))
         AppendUtf8(out, static_cast<char32_t>(towupper_l(static_cast<wint_t>(cp), utf8)));
+    return out;
+}
+
+std::string NormalizedNfc(std::string_view s) {
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return std::string(s);  // (plain ASCII is in every normal form)
+    utf8proc_uint8_t* mapped = nullptr;
+    const utf8proc_ssize_t length =
+        utf8proc_map(reinterpret_cast<const utf8proc_uint8_t*>(s.data()), static_cast<utf8proc_ssize_t>(s.size()),
+                     &mapped, static_cast<utf8proc_option_t>(UTF8PROC_STABLE | UTF8PROC_COMPOSE));
+    if (length < 0 || !mapped) return std::string(s);
+    std::string out(reinterpret_cast<const char*>(mapped), static_cast<size_t>(length));
+    std::free(mapped);
     return out;
 }
 

@@ -13,6 +13,11 @@ std::string Lower(std::string_view s);
 // Upper case of every letter of any script (the simple one-to-one Unicode mapping: "ß" stays,
 // "é" becomes "É"), whatever the process's locale.
 std::string UpperUnicode(std::string_view s);
+// The text in Unicode's composed normal form (NFC, by utf8proc): every letter written with its
+// accent as one character where Unicode has it ("E" followed by the combining acute is "É"), so
+// that every spelling of a text that Unicode holds to be the same is one. Text that is no UTF-8
+// comes back as it was.
+std::string NormalizedNfc(std::string_view s);
 // Case-insensitive (ASCII) equality.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 

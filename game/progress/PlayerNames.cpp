@@ -93,6 +93,12 @@ Drawn DrawnAs(char32_t code) {
     Drawn drawn;
     uint64_t hash = 0xCBF29CE484222325ull;
     bool blank = true, moves = false;
+    // A character none of the fonts can draw shows as the missing-glyph box that every such
+    // character shares: it is told apart by what it is (a name in a script the fonts lack is
+    // never alike another for its boxes).
+    const bool drawable =
+        std::any_of(fonts.begin(), fonts.end(), [&](const auto& font) { return font->CanDraw(code); });
+    if (!drawable) Mix(hash, &code, sizeof code);
     for (const auto& font : fonts) {
         const TGlyphDrawing d = font->Drawing(code);
         blank = blank && d.isBlank();
@@ -102,9 +108,8 @@ Drawn DrawnAs(char32_t code) {
         Mix(hash, place, sizeof place);
         Mix(hash, d.coverage.data(), d.coverage.size());
     }
-    // (No font at all: each character is its own.)
-    if (fonts.empty()) Mix(hash, &code, sizeof code);
-    else if (blank) drawn.kind = moves ? Drawn::Blank : Drawn::Nothing;
+    // (No font at all: each character is its own, as above.)
+    if (!fonts.empty() && blank) drawn.kind = moves ? Drawn::Blank : Drawn::Nothing;
     drawn.drawing = drawn.kind == Drawn::Shown ? hash : 0;
     return gDrawn[code] = drawn;
 }
@@ -112,9 +117,12 @@ Drawn DrawnAs(char32_t code) {
 }  // namespace
 
 std::string PlayerName(const std::string& text) {
-    std::u32string name;
+    std::u32string shown;
     for (char32_t code : Utf8ToUtf32(text))
-        if (!isInvisible(code)) name += code;
+        if (!isInvisible(code)) shown += code;
+    // (Composed once the characters that draw nothing are out: they would hold a letter and its
+    // accent apart.)
+    const std::u32string name = Utf8ToUtf32(NormalizedNfc(Utf32ToUtf8(shown)));
     size_t begin = 0, end = name.size();
     while (begin < end && isSpace(name[begin])) ++begin;
     while (end > begin && isSpace(name[end - 1])) --end;
@@ -131,7 +139,8 @@ const std::vector<TImageFontPtr>& PlayerNameFonts() { return gNameFonts; }
 
 std::string PlayerNameKey(const std::string& name) {
     std::vector<Drawn> drawn;
-    for (char32_t code : Utf8ToUtf32(UpperUnicode(PlayerName(name)))) {
+    // (Capitals composed again: a capital may have no one character with its accent.)
+    for (char32_t code : Utf8ToUtf32(NormalizedNfc(UpperUnicode(PlayerName(name))))) {
         if (isSpace(code)) {
             drawn.push_back({Drawn::Blank});
             continue;

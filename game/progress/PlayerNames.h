@@ -9,9 +9,11 @@
 // A name as it is compared and saved: every character that draws nothing taken out (control
 // characters; Unicode's default-ignorable characters: zero-width spaces and joiners, marks of
 // writing direction, variation selectors, the Hangul fillers, tag characters and their kin;
-// and the blank-drawing braille pattern and line and paragraph separators), then trimmed of
-// spaces of any script at both ends. (A name that begins with a zero-width space is the same
-// name as without it.) The name saved, and so its Id, never depends on a font.
+// and the blank-drawing braille pattern and line and paragraph separators), then put in
+// Unicode's composed form (NFC: a letter and its accent written apart are the letter with the
+// accent) and trimmed of spaces of any script at both ends. (A name that begins with a
+// zero-width space is the same name as without it, and "S" with a comma below the same as "Ș".)
+// The name saved, and so its Id, never depends on a font.
 std::string PlayerName(const std::string& text);
 
 // The fonts names are drawn in, each at the size it is drawn in (the players pop-up's slots and
@@ -26,7 +28,8 @@ const std::vector<TImageFontPtr>& PlayerNameFonts();
 // letter with the accent, and then each character as the name fonts draw it (its pixels in each
 // font: "A" of Latin, "А" of Cyrillic, "ꓮ" of Lisu and "𝖠" of the mathematical sans-serif
 // letters draw alike). A character drawn blank is a space, one drawn as nothing at all is left
-// out. Each character is drawn once and kept.
+// out, and one that none of the fonts can draw (each drawn as the same missing-glyph box) is
+// told by what it is. Each character is drawn once and kept.
 std::string PlayerNameKey(const std::string& name);
 
 // A character that may be typed into a name: not a character that draws nothing (PlayerName),

@@ -122,8 +122,10 @@ std::string NameOfId(const std::string& id) {
         else name += unit;
         at = end + 1;
     }
-    const std::string text = PlayerName(Utf32ToUtf8(name));
-    return PlayerIdOf(text) == id ? text : "";
+    // (A name as this build gives it but for its normal form, which an earlier build did not
+    // give names: one written with characters that draw nothing is found by EarlierId.)
+    const std::string raw = Utf32ToUtf8(name), text = PlayerName(raw);
+    return PlayerIdOf(raw) == id && text == NormalizedNfc(raw) ? text : "";
 }
 
 // Names in a player's words: "A", "A and B", "A, B and C".
@@ -455,8 +457,11 @@ int TPlayers::SavePlayers() {
 }
 
 bool TPlayers::_addReadProfile(const TProfilePtr& profile, const std::string& filesId, const std::string& from) {
+    // (Another player whose name gives the same Id but who has files of their own, a name an
+    // earlier build wrote decomposed beside the same name composed, stays: the names are told
+    // apart before anything is saved.)
     for (const auto& other : ProfilesList) {
-        if (other->FileName == profile->FileName || other->FilesId == filesId) {
+        if (other->FilesId == filesId) {
             Warning("'" + profile->name + "' of " + from + " is listed already; left out", Here());
             return false;
         }
@@ -570,9 +575,13 @@ std::vector<std::string> TPlayers::_tellApartNamesDrawnAlike() {
         const TProfilePtr& p = ProfilesList[k];
         std::string name;
         for (int n = 2; name.empty() || isNameTaken(name, p.get()); ++n) name = p->name + " " + std::to_string(n);
+        // Both players named as they are shown: the same name twice is told by its place.
         const std::string drawnAs = UpperUnicode(ProfilesList[static_cast<size_t>(first - keys.begin())]->name);
-        told.push_back("the " + Ordinal(static_cast<size_t>(std::count(keys.begin(), end, keys[k])) + 1) + " " +
-                       drawnAs + " is now " + UpperUnicode(name));
+        const std::string own = UpperUnicode(p->name);
+        told.push_back(own == drawnAs
+                           ? "the " + Ordinal(static_cast<size_t>(std::count(keys.begin(), end, keys[k])) + 1) + " " +
+                                 own + " is now " + UpperUnicode(name)
+                           : own + " (drawn exactly like " + drawnAs + ") is now " + UpperUnicode(name));
         Warning("'" + p->name + "' is drawn exactly like an earlier player's name; the player is named '" + name + "'",
                 Here());
         p->SetName(name);
@@ -780,11 +789,19 @@ bool TPlayers::_readListed(const TBlockFilePtr& index, std::vector<std::string>&
                 takenIds.insert(named);
             }
         }
-        // A name of an earlier build that held characters that draw nothing: its files are carried
-        // to the Id of the name as it is now (at once).
+        // A name of an earlier build that held characters that draw nothing, or was written with
+        // its accents apart: its files are carried to the Id of the name as it is now (at once).
+        // Only the first changes what the player sees, and is told.
         if (filesId != PlayerIdOf(profile->name) && filesId == EarlierId(listedName) &&
-            filesId != PlayerIdOf(PlayerName(listedName)))
-            carried.push_back(UpperUnicode(profile->name));
+            filesId != PlayerIdOf(PlayerName(listedName))) {
+            if (PlayerName(listedName) == NormalizedNfc(Trim(listedName))) {
+                Print("The name '" + profile->name + "' was written with its accents apart; its files " + filesId +
+                      ".* are carried to " + profile->FileName + ".*");
+                isListIdStale = true;
+            } else {
+                carried.push_back(UpperUnicode(profile->name));
+            }
+        }
     }
     return !ProfilesList.empty();
 }

@@ -312,4 +312,77 @@ TEST_F(PlayerGuardsTest, PlayersFilesThatCannotBeReadAreKeptAsideAndThePlayerSta
     EXPECT_TRUE(told.empty()) << told[0];
 }
 
+// Players an earlier build saved: two names in a script the fonts lack keep their names across
+// starts, told nothing; a name written with its accent as one character and the same name written
+// as the letter and the accent are told apart at the first start, the message naming both, each
+// with the own saves.
+TEST_F(PlayerGuardsTest, NamesAnEarlierBuildSavedKeepTheirNamesOrAreToldApartByANumber) {
+    const auto earlierBuild = [&](const std::vector<std::pair<std::string, int>>& players) {
+        std::string list = "Settings{\n\tCurrProfile = \"" + PlayerIdOf(players[0].first) + "\"\n}\n";
+        for (const auto& [name, score] : players) {
+            const std::string id = PlayerIdOf(name);
+            list += "Profile{\n\tId = \"" + id + "\"\n\tName = \"" + name + "\"\n}\n";
+            testsupport::WriteFileBytes(
+                Profiles() + id + ".AppProfile",
+                EncodeBlockFileText("Data{\n\tName = \"" + name +
+                                    "\"\n\tLevel = 2\n\tScore = " + std::to_string(score) + "\n}\n"));
+        }
+        testsupport::WriteFileBytes(Profiles() + "Profiles.dat", EncodeBlockFileText(list));
+    };
+    const std::string wang = "\u738B\u4F1F", li = "\u674E\u5A1C";
+    earlierBuild({{wang, 11}, {li, 22}});
+    for (int start = 0; start < 2; ++start) {
+        GameRun run = Run(MenuScript(), 10);
+        ASSERT_EQ(run.status, 0);
+        EXPECT_EQ(run.output.find("Message to the player"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("WARNING"), std::string::npos) << run.output;
+        const auto [names, current] = ReadBack();
+        EXPECT_EQ(names, (std::vector<std::string>{wang, li}));
+        EXPECT_EQ(current, wang);
+    }
+
+    DeleteDir(dir.file("user"));
+    CreateDir(Profiles());
+    const std::string composed = "\u0218", apart = "S\u0326";
+    earlierBuild({{composed, 33}, {apart, 44}});
+    GameRun run = Run(MenuScript(), 10);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("Message to the player: Some players' names looked exactly alike and were told apart by "
+                              "a number: the second \u0218 is now \u0218 2."),
+              std::string::npos)
+        << run.output;
+    // Each with the own saves, under the name as it is shown now.
+    EXPECT_EQ(GetBFInt(LoadBlockFile(Profiles() + PlayerIdOf(composed) + ".AppProfile"), "Data::Score"), 33);
+    EXPECT_EQ(GetBFInt(LoadBlockFile(Profiles() + PlayerIdOf(composed + " 2") + ".AppProfile"), "Data::Score"), 44);
+    GameRun again = Run(MenuScript(), 10);
+    ASSERT_EQ(again.status, 0);
+    EXPECT_EQ(again.output.find("Message to the player"), std::string::npos) << again.output;
+    const auto [names, current] = ReadBack();
+    EXPECT_EQ(names, (std::vector<std::string>{composed, composed + " 2"}));
+}
+
+// New players typed in scripts the fonts of data/ lack, beside one already there: every name is
+// made, none refused as another player's.
+TEST_F(PlayerGuardsTest, NewPlayersNamedInScriptsTheFontsLackAreAllMade) {
+    WritePlayers({{"\u738B\u4F1F", 0, 0}});
+    const std::vector<std::string> typed = {"\u674E\u5A1C", "\u5F20\u654F", "\u3055\u304F\u3089", "\uAE40\uBBFC\uC900",
+                                            "\u0906\u0930\u0935"};
+    MenuScript s;
+    s.Click(20, kMenuPlayers);
+    int at = 60;
+    for (const std::string& name : typed) {
+        s.Click(at, kPlayersNew).Name(at + 40, name);
+        at += 120;
+    }
+    s.Click(at, kPlayersOk);
+    GameRun run = Run(s, at + 50);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    const auto [names, current] = ReadBack();
+    std::vector<std::string> all = {"\u738B\u4F1F"};
+    all.insert(all.end(), typed.begin(), typed.end());
+    EXPECT_EQ(names, all);
+    EXPECT_EQ(current, typed.back());
+}
+
 }  // namespace

@@ -67,6 +67,30 @@ TEST(Strings, TrimCaseAndUtf8) {
     EXPECT_EQ(Replace("a-b-c", "-", "::"), "a::b::c");
 }
 
+// Every spelling of a text that Unicode holds to be the same is one in the composed form; what
+// Unicode holds apart (a look-alike of another script, a letter with no one character for its
+// accent) stays as it was, and bytes that are no UTF-8 come back untouched.
+TEST(Strings, TheComposedNormalFormMakesEverySpellingOfATextOne) {
+    const struct {
+        const char* text;
+        const char* composed;
+    } cases[] = {
+        {"S\u0326TEFAN", "\u0218TEFAN"},              // S and the comma below: the Romanian S
+        {"A\u0323", "\u1EA0"},                        // A and the dot below
+        {"NGUYE\u0302\u0303N", "NGUY\u1EC4N"},        // E, circumflex and tilde in either order of writing
+        {"NGUYE\u0303\u0302N", "NGUY\u1EBC\u0302N"},  // (the other order is another letter)
+        {"A\u030A\u0301", "\u01FA"},                  // A, ring and acute
+        {"\u212AIM", "KIM"},                          // the Kelvin sign
+        {"\u0410NN", "\u0410NN"},                     // a Cyrillic A stays one
+        {"J\u030C", "J\u030C"},                       // no one character for it
+        {"\uAC00", "\uAC00"},                         // Hangul, composed already
+        {"\u1100\u1161", "\uAC00"},                   // and written as its letters
+        {"plain", "plain"},
+        {"\xC3\x28", "\xC3\x28"},  // no UTF-8
+    };
+    for (const auto& c : cases) EXPECT_EQ(NormalizedNfc(c.text), c.composed) << c.text;
+}
+
 TEST(Strings, EscapedBytesAreTheMarkAndTwoUpperCaseHexDigits) {
     auto structural = [](char c) { return c == '"' || c == '\n' || c == '%'; };
     EXPECT_EQ(EscapeBytes("a \"b\"\n%", '%', structural), "a %22b%22%0A%25");

@@ -127,4 +127,105 @@ TEST_F(PlayerNamesTest, CharactersTheFontsDrawAsALatinCapitalAreThatCapital) {
     EXPECT_FALSE(isPlayerNameTaken("\U0001D5A8VY", {"IVY"}));
 }
 
+// Ordinary names of fourteen languages are all names of their own, as new players beside every
+// other: in a script the fonts lack (Chinese, Japanese, Korean, Hindi, Thai: each character the
+// same missing-glyph box) a character is told by what it is, not by its box.
+TEST_F(PlayerNamesTest, OrdinaryNamesOfEveryLanguageAreNamesOfTheirOwn) {
+    const std::vector<std::string> names = {
+        // Chinese, Japanese, Korean, Hindi
+        "\u738B\u4F1F",
+        "\u674E\u5A1C",
+        "\u5F20\u654F",
+        "\u5218\u6D0B",
+        "\u9648\u9759",
+        "\u6768\u78CA",
+        "\u3055\u304F\u3089",
+        "\u3072\u308D\u3057",
+        "\u30E6\u30A6\u30AD",
+        "\u7530\u4E2D\u82B1\u5B50",
+        "\uAE40\uBBFC\uC900",
+        "\uC774\uC11C\uC5F0",
+        "\uBC15\uC9C0\uD6C8",
+        "\uCD5C\uC218\uC544",
+        "\u0906\u0930\u0935",
+        "\u092A\u094D\u0930\u093F\u092F\u093E",
+        "\u0905\u0930\u094D\u091C\u0941\u0928",
+        "\u0938\u0940\u0924\u093E",
+        // Thai, Arabic, Hebrew
+        "\u0E2A\u0E21\u0E0A\u0E32\u0E22",
+        "\u0E2A\u0E21\u0E2B\u0E0D\u0E34\u0E07",
+        "\u0E2D\u0E19\u0E07\u0E04\u0E4C",
+        "\u0E1B\u0E23\u0E30\u0E40\u0E2A\u0E23\u0E34\u0E10",
+        "\u0645\u062D\u0645\u062F",
+        "\u0641\u0627\u0637\u0645\u0629",
+        "\u0623\u062D\u0645\u062F",
+        "\u0644\u064A\u0644\u0649",
+        "\u05D3\u05D5\u05D3",
+        "\u05E9\u05E8\u05D4",
+        "\u05D9\u05D5\u05E1\u05E3",
+        "\u05DE\u05E8\u05D9\u05DD",
+        // Greek, Russian
+        "\u0394\u0397\u039C\u0397\u03A4\u03A1\u0397\u03A3",
+        "\u0395\u039B\u0395\u039D\u0397",
+        "\u0393\u0399\u03A9\u03A1\u0393\u039F\u03A3",
+        "\u03A3\u039F\u03A6\u0399\u0391",
+        "\u039D\u0399\u039A\u039F\u03A3",
+        "\u0410\u041B\u0415\u041A\u0421\u0415\u0419",
+        "\u041D\u0410\u0422\u0410\u0428\u0410",
+        "\u0414\u041C\u0418\u0422\u0420\u0418\u0419",
+        "\u041E\u041B\u042C\u0413\u0410",
+        "\u0418\u0412\u0410\u041D",
+        // Vietnamese, Romanian, Polish, Turkish, German
+        "NGUY\u1EC4N",
+        "PH\u01AF\u01A0NG",
+        "TR\u1EA6N",
+        "H\u01AF\u01A0NG",
+        "\u0218TEFAN",
+        "IOANA",
+        "MIHAI",
+        "ANDREEA",
+        "\u0141UKASZ",
+        "AGNIESZKA",
+        "WOJCIECH",
+        "MA\u0141GORZATA",
+        "AY\u015EE",
+        "MEHMET",
+        "\u00C7A\u011ELA",
+        "EM\u0130NE",
+        "J\u00DCRGEN",
+        "GRETA",
+        "LUKAS",
+        "SOPHIE",
+    };
+    ASSERT_EQ(names.size(), 60u);
+    for (size_t k = 0; k < names.size(); ++k) {
+        std::vector<std::string> others = names;
+        others.erase(others.begin() + static_cast<std::ptrdiff_t>(k));
+        EXPECT_FALSE(isPlayerNameTaken(names[k], others)) << names[k];
+        // Each is the same name typed again, in small letters where its script has them.
+        EXPECT_TRUE(isPlayerNameTaken(names[k], {names[k]})) << names[k];
+    }
+    // Two names of a script the fonts lack, of equal length, that once both showed as two boxes.
+    EXPECT_FALSE(isPlayerNameTaken("\u738B\u4F1F", {"\u674E\u5A1C"}));
+}
+
+// A name is compared and saved in Unicode's composed form: a letter with its accent written as
+// one character or as the letter and the accent is one name, saved the one way.
+TEST_F(PlayerNamesTest, ComposedAndDecomposedSpellingsOfANameAreOne) {
+    const std::vector<std::vector<std::string>> spellings = {
+        {"\u0218", "S\u0326"},
+        {"\u1EA0", "A\u0323"},
+        {"NGUY\u1EC4N", "NGUYE\u0302\u0303N", "NGUY\u00CA\u0303N"},
+        {"\u01FA", "A\u030A\u0301", "\u00C5\u0301"},
+        {"\uAC00", "\u1100\u1161"},
+    };
+    for (const auto& names : spellings)
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name);
+            EXPECT_EQ(PlayerName(name), names[0]);
+            EXPECT_TRUE(isPlayerNameTaken(name, {names[0]}));
+            EXPECT_TRUE(isPlayerNameTaken(names[0], {name}));
+        }
+}
+
 }  // namespace

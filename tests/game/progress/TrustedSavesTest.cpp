@@ -1102,9 +1102,11 @@ TEST_F(TrustedSavesTest, PlayersWhoseNamesAreDrawnAlikeAreToldApart) {
     auto reader = ReadPlayers();
     EXPECT_EQ(Names(reader),
               (std::vector<std::string>{"ANN", "\uA4EENN 2", "MIX", "\u216F\u2160\u2169 2", "ANN\uFFFC 3"}));
+    // (Told naming both players of each pair, as they are shown.)
     EXPECT_EQ(Notices(),
-              "Some players' names looked exactly alike and were told apart by a number: the second ANN is now "
-              "\uA4EENN 2, the second MIX is now \u216F\u2160\u2169 2 and the third ANN is now ANN\uFFFC 3.\n");
+              "Some players' names looked exactly alike and were told apart by a number: \uA4EENN (drawn exactly "
+              "like ANN) is now \uA4EENN 2, \u216F\u2160\u2169 (drawn exactly like MIX) is now \u216F\u2160\u2169 2 "
+              "and ANN\uFFFC (drawn exactly like ANN) is now ANN\uFFFC 3.\n");
     // Each keeps the own progress, moved to the new name's files at once; the next start has
     // nothing to tell.
     for (size_t k = 0; k < 5; ++k) {
