@@ -33,6 +33,7 @@
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "platform/Strings.h"
+#include "platform/Maths.h"
 
 TKingdomPtr Kingdom;
 
@@ -567,7 +568,7 @@ int TKingdom::Interface() {
         }
         return 0;
     }
-    if (CheatsOn != 0 && KeyHit(KEY_C) != 0 && Profile) Profile->Score += 50000;
+    if (CheatsOn != 0 && KeyHit(KEY_C) != 0 && Profile) Profile->Score = SaturatingAdd(Profile->Score, 50000);
     if (Hide != dHide) return 0;
     if (ButtonNext && ButtonNext->isClick != 0) GoNext();
     if (MenuButton && MenuButton->isClick != 0) GoMenu();
@@ -653,8 +654,8 @@ int TKingdom::BuyObject(const std::shared_ptr<TKingdomObject>& building) {
     if (CanAfford(building) == 0) return 0;
     BuildObject(building->id);
     building->OnBuild();
-    Profile->Score -= building->cena;
-    Profile->CashSpend += building->cena;
+    Profile->Score = SaturatingSub(Profile->Score, building->cena);
+    Profile->CashSpend = SaturatingAdd(Profile->CashSpend, building->cena);
     // The purchase is kept at once, as a won level is: a game that ends before the next save
     // (killed, its window lost) must not give the coins back and take the building away.
     if (Profiles) Profiles->SaveAtEnd();

@@ -10,6 +10,7 @@
 #include "game/levels/PlayFieldTables.h"
 #include "game/levels/Tile.h"
 #include "platform/Strings.h"
+#include "platform/Maths.h"
 
 int TPACLevel::RemLayer = 0;
 
@@ -20,7 +21,7 @@ int TLevel::Init() {
 }
 
 int TLevel::AddScore(int points) {
-    Score += points;
+    Score = SaturatingAdd(Score, points);
     return 0;
 }
 

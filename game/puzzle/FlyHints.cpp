@@ -218,7 +218,7 @@ int ClearFlyHints() {
 
 int TMainGame::UseHint(int index, int x, int y) {
     if (!CurrLevel || index < 0 || index >= HintSlots) return 0;
-    if (Profile) Profile->HintUsed += 1;
+    if (Profile) Profile->HintUsed = SaturatingAdd(Profile->HintUsed, 1);
     x += kButtonMiddle;
     y += kButtonMiddle;
     CurrLevel->HintIsLoaded[index] = 0;

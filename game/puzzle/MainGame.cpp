@@ -31,6 +31,7 @@
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "engine/system/Setter.h"
+#include "platform/Maths.h"
 
 TMainGamePtr Game;
 
@@ -483,7 +484,7 @@ int TMainGame::UpdateTime() {
     const int now = AppMilliSecs();
     if (now > LevelTime) {
         LevelTime = now + 1000;
-        CurrLevel->LevelSeconds += 1;
+        CurrLevel->LevelSeconds = SaturatingAdd(CurrLevel->LevelSeconds, 1);
         if (CurrLevel->LevelSeconds == Star3Seconds) RemoveStar();
         if (CurrLevel->LevelSeconds == Star2Seconds) RemoveStar();
     }
@@ -505,7 +506,7 @@ int TMainGame::DropStar(int x, int y) {
 int TMainGame::AddMistake() {
     if (CurrState == 3 || !CurrPacLevel) return 0;
     if (CurrPacLevel->Mistakes == 0) RemoveStar();
-    CurrPacLevel->Mistakes += 1;
+    CurrPacLevel->Mistakes = SaturatingAdd(CurrPacLevel->Mistakes, 1);
     if (CurrPacLevel->Mistakes >= LevelMistakesToLose) LOSE();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "game/levels/Tile.h"
 #include "platform/Input.h"
 #include "engine/system/Setter.h"
+#include "platform/Maths.h"
 
 TImgPtr MainGame_PACLogic::Waste;
 TImgPtr MainGame_PACLogic::DimPanel;
@@ -232,9 +233,9 @@ int MainGame_PACLogic::PAC_UseTool(int button) {
             if (!t || t->isCovered == 0) continue;
             const int delay = i * UnCoverTimeInterwal;
             if (CurrTool == 0 && button == 1) {
-                if (t->Show(delay, 1) == 1) level->TIlesUncovered += 1;
+                if (t->Show(delay, 1) == 1) level->TIlesUncovered = SaturatingAdd(level->TIlesUncovered, 1);
             } else {
-                if (t->Mark(delay) == 1) level->TilesCrossed += 1;
+                if (t->Mark(delay) == 1) level->TilesCrossed = SaturatingAdd(level->TilesCrossed, 1);
             }
             ++i;
         }

@@ -29,6 +29,7 @@
 #include "platform/Input.h"
 #include "platform/Strings.h"
 #include "engine/system/Setter.h"
+#include "platform/Maths.h"
 
 TLevelSummaryPtr LevelSummary;
 std::shared_ptr<TEngParticlePackage> TLevelSummary::Package;
@@ -151,13 +152,14 @@ int TLevelSummary::OnPrepare() {
 int TLevelSummary::PrepareData() {
     if (Package) Package->Clear();
     Stars = Game ? Game->GetLevelStars() : 0;
-    TotalScore = (Game ? Game->GetLevelTotalScore() : 0) + StarScore * Stars;
+    TotalScore = SaturatingAdd(Game ? Game->GetLevelTotalScore() : 0, StarScore * Stars);
     Mistakes = Game ? Game->GetMistakes() : 0;
     if (Profile) {
-        if (Mistakes == 0) Profile->LevelsWithoutMistakes += 1;
+        // (Every counter the progress file keeps stops at its largest value, never wraps.)
+        if (Mistakes == 0) Profile->LevelsWithoutMistakes = SaturatingAdd(Profile->LevelsWithoutMistakes, 1);
         auto level = Game ? Game->CurrLevel : nullptr;
-        if (level && level->HintWasUsed != 0) Profile->LevelsWithHint += 1;
-        else Profile->LevelsWithoutHint += 1;
+        if (level && level->HintWasUsed != 0) Profile->LevelsWithHint = SaturatingAdd(Profile->LevelsWithHint, 1);
+        else Profile->LevelsWithoutHint = SaturatingAdd(Profile->LevelsWithoutHint, 1);
     }
     if (TextLevelScore) TextLevelScore->SetText(IntToString(TotalScore));
     if (TextMistakes) TextMistakes->SetText(IntToString(Mistakes));
@@ -169,10 +171,10 @@ int TLevelSummary::PrepareData() {
 int TLevelSummary::PrepareProfileStuff() {
     if (!Profile) return 0;
     if (Game && Game->CurrPacLevel) {
-        Profile->TilesUncovered += Game->CurrPacLevel->TIlesUncovered;
-        Profile->TilesCrossed += Game->CurrPacLevel->TilesCrossed;
+        Profile->TilesUncovered = SaturatingAdd(Profile->TilesUncovered, Game->CurrPacLevel->TIlesUncovered);
+        Profile->TilesCrossed = SaturatingAdd(Profile->TilesCrossed, Game->CurrPacLevel->TilesCrossed);
     }
-    Profile->Score += TotalScore;
+    Profile->Score = SaturatingAdd(Profile->Score, TotalScore);
     Profile->Game_PassCurrLevel(Stars, TotalScore);
     Profile->Level_Unlock(Profile->Level + 1);
     // The win is booked: the finished board is no play in progress. Play that stops here goes

@@ -166,7 +166,8 @@ int TStagesScreen::PrepareData() {
 }
 
 int TStagesScreen::OnUpdate() {
-    if (Profile && Map) Profile->MapY = static_cast<int>(Map->GetY());
+    // (Held within the range the file keeps, however far a map read from a file was put.)
+    if (Profile && Map) Profile->MapY = TruncToInt(Map->GetY());
     UpdateLevels();
     UpdateMapScrollAnimation();
     UpdateMoveTo();

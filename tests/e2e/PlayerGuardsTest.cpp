@@ -385,4 +385,35 @@ TEST_F(PlayerGuardsTest, NewPlayersNamedInScriptsTheFontsLackAreAllMade) {
     EXPECT_EQ(current, typed.back());
 }
 
+// A player whose score and tallies are at the largest the file keeps wins level 1: they stay at
+// the largest, never wrap to below nothing, and the win is booked.
+TEST_F(PlayerGuardsTest, AScoreAtItsLargestStaysThereThroughAWin) {
+    const std::string most = std::to_string(std::numeric_limits<int32_t>::max());
+    WriteOnePlayer(Profiles(), "75-73-77", "KIM",
+                   "Data{\n\tName = \"KIM\"\n\tLevel = 1\n\tScore = " + most +
+                       "\n\tTutorialScreenShowed = 1\n\tKingdomTutorialScreenShowed = 1\n}\nStats{\n"
+                       "\tLevelsWithoutMistakes = " +
+                       most + "\n\tLevelWithoutHint = " + most + "\n\tTilesUncovered = " + most +
+                       "\n\tTilesCrossed = " + most + "\n}\n");
+    WinScript win;
+    ASSERT_TRUE(win.level);
+    // Next on the level summary, to the kingdom.
+    const int next = win.endOfRun.back() + 200;
+    MenuScript s;
+    s.Click(next, {642, 644});
+    GameRun run = RunGame(dir, "--level 1" + FromMenu(next + 120) + Script(dir, win.text + s.str()));
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    auto progress = LoadBlockFile(Profiles() + "75-73-77.AppProfile");
+    EXPECT_EQ(GetBFString(progress, "Data::Level"), "2");
+    EXPECT_EQ(GetBFString(progress, "Data::Score"), most);
+    for (const char* tally : {"LevelsWithoutMistakes", "LevelWithoutHint", "TilesUncovered", "TilesCrossed"})
+        EXPECT_EQ(GetBFString(progress, std::string("Stats::") + tally), most) << tally;
+    auto won = CreateProfileLevelFromString(GetBFString(progress, "Levels::Level1"));
+    EXPECT_EQ(won->isPassed, 1);
+    EXPECT_EQ(won->Stars, 3);
+    EXPECT_GT(won->Score, 0);
+    EXPECT_EQ(won->TilesUncovered, std::numeric_limits<int32_t>::max());
+}
+
 }  // namespace

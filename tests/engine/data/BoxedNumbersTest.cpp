@@ -31,6 +31,15 @@ TEST(BoxedNumbers, BoxesConvertAndPrint) {
     EXPECT_EQ(TruncToInt(std::numeric_limits<float>::quiet_NaN()), 0);
     EXPECT_EQ(TruncToInt(1e20f), std::numeric_limits<int32_t>::max());
     EXPECT_EQ(TruncToInt(-1e20f), std::numeric_limits<int32_t>::min());
+    // A sum of counters stops at the ends of the range, never wraps.
+    constexpr int32_t most = std::numeric_limits<int32_t>::max(), least = std::numeric_limits<int32_t>::min();
+    EXPECT_EQ(SaturatingAdd(most, 39), most);
+    EXPECT_EQ(SaturatingAdd(most - 1, 1), most);
+    EXPECT_EQ(SaturatingAdd(least, -1), least);
+    EXPECT_EQ(SaturatingAdd(2, -5), -3);
+    EXPECT_EQ(SaturatingSub(0, least), most);
+    EXPECT_EQ(SaturatingSub(least, 1), least);
+    EXPECT_EQ(SaturatingSub(100, 30), 70);
 }
 
 TEST(BoxedNumbers, SortFunctionTreatsNearValuesAsEqual) {
