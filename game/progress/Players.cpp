@@ -128,16 +128,41 @@ std::string NameOfId(const std::string& id) {
     return PlayerIdOf(raw) == id && text == NormalizedNfc(raw) ? text : "";
 }
 
-// Names in a player's words: "A", "A and B", "A, B and C".
-std::string NamesInWords(const std::vector<std::string>& names) {
+// A notice names at most this many players, each in at most this many characters: one that
+// names more says how many more (so that it fits its pop-up; the console has them all).
+constexpr size_t kMostNamesTold = 5;
+constexpr size_t kMostNameCharactersTold = 24;
+
+// A name as a notice shows it: its first characters, the rest as "…".
+std::string ShownName(const std::string& name) {
+    const std::u32string text = Utf8ToUtf32(name);
+    if (text.size() <= kMostNameCharactersTold) return name;
+    return Utf32ToUtf8(text.substr(0, kMostNameCharactersTold - 1) + U"\u2026");
+}
+
+// Items in a player's words: "A", "A and B", "A, B and C".
+std::string ListInWords(const std::vector<std::string>& items) {
     std::string text;
-    for (size_t k = 0; k < names.size(); ++k) text += (k == 0 ? "" : k + 1 == names.size() ? " and " : ", ") + names[k];
+    for (size_t k = 0; k < items.size(); ++k) text += (k == 0 ? "" : k + 1 == items.size() ? " and " : ", ") + items[k];
     return text;
+}
+
+// Names in a player's words (ListInWords, each as ShownName); beyond kMostNamesTold, "A, B, C, D,
+// E and 7 more", every name then printed on the console, after `what` ("Left out").
+std::string NamesInWords(const std::vector<std::string>& names, const std::string& what = "Named") {
+    std::vector<std::string> shown;
+    for (size_t k = 0; k < names.size() && k < kMostNamesTold; ++k) shown.push_back(ShownName(names[k]));
+    if (shown.size() == names.size()) return ListInWords(shown);
+    std::string all;
+    for (const std::string& name : names) all += (all.empty() ? "" : ", ") + name;
+    Print(what + " (" + std::to_string(names.size()) + "): " + all);
+    shown.push_back(std::to_string(names.size() - shown.size()) + " more");
+    return ListInWords(shown);
 }
 
 // The players left out for want of room, in a player's words (a sentence with a space before it).
 std::string LeftOutInWords(const std::vector<std::string>& leftOut) {
-    return " There is room for " + std::to_string(MaxPlayers) + " players: " + NamesInWords(leftOut) +
+    return " There is room for " + std::to_string(MaxPlayers) + " players: " + NamesInWords(leftOut, "Left out") +
            (leftOut.size() == 1 ? " was" : " were") + " left out (the saves stay in the folder).";
 }
 
@@ -576,12 +601,13 @@ std::vector<std::string> TPlayers::_tellApartNamesDrawnAlike() {
         std::string name;
         for (int n = 2; name.empty() || isNameTaken(name, p.get()); ++n) name = p->name + " " + std::to_string(n);
         // Both players named as they are shown: the same name twice is told by its place.
-        const std::string drawnAs = UpperUnicode(ProfilesList[static_cast<size_t>(first - keys.begin())]->name);
-        const std::string own = UpperUnicode(p->name);
+        const std::string drawnAs =
+            ShownName(UpperUnicode(ProfilesList[static_cast<size_t>(first - keys.begin())]->name));
+        const std::string own = ShownName(UpperUnicode(p->name)), now = ShownName(UpperUnicode(name));
         told.push_back(own == drawnAs
                            ? "the " + Ordinal(static_cast<size_t>(std::count(keys.begin(), end, keys[k])) + 1) + " " +
-                                 own + " is now " + UpperUnicode(name)
-                           : own + " (drawn exactly like " + drawnAs + ") is now " + UpperUnicode(name));
+                                 own + " is now " + now
+                           : own + " (drawn exactly like " + drawnAs + ") is now " + now);
         Warning("'" + p->name + "' is drawn exactly like an earlier player's name; the player is named '" + name + "'",
                 Here());
         p->SetName(name);
@@ -618,7 +644,7 @@ int TPlayers::RebuildProfilesList(const std::vector<std::string>& order) {
     std::vector<std::string> shown;
     for (const auto& profile : ProfilesList) {
         names += (names.empty() ? "" : ", ") + profile->name;
-        shown.push_back(UpperUnicode(profile->name));
+        shown.push_back(ShownName(UpperUnicode(profile->name)));
     }
     if (!ProfilesList.empty()) {
         Error("The list of players was rebuilt from " + std::to_string(ProfilesList.size()) + " progress file(s) in " +
@@ -888,7 +914,7 @@ int TPlayers::ReadPlayers() {
                    " were kept and carried to the names as they are shown.");
     const std::vector<std::string> apart = _tellApartNamesDrawnAlike();
     if (!apart.empty())
-        TellPlayer("Some players' names looked exactly alike and were told apart by a number: " + NamesInWords(apart) +
+        TellPlayer("Some players' names looked exactly alike and were told apart by a number: " + ListInWords(apart) +
                    ".");
     if (ProfilesList.empty()) CreateStartProfile();
     SetCurrProfileById(currId);

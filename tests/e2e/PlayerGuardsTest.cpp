@@ -416,4 +416,43 @@ TEST_F(PlayerGuardsTest, AScoreAtItsLargestStaysThereThroughAWin) {
     EXPECT_EQ(won->TilesUncovered, std::numeric_limits<int32_t>::max());
 }
 
+// A folder of a thousand players' saves without a list: the notice names the six kept and the
+// first few left out, says how many more, and fits its pop-up (what is drawn above and below
+// the pop-up is what a notice naming one player leaves there); the console has every name.
+TEST_F(PlayerGuardsTest, ANoticeNamingAThousandPlayersNamesAFewAndFitsItsPopUp) {
+    const auto plant = [&](int players) {
+        DeleteDir(dir.file("user"));
+        CreateDir(Profiles());
+        for (int k = 0; k < players; ++k) {
+            const std::string name = "P" + std::to_string(1000 + k);
+            testsupport::WriteFileBytes(Profiles() + PlayerIdOf(name) + ".AppProfile",
+                                        "Data{\n\tName = \"" + name + "\"\n\tScore = " + std::to_string(k) + "\n}\n");
+        }
+    };
+    const auto shot = [&](int players, std::string& output) {
+        plant(players);
+        GameRun run = Run(MenuScript(), 70, "--shot-frames 60");
+        EXPECT_EQ(run.status, 0);
+        output = run.output;
+        return Shot(dir, 60);
+    };
+    std::string few, many;
+    const auto seven = shot(7, few);
+    const auto thousand = shot(1000, many);
+    ASSERT_TRUE(seven && thousand);
+    EXPECT_NE(many.find("Message to the player: The list of players was lost or damaged, and was made again from the "
+                        "players' saves: P1994, P1995, P1996, P1997, P1998, P1999. There is room for 6 players: P1993, "
+                        "P1992, P1991, P1990, P1989 and 989 more were left out (the saves stay in the folder)."),
+              std::string::npos)
+        << many.substr(0, 3000);
+    const size_t all = many.find("Left out (994): P1993, P1992");
+    ASSERT_NE(all, std::string::npos);
+    EXPECT_NE(many.find("P1000", all), std::string::npos);
+    // Above and below the pop-up's panel the two pictures are alike.
+    int differ = 0;
+    for (int y : {60, 120, 160, 640, 700, 740})
+        for (int x = kX; x < kX + 1024; x += 2) differ += Near(Rgb(seven, x, y), Rgb(thousand, x, y), 24) ? 0 : 1;
+    EXPECT_EQ(differ, 0);
+}
+
 }  // namespace
