@@ -170,26 +170,35 @@ bool AppInitDataFolder() {
 }
 
 namespace {
-int gFolderLock = -1;
-}
+// The locks of the per-user folder and of the players' folder.
+int gFolderLocks[2] = {-1, -1};
+}  // namespace
 
 AppFolderLock LockAppDataFolder(const std::string& fileName) {
     UnlockAppDataFolder();
-    const std::string path = AppDataFolder + "/" + fileName;
-    bool busy = false;
-    gFolderLock = LockFileExclusive(path, busy);
-    const int error = errno;
-    if (gFolderLock >= 0) return AppFolderLock::Taken;
-    if (busy) return AppFolderLock::Busy;
-    Error("Couldn't lock " + path + " (" + std::strerror(error) + "); nothing is written in " + AppDataRootFolder +
-              " while this game runs",
-          Here());
-    return AppFolderLock::Unavailable;
+    // The per-user folder's, and the players' folder's, taken where that folder really is: a
+    // players' folder that another per-user folder reaches by a link is locked by the same file.
+    const std::string paths[2] = {AppDataFolder + "/" + fileName, AppDataFolder + "/Profiles/" + fileName};
+    for (int k = 0; k < 2; ++k) {
+        bool busy = false;
+        gFolderLocks[k] = LockFileExclusive(paths[k], busy);
+        const int error = errno;
+        if (gFolderLocks[k] >= 0) continue;
+        UnlockAppDataFolder();
+        if (busy) return AppFolderLock::Busy;
+        Error("Couldn't lock " + paths[k] + " (" + std::strerror(error) + "); nothing is written in " +
+                  AppDataRootFolder + " while this game runs",
+              Here());
+        return AppFolderLock::Unavailable;
+    }
+    return AppFolderLock::Taken;
 }
 
 void UnlockAppDataFolder() {
-    UnlockFile(gFolderLock);
-    gFolderLock = -1;
+    for (int& fd : gFolderLocks) {
+        UnlockFile(fd);
+        fd = -1;
+    }
 }
 
 int RemoveAppLeftoverTempFiles() {

@@ -82,9 +82,11 @@ bool AppInitDataFolder();
 // LangMod from "Localize.txt" (trimmed; "en" when missing or unusable), then LocalizeDir.
 void AppInitLangDir();
 
-// One game per per-user folder: the lock file fileName in AppDataFolder, taken with an advisory
-// lock (flock) and held until the process ends. A second game started on the same folder finds
-// it Busy and must read and write nothing there; the lock of a process that has ended (however
+// One game per per-user folder: the lock file fileName in AppDataFolder, and one of that name in
+// its "Profiles" folder (so that two games whose per-user folders differ but reach the same
+// players' folder by a link lock one file there), taken with an advisory lock (flock) and held
+// until the process ends. A second game started on the same folder finds it Busy and must read
+// and write nothing there; the lock of a process that has ended (however
 // it ended) is gone with it, so it never blocks a start. Unavailable: the lock file cannot be
 // made or locked for another reason (a read-only folder, a file system without locks);
 // reported, and the game must then write nothing there (it cannot know it is alone).

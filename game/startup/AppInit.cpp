@@ -296,6 +296,8 @@ int AppInit() {
     AllowReadsBelow(bDir);
     AppInitFolders();
     AllowReadsBelow(AppDataRootFolder);
+    // The player's own folders, wherever a link puts them.
+    for (const char* own : {"/Profiles", "/Data"}) AllowReadsBelow(AppDataFolder + own);
     if (!AppInitLock()) return 1;
     AppInitSettings();
     SetAppTitle("Quiltora");

@@ -455,4 +455,49 @@ TEST_F(PlayerGuardsTest, ANoticeNamingAThousandPlayersNamesAFewAndFitsItsPopUp) 
     EXPECT_EQ(differ, 0);
 }
 
+// KIM's per-user folder on one side, and a second per-user folder whose players' folder is a link
+// to KIM's: a game there reads KIM through the link (it makes no new player), and while a game
+// runs on either, a game on the other says that Quiltora is already running and touches nothing.
+TEST_F(PlayerGuardsTest, APlayersFolderReachedByALinkIsReadThroughItAndLockedAsOne) {
+    WritePlayers({{"KIM", 700, 0}});
+    // (A first start writes back what a start writes once: the level KIM is at, in progress.)
+    ASSERT_EQ(Run(MenuScript(), 10).status, 0);
+    testsupport::TempDir other;
+    const std::string otherFolder = other.file("user/.Velkaro/Quiltora-2");
+    ASSERT_TRUE(CreateDir(otherFolder));
+    ASSERT_EQ(::symlink(Profiles().c_str(), (otherFolder + "/Profiles").c_str()), 0);
+    const auto before = Files();
+    const std::string otherGame = Quote(testsupport::GameExe()) + " --data " +
+                                  Quote(testsupport::SourceDir() + "/data") + " --user-dir " +
+                                  Quote(other.file("user")) + " --fixed-delta --menu-frames 10 --frames 3000";
+    const auto runOther = [&](std::string& output) {
+        const int status = std::system((testsupport::Timeout(240) + otherGame + " > " + Quote(other.file("out.txt")) +
+                                        " 2> " + Quote(other.file("err.txt")))
+                                           .c_str());
+        output = testsupport::ReadFileBytes(other.file("out.txt")) + testsupport::ReadFileBytes(other.file("err.txt"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    std::string output;
+    ASSERT_EQ(runOther(output), 0) << output;
+    EXPECT_EQ(Count(output, "Loading Profile"), 1u) << output;
+    EXPECT_EQ(output.find("Message to the player"), std::string::npos) << output;
+    EXPECT_EQ(output.find("PLAYER"), std::string::npos) << output;
+    EXPECT_EQ(Files(), before);
+
+    // The game of the first folder runs, resting on the main menu.
+    const std::string aOut = dir.file("a-out.txt");
+    const pid_t a = StartGame(dir, "--timings --menu-frames 3000 --frames 20000", aOut);
+    ASSERT_GE(a, 0);
+    ASSERT_TRUE(testsupport::WaitUntil(
+        [&] { return testsupport::ReadFileBytes(aOut).find("timing main-menu") != std::string::npos; },
+        std::chrono::seconds(240), std::chrono::milliseconds(100)));
+    const auto running = Files();
+    EXPECT_EQ(runOther(output), 1);
+    EXPECT_NE(output.find("Quiltora is already running for this user"), std::string::npos) << output;
+    EXPECT_EQ(output.find("Loading Profile"), std::string::npos) << output;
+    EXPECT_EQ(Files(), running);
+    kill(a, SIGKILL);
+    waitpid(a, nullptr, 0);
+}
+
 }  // namespace

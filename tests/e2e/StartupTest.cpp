@@ -120,8 +120,8 @@ std::map<std::string, std::string> ReadUserFolder(const std::string& user) {
     if (FileType(root) != 2) return files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
         const std::string name = entry.path().string().substr(root.size());
-        // (The empty lock file that marks a running game is made at every start.)
-        if (entry.is_regular_file() && name != "Quiltora.lock")
+        // (The empty lock files that mark a running game are made at every start.)
+        if (entry.is_regular_file() && entry.path().filename() != "Quiltora.lock")
             files[name] = testsupport::ReadFileBytes(entry.path().string());
     }
     return files;
