@@ -32,7 +32,7 @@ bool ReadFrameList(const std::string& text, std::vector<int>& out) {
 
 bool ReadWriteFault(const std::string& text) {
     int n = 0;
-    return text == "disk-full" || text == "read-only" ||
+    return text == "disk-full" || text == "read-only" || text == "interrupted" ||
            (StartsWith(text, "kill-at-") && ReadNumber(text.substr(8), 1, n));
 }
 
@@ -109,7 +109,7 @@ const std::vector<OptionEntry>& Entries() {
         {{"--arrange-levels", nullptr, V::None, "run the level arranger in the working folder instead of the game"},
          [](H& o, S) { o.arrangeLevels = true; }},
         {{"--fail-writes", "KIND", V::WriteFault,
-          "writes in the per-user folders fail: disk-full, read-only, kill-at-N"},
+          "writes in the per-user folders fail: disk-full, read-only, interrupted, kill-at-N"},
          [](H& o, S v) { o.failWrites = v; }},
         {{"--plant-switch-cost", "MS", V::Count, nullptr}, [](H& o, S v) { ReadNumber(v, 0, o.plantSwitchCostMs); }},
         {{"--plant-frame-cost", "PERCENT", V::Count, nullptr},
@@ -157,7 +157,7 @@ std::string ValueTakes(OptionValue kind) {
                          FramePathName(path);
             return names;
         }
-        case OptionValue::WriteFault: return "disk-full, read-only or kill-at-N with N from 1";
+        case OptionValue::WriteFault: return "disk-full, read-only, interrupted or kill-at-N with N from 1";
     }
     return "";
 }

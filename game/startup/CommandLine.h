@@ -47,7 +47,7 @@ enum class OptionValue {
     Level,      // a level's number, from 1
     FrameList,  // whole numbers from 0, separated by commas
     FramePath,  // a frame path's name (FramePathFromName)
-    WriteFault  // disk-full, read-only or kill-at-N with N from 1
+    WriteFault  // disk-full, read-only, interrupted or kill-at-N with N from 1
 };
 
 struct CommandLineOption {

@@ -306,9 +306,10 @@ void StartHarnessTimings(const HarnessOptions& options, double mainEnteredMs) {
 void InstallWriteFaults(const std::string& kind) {
     if (kind.empty()) return;
     const int killAt = StartsWith(kind, "kill-at-") ? StringToInt(kind.substr(8)) : 0;
-    const WriteFault fault = killAt > 0            ? WriteFault::KillAt
-                             : kind == "read-only" ? WriteFault::ReadOnly
-                                                   : WriteFault::DiskFull;
+    const WriteFault fault = killAt > 0              ? WriteFault::KillAt
+                             : kind == "read-only"   ? WriteFault::ReadOnly
+                             : kind == "interrupted" ? WriteFault::Interrupted
+                                                     : WriteFault::DiskFull;
     FailWritesBelow(ChooseAppDataRootFolder(), fault, killAt);
 }
 

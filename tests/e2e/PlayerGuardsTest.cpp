@@ -29,6 +29,7 @@
 #include "game/levels/LevelFiles.h"
 #include "game/progress/PlayerNotices.h"
 #include "game/progress/Profile.h"
+#include "game/progress/SaveFiles.h"
 #include "game/shell/ProfileManager.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
@@ -414,6 +415,33 @@ TEST_F(PlayerGuardsTest, AScoreAtItsLargestStaysThereThroughAWin) {
     EXPECT_EQ(won->Stars, 3);
     EXPECT_GT(won->Score, 0);
     EXPECT_EQ(won->TilesUncovered, std::numeric_limits<int32_t>::max());
+}
+
+// Every write, sync, rename and folder sync of every save interrupted once by a signal, and every
+// write of bytes cut to half (as on a network file system): the first start's save and a level
+// half played, saved as the game ends, are written whole, nothing is told, and the game ends with
+// status 0.
+TEST_F(PlayerGuardsTest, SavesWhoseEveryWriteIsInterruptedLoseNothing) {
+    DeleteDir(dir.file("user"));
+    WinScript win;
+    ASSERT_TRUE(win.level);
+    const size_t half = win.endOfRun.size() / 2;
+    GameRun run = RunGame(dir, "--fail-writes interrupted --level 1" + FromMenu(win.endOfRun[half - 1] + 30) +
+                                   Script(dir, win.text.substr(0, win.scriptOfRun[half - 1])));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.find("Message to the player"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    const std::string id = PlayerIdOf("PLAYER");
+    auto board = LoadPacLevel(Profiles() + id + ".PACLEVEL");
+    ASSERT_NE(board, nullptr);
+    EXPECT_GT(board->TIlesUncovered, 0);
+    for (const std::string& file : ReadDir(Profiles())) {
+        EXPECT_FALSE(IsTempFileName(file)) << file;
+        if (file != "Quiltora.lock") {
+            EXPECT_TRUE(ReadCheckedFile(Profiles() + file).good()) << file;
+        }
+    }
+    EXPECT_EQ(GetBFString(LoadBlockFile(Profiles() + id + ".AppProfile"), "Data::Screen"), "GameScreen");
 }
 
 // A folder of a thousand players' saves without a list: the notice names the six kept and the

@@ -19,7 +19,7 @@ const std::map<OptionValue, std::vector<std::string>> kGood = {
     {OptionValue::Level, {"1", "100"}},
     {OptionValue::FrameList, {"0", "0,5,12"}},
     {OptionValue::FramePath, {"auto", "buffer-age", "preserved", "copy-sub-buffer", "kept-texture", "window-copy"}},
-    {OptionValue::WriteFault, {"disk-full", "read-only", "kill-at-3"}},
+    {OptionValue::WriteFault, {"disk-full", "read-only", "interrupted", "kill-at-3"}},
 };
 const std::map<OptionValue, std::vector<std::string>> kBad = {
     {OptionValue::Folder, {}},
@@ -28,7 +28,7 @@ const std::map<OptionValue, std::vector<std::string>> kBad = {
     {OptionValue::Level, {"abc", "0", "-2", "1x"}},
     {OptionValue::FrameList, {"a,b", "1,,2", "1,", ",1", "-1", "1;2"}},
     {OptionValue::FramePath, {"bogus", "AUTO", "auto,"}},
-    {OptionValue::WriteFault, {"bogus", "kill-at-0", "kill-at-", "kill-at-x", "Disk-Full"}},
+    {OptionValue::WriteFault, {"bogus", "kill-at-0", "kill-at-", "kill-at-x", "Disk-Full", "interrupt"}},
 };
 
 TEST(CommandLineTest, EveryOptionTakesItsValueAndRefusesAWrongOneInOneLine) {
