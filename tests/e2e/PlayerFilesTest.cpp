@@ -14,6 +14,7 @@
 
 #include "e2e/GameRun.h"
 #include "e2e/MenuScript.h"
+#include "e2e/PlayersFolder.h"
 #include "engine/data/BlockFile.h"
 #include "engine/system/Paths.h"
 #include "game/levels/Level.h"
@@ -28,76 +29,8 @@ namespace {
 
 using namespace e2e;
 
-// A player as the test makes and finds it.
-struct Player {
-    std::string name;
-    int score = 0;
-    int seconds = 0;  // the board's clock (0: no board)
-};
-
-class PlayerFilesTest : public ::testing::Test {
+class PlayerFilesTest : public PlayersFolderTest {
 protected:
-    testsupport::TempDir dir;
-    std::string oldFolder, oldBDir;
-
-    void SetUp() override {
-        oldFolder = AppDataFolder;
-        oldBDir = bDir;
-        AppDataFolder = dir.file("user/.Velkaro/Quiltora-2");
-        bDir = testsupport::SourceDir() + "/data/";
-        CreateDir(Profiles());
-    }
-    void TearDown() override {
-        ResetProfileGlobals();
-        AppDataFolder = oldFolder;
-        bDir = oldBDir;
-    }
-
-    std::string Profiles() { return AppDataFolder + "/Profiles/"; }
-
-    // The players saved twice as this build saves them (each save before scored 10 less, its
-    // board 10 seconds earlier), the first one playing.
-    void WritePlayers(const std::vector<Player>& players) {
-        auto writer = std::make_shared<TProfileManager>();
-        for (const Player& p : players) writer->ProfilesList.push_back(CreateNewProfile(p.name));
-        writer->SetCurrProfile(writer->ProfilesList[0]);
-        writer->isProfilesRead = 1;
-        for (int k = 0; k < 2; ++k) {
-            for (size_t i = 0; i < players.size(); ++i) {
-                auto& profile = writer->ProfilesList[i];
-                profile->Level = 1;
-                profile->Score = players[i].score - 10 + 10 * k;
-                if (players[i].seconds == 0) continue;
-                auto board = LoadLevel(bDir + "Game/Levels/Picross/Level-1.PACLevel");
-                board->LevelSeconds = players[i].seconds - 10 + 10 * k;
-                profile->CurrLevel = board;
-            }
-            ASSERT_EQ(writer->SaveAtEnd(), 0);
-        }
-        ResetProfileGlobals();
-    }
-
-    // Runs the game to `frames` after the main menu with the script; extra options before it.
-    GameRun Run(const MenuScript& script, int frames, const std::string& options = "") {
-        return RunGame(dir, options + " --from-menu --menu-frames " + std::to_string(frames) + " --frames 20000" +
-                                e2e::Script(dir, script.str()));
-    }
-
-    // The players as the next start reads them (and repairs them), with what it tells.
-    std::vector<Player> ReadBack(std::vector<std::string>* told = nullptr) {
-        ResetProfileGlobals();
-        auto reader = std::make_shared<TProfileManager>();
-        testing::internal::CaptureStdout();
-        reader->OnSetup();
-        testing::internal::GetCapturedStdout();
-        if (told) *told = PendingPlayerNotices();
-        std::vector<Player> players;
-        for (const auto& p : reader->ProfilesList)
-            players.push_back({p->name, p->Score, p->CurrLevel ? p->CurrLevel->LevelSeconds : 0});
-        ResetProfileGlobals();
-        return players;
-    }
-
     // Runs the script with the game killed at its write, rename or removal number n (the
     // options that do so), and finds it killed.
     static std::string KilledAtWrite(int n) { return "--fail-writes kill-at-" + std::to_string(n) + " "; }

@@ -23,6 +23,7 @@
 #include "e2e/GameRun.h"
 #include "e2e/LevelLayout.h"
 #include "e2e/MenuScript.h"
+#include "e2e/PlayersFolder.h"
 #include "engine/data/BlockFile.h"
 #include "engine/system/Paths.h"
 #include "game/levels/Level.h"
@@ -104,53 +105,8 @@ int64_t HeldBeforeRefusal(const std::string& said, const std::string& file, cons
     return -1;
 }
 
-class PlayerGuardsTest : public ::testing::Test {
+class PlayerGuardsTest : public PlayersFolderTest {
 protected:
-    testsupport::TempDir dir;
-    std::string oldFolder, oldBDir;
-
-    void SetUp() override {
-        oldFolder = AppDataFolder;
-        oldBDir = bDir;
-        AppDataFolder = dir.file("user/.Velkaro/Quiltora-2");
-        bDir = testsupport::SourceDir() + "/data/";
-        CreateDir(Profiles());
-    }
-    void TearDown() override {
-        ResetProfileGlobals();
-        AppDataFolder = oldFolder;
-        bDir = oldBDir;
-    }
-
-    std::string Profiles() { return AppDataFolder + "/Profiles/"; }
-
-    // The players saved as this build saves them, the one at `current` playing; a player with
-    // seconds has a board of level 1 at that clock.
-    struct Player {
-        std::string name;
-        int score = 0;
-        int seconds = 0;
-    };
-    void WritePlayers(const std::vector<Player>& players, size_t current = 0) {
-        auto writer = std::make_shared<TProfileManager>();
-        for (const Player& p : players) {
-            auto profile = CreateNewProfile(p.name);
-            profile->Level = 1;
-            profile->Score = p.score;
-            if (p.seconds > 0) {
-                auto board = LoadLevel(bDir + "Game/Levels/Picross/Level-1.PACLevel");
-                board->LevelSeconds = p.seconds;
-                profile->CurrLevel = board;
-                profile->CurrScreen = "GameScreen";
-            }
-            writer->ProfilesList.push_back(profile);
-        }
-        writer->SetCurrProfile(writer->ProfilesList[current]);
-        writer->isProfilesRead = 1;
-        ASSERT_EQ(writer->SaveAtEnd(), 0);
-        ResetProfileGlobals();
-    }
-
     // Every file below the per-user folder with its bytes (but the lock files, which every start
     // makes).
     std::map<std::string, std::string> Files() {
@@ -160,28 +116,6 @@ protected:
             if (e.is_regular_file() && e.path().filename() != "Quiltora.lock")
                 files[e.path().string().substr(root.size())] = testsupport::ReadFileBytes(e.path().string());
         return files;
-    }
-
-    // The players as the next start reads them: names in order, and the current player's name.
-    std::pair<std::vector<std::string>, std::string> ReadBack(std::vector<std::string>* told = nullptr) {
-        ResetProfileGlobals();
-        auto reader = std::make_shared<TProfileManager>();
-        testing::internal::CaptureStdout();
-        reader->OnSetup();
-        testing::internal::GetCapturedStdout();
-        if (told) *told = PendingPlayerNotices();
-        std::vector<std::string> names;
-        for (const auto& p : reader->ProfilesList) names.push_back(p->name);
-        const std::string current = Profile ? Profile->name : "";
-        ResetProfileGlobals();
-        return {names, current};
-    }
-
-    GameRun Run(const MenuScript& script, int frames, const std::string& options = "", const std::string& data = "") {
-        return RunGame(dir,
-                       options + " --from-menu --menu-frames " + std::to_string(frames) + " --frames 20000" +
-                           e2e::Script(dir, script.str()),
-                       data);
     }
 };
 
@@ -271,8 +205,8 @@ TEST_F(PlayerGuardsTest, ADataFolderThatFillsABudgetOfAllItsFilesLeavesThePlayer
         EXPECT_EQ(Files(), before);
     }
     std::vector<std::string> told;
-    const auto [names, current] = ReadBack(&told);
-    EXPECT_EQ(names, (std::vector<std::string>{"ANN", "KIM"}));
+    std::string current;
+    EXPECT_EQ(NamesOf(ReadBack(&told, &current)), (std::vector<std::string>{"ANN", "KIM"}));
     EXPECT_EQ(current, "KIM");
     EXPECT_TRUE(told.empty()) << told[0];
 }
@@ -281,7 +215,6 @@ TEST_F(PlayerGuardsTest, ADataFolderThatFillsABudgetOfAllItsFilesLeavesThePlayer
 // disk or an edit gone wrong): nothing of them is written over and KIM is not replaced by a new
 // player; the files are kept aside as they are, and the player is told on the main menu.
 TEST_F(PlayerGuardsTest, PlayersFilesThatCannotBeReadAreKeptAsideAndThePlayerStays) {
-    WritePlayers({{"KIM", 700, 0}, {"ANN", 100, 0}});
     WritePlayers({{"KIM", 710, 0}, {"ANN", 110, 0}});
     const std::string unreadable(static_cast<size_t>(kMaxTextLines) + 1, '\n');
     const std::vector<std::string> lost = {"Profiles.dat", "Profiles.dat.bak", "75-73-77.AppProfile",
@@ -289,14 +222,10 @@ TEST_F(PlayerGuardsTest, PlayersFilesThatCannotBeReadAreKeptAsideAndThePlayerSta
     for (const std::string& file : lost) testsupport::WriteFileBytes(Profiles() + file, unreadable);
     GameRun run = Run(MenuScript(), 10);
     ASSERT_EQ(run.status, 0);
-    EXPECT_NE(run.output.find("Message to the player: KIM's save could not be read: KIM starts again from level 1. "
-                              "The file was kept as it is."),
-              std::string::npos)
-        << run.output;
-    EXPECT_NE(run.output.find("Message to the player: The list of players could not be read (it was kept), and was "
-                              "made again from the players' saves: ANN, KIM."),
-              std::string::npos)
-        << run.output;
+    ExpectTold(run, "KIM's save could not be read: KIM starts again from level 1. The file was kept as it is.");
+    ExpectTold(run,
+               "The list of players could not be read (it was kept), and was made again from the players' saves: "
+               "ANN, KIM.");
     // Each kept aside as it is, said once, before anything was written in its place; a copy of
     // the save before that nothing had to replace yet stays where it was.
     for (const std::string& file : lost) {
@@ -308,8 +237,7 @@ TEST_F(PlayerGuardsTest, PlayersFilesThatCannotBeReadAreKeptAsideAndThePlayerSta
     EXPECT_EQ(run.output.find("Couldn't"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("PLAYER"), std::string::npos) << run.output;
     std::vector<std::string> told;
-    const auto [names, current] = ReadBack(&told);
-    EXPECT_EQ(names, (std::vector<std::string>{"ANN", "KIM"}));
+    EXPECT_EQ(NamesOf(ReadBack(&told)), (std::vector<std::string>{"ANN", "KIM"}));
     EXPECT_TRUE(told.empty()) << told[0];
 }
 
@@ -337,8 +265,8 @@ TEST_F(PlayerGuardsTest, NamesAnEarlierBuildSavedKeepTheirNamesOrAreToldApartByA
         ASSERT_EQ(run.status, 0);
         EXPECT_EQ(run.output.find("Message to the player"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("WARNING"), std::string::npos) << run.output;
-        const auto [names, current] = ReadBack();
-        EXPECT_EQ(names, (std::vector<std::string>{wang, li}));
+        std::string current;
+        EXPECT_EQ(NamesOf(ReadBack(nullptr, &current)), (std::vector<std::string>{wang, li}));
         EXPECT_EQ(current, wang);
     }
 
@@ -348,18 +276,16 @@ TEST_F(PlayerGuardsTest, NamesAnEarlierBuildSavedKeepTheirNamesOrAreToldApartByA
     earlierBuild({{composed, 33}, {apart, 44}});
     GameRun run = Run(MenuScript(), 10);
     ASSERT_EQ(run.status, 0);
-    EXPECT_NE(run.output.find("Message to the player: Some players' names looked exactly alike and were told apart by "
-                              "a number: the second \u0218 is now \u0218 2."),
-              std::string::npos)
-        << run.output;
+    ExpectTold(run,
+               "Some players' names looked exactly alike and were told apart by a number: the second \u0218 is now "
+               "\u0218 2.");
     // Each with the own saves, under the name as it is shown now.
     EXPECT_EQ(GetBFInt(LoadBlockFile(Profiles() + PlayerIdOf(composed) + ".AppProfile"), "Data::Score"), 33);
     EXPECT_EQ(GetBFInt(LoadBlockFile(Profiles() + PlayerIdOf(composed + " 2") + ".AppProfile"), "Data::Score"), 44);
     GameRun again = Run(MenuScript(), 10);
     ASSERT_EQ(again.status, 0);
     EXPECT_EQ(again.output.find("Message to the player"), std::string::npos) << again.output;
-    const auto [names, current] = ReadBack();
-    EXPECT_EQ(names, (std::vector<std::string>{composed, composed + " 2"}));
+    EXPECT_EQ(NamesOf(ReadBack()), (std::vector<std::string>{composed, composed + " 2"}));
 }
 
 // New players typed in scripts the fonts of data/ lack, beside one already there: every name is
@@ -379,10 +305,10 @@ TEST_F(PlayerGuardsTest, NewPlayersNamedInScriptsTheFontsLackAreAllMade) {
     GameRun run = Run(s, at + 50);
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
-    const auto [names, current] = ReadBack();
+    std::string current;
     std::vector<std::string> all = {"\u738B\u4F1F"};
     all.insert(all.end(), typed.begin(), typed.end());
-    EXPECT_EQ(names, all);
+    EXPECT_EQ(NamesOf(ReadBack(nullptr, &current)), all);
     EXPECT_EQ(current, typed.back());
 }
 
