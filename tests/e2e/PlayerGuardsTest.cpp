@@ -411,7 +411,8 @@ TEST_F(PlayerGuardsTest, ANoticeNamingAThousandPlayersNamesAFewAndFitsItsPopUp) 
 
 // KIM's per-user folder on one side, and a second per-user folder whose players' folder is a link
 // to KIM's: a game there reads KIM through the link (it makes no new player), and while a game
-// runs on either, a game on the other says that Quiltora is already running and touches nothing.
+// runs on either, a game on the other says that Quiltora is already running and touches nothing;
+// where the players' folder cannot be locked at all, the game through the link writes nothing there.
 TEST_F(PlayerGuardsTest, APlayersFolderReachedByALinkIsReadThroughItAndLockedAsOne) {
     WritePlayers({{"KIM", 700, 0}});
     // (A first start writes back what a start writes once: the level KIM is at, in progress.)
@@ -452,6 +453,20 @@ TEST_F(PlayerGuardsTest, APlayersFolderReachedByALinkIsReadThroughItAndLockedAsO
     EXPECT_EQ(Files(), running);
     kill(a, SIGKILL);
     waitpid(a, nullptr, 0);
+
+    // The lock cannot be taken in the players' folder (a folder stands in the lock file's place):
+    // the game through the link writes nothing there, though the folder lies outside its own
+    // per-user folder; the list it would have made again is not written, and that is told.
+    ASSERT_TRUE(DeleteFile(Profiles() + "Quiltora.lock"));
+    ASSERT_TRUE(CreateDir(Profiles() + "Quiltora.lock"));
+    ASSERT_TRUE(DeleteFile(Profiles() + "Profiles.dat"));
+    const auto unlocked = Files();
+    EXPECT_EQ(runOther(output), 1) << output;
+    EXPECT_NE(output.find("Message to the player: Quiltora could not make sure that it is the only game using your "
+                          "saves."),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(Files(), unlocked);
 }
 
 }  // namespace
