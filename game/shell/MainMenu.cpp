@@ -14,6 +14,7 @@
 #include "online/RateScreen.h"
 #include "platform/Files.h"
 #include "platform/Input.h"
+#include "platform/Maths.h"
 
 TMainMenuPtr MainMenu;
 
@@ -38,7 +39,8 @@ std::string StatisticsTable(const TProfile& profile) {
         text += "Tiles Crossed: " + std::to_string(level->TilesCrossed) + "\n";
         text += std::string(22, '-') + "\n";
         ++counter;
-        score += level->Score;
+        // (Held at the largest value, however large the levels' scores.)
+        score = SaturatingAdd(score, level->Score);
         stars += level->Stars;
     }
     text += "TOTAL SCORE: " + std::to_string(score) + "\n";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,9 @@ TEST_F(MainMenuTest, TheStatisticsTableOnlyWithTheDeveloperMarker) {
     EXPECT_EQ(FileType(work.file("Table.txt")), 0);
     controlT();
     const std::string table = testsupport::ReadFileBytes(work.file("Table.txt"));
+    // Scores at the largest a file keeps add up to that, never wrap.
+    for (const auto& level : Profile->Levels) level->Score = std::numeric_limits<int32_t>::max();
+    const std::string largest = StatisticsTable(*Profile);
     Profile->Levels.clear();
     const std::string empty = StatisticsTable(*Profile);
     ASSERT_EQ(::chdir(cwd.c_str()), 0);
@@ -164,6 +168,7 @@ TEST_F(MainMenuTest, TheStatisticsTableOnlyWithTheDeveloperMarker) {
                          "\nLevel: 3\nScore: 0\nStars: 0\nTiles Uncovered: 0\nTiles Crossed: 0\n" + hyphens +
                          "\nTOTAL SCORE: 2100\nTOTAL STARS: 5\n");
     EXPECT_EQ(empty, "TOTAL SCORE: 0\nTOTAL STARS: 0\n");
+    EXPECT_TRUE(largest.ends_with("\nTOTAL SCORE: 2147483647\nTOTAL STARS: 5\n")) << largest;
 }
 
 TEST_F(MainMenuTest, TheRateButtonShowsInTheStoreEditionUntilRated) {
