@@ -20,6 +20,7 @@ int AppSettings::CustomCursor = 0;
 int AppSettings::GameWasRated = 0;
 TDataContainerList AppSettings::Datas;
 bool AppSettings::Loaded = false;
+bool AppSettings::UserFileUnreadable = false;
 
 namespace {
 
@@ -113,11 +114,16 @@ void AppSettings::LoadData() {
     // A player's first run has no file of its own yet: that is no fault, "Init.ini" serves.
     if (AppDataFolder.empty()) {
         Warning("AppDataFolder not initiated!", Here());
-    } else if (FileType(userUrl) == 1) {
-        // (The player's own file, read by its own limits whatever the data folder holds.)
-        LoadSettings(userUrl, FileKind::PlayerFile);
-        if (!Datas.empty()) return;
-        Warning("'" + userUrl + "' holds no settings!", Here());
+    } else if (const int type = FileType(userUrl); type != 0) {
+        // (The player's own file, read by its own limits whatever the data folder holds; one that
+        // cannot be read said why as it was tried.)
+        std::string bytes;
+        UserFileUnreadable = type != 1 || !LoadBytes(userUrl, bytes, FileKind::PlayerFile);
+        if (!UserFileUnreadable) {
+            LoadSettings(userUrl, FileKind::PlayerFile);
+            if (!Datas.empty()) return;
+            Warning("'" + userUrl + "' holds no settings!", Here());
+        }
     }
     if (haveInit) {
         LoadSettings(initUrl);
@@ -224,6 +230,7 @@ void AppSettings::Reset() {
     SoundVolume = MusicVolume = 0.0f;
     Datas.clear();
     Loaded = false;
+    UserFileUnreadable = false;
 }
 
 void AppInitSettings() { AppSettings::LoadData(); }

@@ -23,6 +23,10 @@ public:
     // Set once settings were loaded (from a file or the defaults). Until then SaveData writes
     // nothing, so an early exit never replaces the player's file with zeros.
     static bool Loaded;
+    // Set when the player's own file is there but could not be read at all (past a player's
+    // file's limits, an error of the disk, a folder in its place): its settings are not used, and
+    // the game must keep it aside before it writes its own there (game/shell/Options.h).
+    static bool UserFileUnreadable;
 
     static constexpr int StandardWidth = 1024;
     static constexpr int StandardHeight = 768;

@@ -6,7 +6,9 @@
 #include "engine/system/Error.h"
 #include "engine/data/Settings.h"
 #include "engine/window/Mouse.h"
+#include "game/progress/PlayerNotices.h"
 #include "game/progress/Profile.h"
+#include "game/progress/SaveFiles.h"
 #include "game/puzzle/MainGame.h"
 #include "game/shell/Credits.h"
 #include "game/shell/InfoPopUp.h"
@@ -62,6 +64,9 @@ bool SameValue(const std::string& a, const std::string& b) {
     return IsNumberText(a) && IsNumberText(b) && StringToDouble(Trim(a)) == StringToDouble(Trim(b));
 }
 
+// The player's options file could not be read and was kept aside: the next save writes over it.
+bool gSettingsSetAside = false;
+
 }  // namespace
 
 bool SettingsFileIsCurrent() {
@@ -92,11 +97,28 @@ bool SettingsFileIsCurrent() {
     return true;
 }
 
+void KeepUnreadableSettingsAside() {
+    if (!AppSettings::UserFileUnreadable) return;
+    CheckedFile unreadable;
+    unreadable.unreadable = true;
+    if (SetFileAside(AppSettings::UserFileUrl(), &unreadable).empty()) {
+        TellPlayer("Your options could not be read, nor kept aside: the game's own are used, and they are not saved.");
+        return;
+    }
+    AppSettings::UserFileUnreadable = false;
+    gSettingsSetAside = true;
+    TellPlayer("Your options could not be read: the game's own are used. The file was kept as it is.");
+}
+
 int TOptions::SaveAtEnd() {
-    // Nothing was read yet (an exit before the settings were loaded): nothing to write.
-    if (!AppSettings::Loaded) return 0;
-    if (SettingsFileIsCurrent()) return 0;
-    return AppSettings::SaveData() ? 0 : -1;
+    // Nothing was read yet (an exit before the settings were loaded): nothing to write; nor over
+    // a file that could not be read nor kept aside (the player was told).
+    if (!AppSettings::Loaded || AppSettings::UserFileUnreadable) return 0;
+    // (A file kept aside is not read again: written over.)
+    if (!gSettingsSetAside && SettingsFileIsCurrent()) return 0;
+    if (!AppSettings::SaveData()) return -1;
+    gSettingsSetAside = false;
+    return 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -97,6 +97,10 @@ float SliderKnobX(int trackWidth, int knobWidth, float volume);
 // True when the per-user "Settings.ini" exists and every value the settings would write reads
 // back equal from it (numbers compared as numbers, texts without regard to case).
 bool SettingsFileIsCurrent();
+// After the settings were loaded: the player's options file that could not be read at all is kept
+// aside as it is (SetFileAside) and the player told that the game's own options are used; one
+// that cannot be kept aside is never written over (TOptions::SaveAtEnd writes nothing then).
+void KeepUnreadableSettingsAside();
 
 using TOptionsPtr = std::shared_ptr<TOptions>;
 

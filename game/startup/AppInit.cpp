@@ -300,6 +300,7 @@ int AppInit() {
     for (const char* own : {"/Profiles", "/Data"}) AllowReadsBelow(AppDataFolder + own);
     if (!AppInitLock()) return 1;
     AppInitSettings();
+    KeepUnreadableSettingsAside();
     SetAppTitle("Quiltora");
     AppInitGraphics();
     AppInitLauncher();

@@ -211,18 +211,26 @@ TEST_F(PlayerGuardsTest, ADataFolderThatFillsABudgetOfAllItsFilesLeavesThePlayer
     EXPECT_TRUE(told.empty()) << told[0];
 }
 
-// The list of players and KIM's every save past what a player's file may hold (a fault of the
-// disk or an edit gone wrong): nothing of them is written over and KIM is not replaced by a new
-// player; the files are kept aside as they are, and the player is told on the main menu.
+// The list of players, KIM's every save and the options past what a player's file may hold (a
+// fault of the disk or an edit gone wrong): nothing of them is written over and KIM is not
+// replaced by a new player; the files are kept aside as they are, and the player is told on the
+// main menu.
 TEST_F(PlayerGuardsTest, PlayersFilesThatCannotBeReadAreKeptAsideAndThePlayerStays) {
     WritePlayers({{"KIM", 710, 0}, {"ANN", 110, 0}});
     const std::string unreadable(static_cast<size_t>(kMaxTextLines) + 1, '\n');
     const std::vector<std::string> lost = {"Profiles.dat", "Profiles.dat.bak", "75-73-77.AppProfile",
                                            "75-73-77.AppProfile.bak"};
     for (const std::string& file : lost) testsupport::WriteFileBytes(Profiles() + file, unreadable);
+    const std::string options = AppDataFolder + "/Data/Settings.ini";
+    testsupport::WriteFileBytes(options, unreadable);
     GameRun run = Run(MenuScript(), 10);
     ASSERT_EQ(run.status, 0);
     ExpectTold(run, "KIM's save could not be read: KIM starts again from level 1. The file was kept as it is.");
+    // The options likewise: kept aside as they are, said once; the game's own written in their place.
+    ExpectTold(run, "Your options could not be read: the game's own are used. The file was kept as it is.");
+    EXPECT_EQ(testsupport::ReadFileBytes(options + ".bad"), unreadable);
+    EXPECT_EQ(Count(run.output + run.errors, options + "' has 262145 lines"), 1u) << run.output;
+    EXPECT_EQ(testsupport::ReadFileBytes(options).find("[SCREEN]"), 0u);
     ExpectTold(run,
                "The list of players could not be read (it was kept), and was made again from the players' saves: "
                "ANN, KIM.");
