@@ -201,7 +201,9 @@ def main():
     # Nesting past the reader's depth limit (1000), which it refuses at once: a line of braces
     # (the hostile Awards.txt, cut short) and well-formed blocks, one a line.
     deep = [("deep-braces", b"{" * 1100),
-            ("deep-blocks", b"X{\n" * 1100 + b"A = 1\n" + b"}\n" * 1100)]
+            ("deep-blocks", b"X{\n" * 1100 + b"A = 1\n" + b"}\n" * 1100),
+            # As deep as may be, then wide: written back with a tab a level it was 100 MB.
+            ("deep-then-wide", b"X{\n" * 998 + b"E{\n}\n" * 50000 + b"}\n" * 998)]
     write_corpus("blockfile", block_files + deep)
     all_names = set()
     for _, text in block_files + [(n, t) for n, (t, _) in screens.items()]:

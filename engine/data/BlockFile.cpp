@@ -139,7 +139,13 @@ void AppendInt(std::string& out, int32_t v) {
 // -4 or from 9 up.
 void AppendReal(std::string& out, float f) {
     double d = static_cast<double>(f);
-    if (!std::isfinite(d)) {
+    if (std::isinf(d)) {
+        // (A real read from a file past the float's range.) "inf" would read back as a text; a
+        // real in the exponent form beyond the range reads back as the same infinity.
+        out += d < 0 ? "-1.00000000e+39" : "1.00000000e+39";
+        return;
+    }
+    if (std::isnan(d)) {
         out += FloatToString(f);
         return;
     }
@@ -272,28 +278,66 @@ int TBlockFile::Resize(int n) {
 
 int TBlockFile::GetSize() const { return static_cast<int>(Value.size()); }
 
-void TBlockFile::AppendText(std::string& out, std::string& indent) const {
-    if (MyType == BF_BLOCK) {
-        out += indent;
-        out += name;
-        out += "{\n";
-        indent += '\t';
-        for (const auto& c : SubFiles)
-            if (c) c->AppendText(out, indent);
-        indent.pop_back();
-        out += indent;
-        out += "}\n";
-    } else if (MyType == BF_ENTRY) {
-        if (Value.empty()) return;
-        out += indent;
-        out += name;
-        out += " = ";
-        for (size_t i = 0; i < Value.size(); ++i) {
-            if (i) out += ", ";
-            AppendValue(out, Value[i], i < typ.size() ? typ[i] : BF_TEXT);
-        }
-        out += '\n';
+namespace {
+
+// A node's name as the reader takes it back. A name is a word or a mark (the reader names a node
+// after whatever stands before its "{" or "="); a double quote alone would open a text, so it is
+// written after an empty text, whose closing quote then names the node.
+void AppendName(std::string& out, const std::string& name) { out += name == "\"" ? "\"\"" : name; }
+
+// One entry's line, at the indentation given.
+void AppendEntry(const TBlockFile& entry, std::string& out, const std::string& indent) {
+    if (entry.Value.empty()) return;
+    out += indent;
+    AppendName(out, entry.name);
+    out += " = ";
+    for (size_t i = 0; i < entry.Value.size(); ++i) {
+        if (i) out += ", ";
+        AppendValue(out, entry.Value[i], i < entry.typ.size() ? entry.typ[i] : BF_TEXT);
     }
+    out += '\n';
+}
+
+}  // namespace
+
+void TBlockFile::AppendText(std::string& out, std::string& indent) const {
+    if (MyType == BF_ENTRY) AppendEntry(*this, out, indent);
+    if (MyType != BF_BLOCK) return;
+    // Walked with a list of the blocks open rather than by recursion (a tree built in memory may
+    // nest deeper than any stack), and indented by one tab a level down to kMaxWrittenIndent
+    // levels only: the reader ignores the indentation, and a tab for every level on every line
+    // would make a deep file's text grow with its depth times its size.
+    struct Open {
+        const TBlockFile* block;
+        size_t next;
+        bool indented;
+    };
+    const size_t base = indent.size();
+    std::vector<Open> open;
+    const auto enter = [&](const TBlockFile& block) {
+        out += indent;
+        AppendName(out, block.name);
+        out += "{\n";
+        const bool indented = open.size() < kMaxWrittenIndent;
+        if (indented) indent += '\t';
+        open.push_back({&block, 0, indented});
+    };
+    enter(*this);
+    while (!open.empty()) {
+        Open& top = open.back();
+        if (top.next == top.block->SubFiles.size()) {
+            if (top.indented) indent.pop_back();
+            open.pop_back();
+            out += indent;
+            out += "}\n";
+            continue;
+        }
+        const TBlockFile* child = top.block->SubFiles[top.next++].get();
+        if (!child) continue;
+        if (child->MyType == BF_BLOCK) enter(*child);
+        else if (child->MyType == BF_ENTRY) AppendEntry(*child, out, indent);
+    }
+    indent.resize(base);
 }
 
 std::string TBlockFile::ToString2(const std::string& indent) const {
@@ -1007,6 +1051,13 @@ void ReadEntry(TBlockFile& block, std::string_view name, Q& q, ParseContext& val
     values.MoveInto(entry);
 }
 
+// A mark the reader took for a name, as it takes whatever stands before a "{" or "=" ("{{", a
+// line break before a "{"): read as such, but the text is damaged there (no text the writer
+// could write would always read back so).
+bool IsMarkName(std::string_view name) {
+    return name.size() == 1 && std::string_view("{}=;\n\",\\").find(name[0]) != std::string_view::npos;
+}
+
 // Reads the blocks and entries of the queue into root; what the text holds beyond its limits
 // when it does (the read stopped there, at once: nothing after it is looked at).
 template <class Q>
@@ -1074,9 +1125,13 @@ Over ReadBlocks(TBlockFile& root, Q& q, const ReadLimits& limits) {
             case 2:
                 // One block more than the limit: the text is refused here, unread beyond.
                 if (stack.size() + 1 >= kMaxBlockDepth) return Over::kDepth;
+                if (IsMarkName(q.Text(i))) ++gReadProblems;
                 open(q.Text(i));
                 break;
-            case 1: ReadEntry(*current, q.Text(i), q, values); break;
+            case 1:
+                if (IsMarkName(q.Text(i))) ++gReadProblems;
+                ReadEntry(*current, q.Text(i), q, values);
+                break;
             case 0:
             case 6:
             case 7:

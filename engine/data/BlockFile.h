@@ -35,6 +35,9 @@ constexpr int32_t BF_INT = 1;   // written as a decimal integer
 constexpr int32_t BF_REAL = 2;  // written as "%#.9g"
 constexpr int32_t BF_BOOL = 3;  // written as stored, without quotes
 
+// The deepest indentation the writer gives (tabs): the game's own files nest ten blocks deep.
+constexpr size_t kMaxWrittenIndent = 32;
+
 class TBlockFile {
 public:
     TBlockFile() {}  // (user-provided: nodes are made by the million and need no zero-fill)
@@ -77,7 +80,9 @@ public:
     int GetSize() const;
 
     // The text of this node and everything below it, every line starting with `indent`,
-    // nesting indented by one tab per level, lines ending in a line feed.
+    // nesting indented by one tab per level down to kMaxWrittenIndent levels (deeper blocks are
+    // written at that indentation: the text stays linear in the tree's size whatever its depth),
+    // lines ending in a line feed.
     std::string ToString2(const std::string& indent) const;
     // The same, appended to `out` (the writer's fast path).
     void AppendText(std::string& out, std::string& indent) const;

@@ -1,4 +1,5 @@
-// Block files: decoding, tokenising, parsing, lookups by path, and writing the tree back.
+// Block files: decoding, tokenising, parsing, lookups by path, and writing the tree back (which
+// must read back whole as the same text).
 #include "FuzzSupport.h"
 #include "engine/data/BlockFile.h"
 
@@ -22,14 +23,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::BeginRun();
     const std::string path = fuzz::RunDir() + "/File.dat";
     fuzz::WriteFile(path, fuzz::Bytes(data, size));
-    TBlockFilePtr root = LoadBlockFile(path);
+    bool wasWhole = false;
+    TBlockFilePtr root = LoadBlockFileChecked(path, wasWhole);
     Walk(root, 0);
     GetBlockFileNO_NEW(root, "Data::Name");
     GetBlockFilesList(root, "GameObject");
     GetBlockFileEntrysList(root, "");
-    // Written back and read again.
+    // Written back and read again: what the game writes of a file read whole reads back whole
+    // and is written again as it was.
     const std::string text = BlockFileToText(root);
-    TBlockFilePtr again = ParseBlockFileText(text, "again");
+    bool whole = false;
+    TBlockFilePtr again = ParseBlockFileTextChecked(text, "again", whole);
+    if (wasWhole && (!whole || BlockFileToText(again) != text)) __builtin_trap();
     Walk(again, 0);
     root->name = fuzz::RunDir() + "/Copy.dat";
     SaveBlockFile(root);

@@ -480,6 +480,158 @@ TEST(BlockFileRoundTrip, WhatIsWrittenReadsBackIdentically) {
     }
 }
 
+namespace {
+
+// "" when b reads as a reads to a caller of the lookups: the same blocks and entries (an entry
+// without values aside: nothing is written of it), names, and each value of the same type code
+// reading the same (a text as written, a number as its value, a real to the bit).
+std::string ReadsDifferently(const TBlockFile& a, const TBlockFile& b) {
+    if (a.MyType != b.MyType || a.name != b.name) return "node " + a.name + " <> " + b.name;
+    if (a.MyType == BF_ENTRY) {
+        if (a.typ != b.typ || a.Value.size() != b.Value.size()) return "entry " + a.name + ": value codes";
+        for (size_t i = 0; i < a.Value.size(); ++i) {
+            const bool same = a.typ[i] == BF_INT    ? StringToInt(a.Value[i]) == StringToInt(b.Value[i])
+                              : a.typ[i] == BF_REAL ? Bits(StringToFloat(a.Value[i])) == Bits(StringToFloat(b.Value[i]))
+                                                    : a.Value[i] == b.Value[i];
+            if (!same) return "entry " + a.name + ": " + a.Value[i] + " <> " + b.Value[i];
+        }
+        return "";
+    }
+    std::vector<const TBlockFile*> written;
+    for (const auto& c : a.SubFiles)
+        if (c && (c->MyType == BF_BLOCK || (c->MyType == BF_ENTRY && !c->Value.empty()))) written.push_back(c.get());
+    if (written.size() != b.SubFiles.size()) return "block " + a.name + ": child count";
+    for (size_t i = 0; i < written.size(); ++i)
+        if (auto d = ReadsDifferently(*written[i], *b.SubFiles[i]); !d.empty()) return d;
+    return "";
+}
+
+// A random block-file text: blocks and entries nested up to `depth`, names and values of every
+// form the reader knows, and now and then a mark out of place.
+std::string RandomBlockText(std::mt19937& rng, int depth) {
+    static const char* const names[] = {"Data", "x", "Name", "A1", "_b", "é", "Ünï", "a:b", "N-2", "0", "✓", "a.b"};
+    static const char* const values[] = {
+        "1",
+        "-7",
+        "007",
+        "-",
+        "1.5",
+        "-0.25",
+        "1.2.3",
+        "123456789012",
+        "1e5",
+        "true",
+        "FALSE",
+        "maybe",
+        "\"\"",
+        "\" \"",
+        "\"a b\"",
+        "\"1\"",
+        "\"007\"",
+        "\"true\"",
+        "\\\"q\\\"uote\\\"",
+        "\\\"a\\nb\\r\\\\\\\"",
+        "\"{ } = ; ,\"",
+        "é",
+        "\"Łódź ✓\"",
+        "-1.50000000e+10",
+        "9.99999975e-05",
+        "340282350000000000000000000000000000000.0",
+        "9999999999999999999999999999999999999999999.0",
+        "1.0e+39",
+        "-",
+        "--1",
+        "1-",
+        "$1F",
+        "%101",
+        "abc",
+        "a\\b",
+        "\\",
+        "\"tab\there\"",
+    };
+    static const char* const stray[] = {"}", "{", "=", ",", ";", "\"", "\\", "\r", "==", ",,"};
+    const auto pick = [&](const auto& list) { return std::string(list[rng() % std::size(list)]); };
+    std::string text;
+    int open = 0;
+    const int items = 1 + static_cast<int>(rng() % 40);
+    for (int i = 0; i < items; ++i) {
+        const std::string indent(static_cast<size_t>(rng() % 3), rng() % 2 ? '\t' : ' ');
+        switch (rng() % 8) {
+            case 0:
+            case 1:
+                if (open < depth) {
+                    text += indent + pick(names) + (rng() % 2 ? "{" : " {") + (rng() % 4 ? "\n" : "");
+                    ++open;
+                    break;
+                }
+                [[fallthrough]];
+            case 2:
+                if (open > 0) {
+                    text += indent + "}" + (rng() % 4 ? "\n" : ";");
+                    --open;
+                    break;
+                }
+                [[fallthrough]];
+            default: {
+                text += indent + pick(names) + (rng() % 2 ? " = " : "=");
+                const int count = static_cast<int>(rng() % 4);
+                for (int v = 0; v <= count; ++v) text += (v ? (rng() % 2 ? ", " : ",") : "") + pick(values);
+                text += rng() % 5 ? "\n" : rng() % 2 ? ";" : "\r\n";
+                break;
+            }
+        }
+        if (rng() % 25 == 0) text += pick(stray);
+    }
+    while (open-- > 0 && rng() % 10) text += "}\n";
+    return text;
+}
+
+}  // namespace
+
+// Whatever tree the reader takes whole from a text, the writer writes a text that reads back
+// whole as the same tree, and is written again as it is. (Random texts of every form the reader
+// knows, some damaged, which are left aside: a damaged text may have named a node after a mark.)
+TEST(BlockFileRoundTrip, AnyTreeTheReaderTakesIsWrittenAndReadBackEqual) {
+    std::mt19937 rng(20240601);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20000; ++i) texts.push_back(RandomBlockText(rng, 1 + static_cast<int>(rng() % 6)));
+    // As deep as a text may nest, a tree past the writer's indentation and full of entries.
+    const size_t most = kMaxBlockDepth - 1;
+    texts.push_back(Repeat("X{\n", most) + "A = 1, \"two\"\n" + Repeat("}\n", most));
+    texts.push_back(Repeat("X{", kMaxWrittenIndent + 3) + Repeat("Y{\nB = 2.5\n}\n", 100) + "C = -3\n" +
+                    Repeat("}", kMaxWrittenIndent + 3));
+    for (const std::string& text : texts) {
+        testing::internal::CaptureStdout();
+        bool wasWhole = false, whole = false;
+        const TBlockFilePtr read = ParseBlockFileTextChecked(text, "f", wasWhole);
+        const std::string written = BlockFileToText(read);
+        const TBlockFilePtr back = ParseBlockFileTextChecked(written, "f", whole);
+        const std::string said = testing::internal::GetCapturedStdout();
+        if (!wasWhole) continue;
+        ASSERT_TRUE(whole) << said << "\nread from:\n" << text << "\nwritten:\n" << written;
+        ASSERT_EQ(ReadsDifferently(*read, *back), "") << "read from:\n" << text << "\nwritten:\n" << written;
+        ASSERT_EQ(BlockFileToText(back), written) << "read from:\n" << text;
+    }
+}
+
+// The writer's text grows with the tree, not with its depth times its size: 998 blocks nested,
+// the innermost holding 50,000 empty blocks (a 255 KB file), is written in a few MB and read back.
+TEST(BlockFileRoundTrip, ADeepTreeIsWrittenInTextLinearInItsSize) {
+    const size_t depth = kMaxBlockDepth - 2, wide = 50000;
+    const std::string text = Repeat("X{\n", depth) + Repeat("E{\n}\n", wide) + Repeat("}\n", depth);
+    bool whole = false;
+    const TBlockFilePtr read = ParseBlockFileTextChecked(text, "f", whole);
+    ASSERT_TRUE(whole);
+    const std::string written = BlockFileToText(read);
+    // Each block at most kMaxWrittenIndent tabs on its two lines, and its name and braces.
+    EXPECT_LE(written.size(), (depth + wide) * (2 * kMaxWrittenIndent + 6));
+    const TBlockFilePtr back = ParseBlockFileTextChecked(written, "f", whole);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(ReadsDifferently(*read, *back), "");
+    // Shallow blocks keep a tab a level.
+    EXPECT_EQ(written.substr(0, 12), "X{\n\tX{\n\t\tX{\n");
+}
+
 TEST(BlockFileRoundTrip, LatinOneAndUtf8FilesAreDecoded) {
     testsupport::TempDir dir;
     testsupport::WriteFileBytes(dir.file("l.dat"), "A = \"caf\xE9\"\n");
@@ -524,6 +676,9 @@ TEST(BlockFileFiles, CheckedLoadTellsWholeFilesFromDamagedOnes) {
         {"Data{\n\tName = \"An", false},                    // cut inside a quoted text
         {"Data{\n}\n}\nLevels{\n}\n", false},               // a "}" that closes nothing
         {"Data{\n\tName \"Ann\"\n}\n", false},              // an entry without "="
+        {"Data{\n\t{{\n\t}\n}\n", false},                   // a block named after a line break
+        {"Data{{{\n}\n}\n}\n", false},                      // a block named after a "{"
+        {"Data{\n\t; = 1\n}\n", false},                     // an entry named after a ";"
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
