@@ -104,7 +104,7 @@ void BeginRun() {
     AppClassManager::Reset();
     TImgTex::ResetRegistry();
     ResetFileReports();
-    FolderTextLines().Reset();
+    ResetFolderTextBudgets();
     ResetFolderBlockFileBudgets();
     TAppVectorAnim::ResetGlobals();
     ResetEmitters();

@@ -503,18 +503,23 @@ void TLauncher::Setup() {
 
     const int half = (iconsInRow * (iconsSize + iconsSpace)) / 2;
     const int arrowsY = iconsY + iconsSize / 2;
-    bLeft = TLauncherButton::Create(1, bDir + "launcher/left.png", iconsX - half - 5, arrowsY);
-    if (bLeft->gfx) bLeft->x -= static_cast<float>(ImageWidth(bLeft->gfx) / 2);
-    bRight = TLauncherButton::Create(1, bDir + "launcher/right.png", iconsX + half + 5, arrowsY);
-    if (bRight->gfx) bRight->x += static_cast<float>(ImageWidth(bRight->gfx) / 2);
-    bPlay = TLauncherButton::Create(1, bDir + "launcher/play.png", 512, 500);
-    bBack = TLauncherButton::Create(1, bDir + "launcher/back.png", 512, 500);
-    const std::string backgroundPath = bDir + "launcher/background.jpg";
-    const std::string moreGamesPath = bDir + "launcher/moreGames.png";
-    background = FileType(backgroundPath) == 1 ? LoadImage(backgroundPath, FILTEREDIMAGE) : nullptr;
-    if (background) MidHandleImage(background);
-    moreGames = FileType(moreGamesPath) == 1 ? LoadImage(moreGamesPath, -1) : nullptr;
-    if (moreGames) SetImageHandle(moreGames, 0.0f, 0.0f);
+    {
+        // The screen's own pictures share one screen's budget of pixels.
+        int64_t picturePixels = 0;
+        const TPictureBudget screenPictures(picturePixels);
+        bLeft = TLauncherButton::Create(1, bDir + "launcher/left.png", iconsX - half - 5, arrowsY);
+        if (bLeft->gfx) bLeft->x -= static_cast<float>(ImageWidth(bLeft->gfx) / 2);
+        bRight = TLauncherButton::Create(1, bDir + "launcher/right.png", iconsX + half + 5, arrowsY);
+        if (bRight->gfx) bRight->x += static_cast<float>(ImageWidth(bRight->gfx) / 2);
+        bPlay = TLauncherButton::Create(1, bDir + "launcher/play.png", 512, 500);
+        bBack = TLauncherButton::Create(1, bDir + "launcher/back.png", 512, 500);
+        const std::string backgroundPath = bDir + "launcher/background.jpg";
+        const std::string moreGamesPath = bDir + "launcher/moreGames.png";
+        background = FileType(backgroundPath) == 1 ? LoadImage(backgroundPath, FILTEREDIMAGE) : nullptr;
+        if (background) MidHandleImage(background);
+        moreGames = FileType(moreGamesPath) == 1 ? LoadImage(moreGamesPath, -1) : nullptr;
+        if (moreGames) SetImageHandle(moreGames, 0.0f, 0.0f);
+    }
     screenImagesLoaded = 1;
     const std::pair<const char*, bool> pictures[] = {
         {"launcher/left.png", bLeft->gfx != nullptr},       {"launcher/right.png", bRight->gfx != nullptr},

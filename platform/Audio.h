@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataBudget.h"
+
 // Bytes of sound data counted against the budget of all sounds together (AudioBudget) while their
 // holder lives: what a decoded sample, a sound's copy in the device's format and a streamed file
 // hold. Any thread; moved with what it counts.
@@ -61,8 +63,8 @@ TSoundCap MaxDecodedSound(SoundKind kind);
 // What all sounds together may hold: their decoded samples, the copies of the sounds that are not
 // streamed in the device's format (counted when the sound is made, at the device's 16-bit stereo
 // 44.1 kHz, whether or not it is made yet), and the files of the streamed music. A sound that would
-// pass it is refused with one line and not made. 32 MiB: a quarter of what a start on the shipped
-// data takes in all, and eighteen times what all of the game's own sounds hold at once (1.8 MB).
+// pass it is refused with one line and not made. kMaxSoundBytes (platform/DataBudget.h): four times
+// and a half what all of the game's own sounds hold at once (1.8 MB).
 int64_t AudioBudget();
 // The bytes counted against it now.
 int64_t AudioHeld();

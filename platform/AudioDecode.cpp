@@ -18,8 +18,7 @@
 
 namespace {
 
-constexpr int64_t MiB = int64_t(1) << 20;
-constexpr int64_t kAudioBudget = 32 * MiB;
+constexpr int64_t kAudioBudget = kMaxSoundBytes;  // platform/DataBudget.h
 
 std::atomic<int64_t> g_held{0};
 thread_local int g_refusalsSaid = 0;
@@ -64,8 +63,8 @@ void SayOverBudget(const std::string& name) {
 bool AudioMainKeepsGoing() { return !QuitPending(); }
 
 TSoundCap MaxDecodedSound(SoundKind kind) {
-    if (kind == SoundKind::Music) return {240, 48 * MiB};
-    return {10, 4 * MiB};
+    if (kind == SoundKind::Music) return {240, 48 * databudget::MiB};
+    return {10, 4 * databudget::MiB};
 }
 
 int64_t MaxFrames(const TSoundCap& cap, int64_t hertz, int64_t channels) {

@@ -600,6 +600,24 @@ TFolderBudget& FolderTextLines() {
     return budget;
 }
 
+TFolderBudget& FolderTextBytes() {
+    static TFolderBudget budget(kMaxFolderTextBytes);
+    return budget;
+}
+
+void ResetFolderTextBudgets() {
+    FolderTextLines().Reset();
+    FolderTextBytes().Reset();
+}
+
+namespace {
+std::string gDataFolder;
+}  // namespace
+
+void SetDataFolder(const std::string& folder) { gDataFolder = folder.empty() ? std::string() : RealPath(folder); }
+
+bool CountsAsData(const std::string& realPath) { return !gDataFolder.empty() && PathIsInside(gDataFolder, realPath); }
+
 std::string ResolvedRealPath(const std::string& path) {
     const std::string p = ResolvePath(path);
     if (p.empty()) return {};
@@ -708,10 +726,58 @@ int OpenJudged(const std::string& p, bool followLastLink, FileKind kind, struct 
     return fd.release();
 }
 
+// Refuses a text file of the data with its one line, told once for the file (false): its
+// `amount` of bytes or lines (`measure`: "is %lld bytes", "has %lld lines") passes a file's own
+// limit `own`, or what is left of the budget of all texts (`besides` held by the other files).
+bool RefuseDataText(const std::string& p, const std::string& real, TFolderBudget& budget, const char* measure,
+                    int64_t amount, int64_t own, int64_t besides) {
+    if (!budget.FirstRefusal(real)) return false;
+    char said[64];
+    std::snprintf(said, sizeof said, measure, static_cast<long long>(amount));
+    if (amount > own)
+        PrintErrorLine("The file '%s' %s, more than a text file of the data may have (%lld); it is not read", p.c_str(),
+                       said, static_cast<long long>(own));
+    else
+        PrintErrorLine(
+            "The file '%s' %s, more than all text files together may have (%lld, %lld of them read already); it is not "
+            "read",
+            p.c_str(), said, static_cast<long long>(budget.Most()), static_cast<long long>(besides));
+    return false;
+}
+
+// A text file of the data whose bytes pass its own limit or what is left of the budget of all
+// texts is refused (false).
+bool DataTextBytesAllowed(const std::string& p, const std::string& real, int64_t bytes) {
+    const int64_t besides = FolderTextBytes().HeldBesides(real);
+    if (bytes <= kMaxDataTextBytes && bytes <= FolderTextBytes().Most() - besides) return true;
+    return RefuseDataText(p, real, FolderTextBytes(), "is %lld bytes", bytes, kMaxDataTextBytes, besides);
+}
+
+// The same of its lines, once read, which counts them and its bytes.
+bool DataTextLinesAllowed(const std::string& p, const std::string& real, int64_t lines, int64_t bytes) {
+    // (A file grown since its size was judged is judged again.)
+    if (!DataTextBytesAllowed(p, real, bytes)) return false;
+    int64_t besides = 0;
+    if (lines > kMaxDataTextLines || !FolderTextLines().Take(real, lines, besides))
+        return RefuseDataText(p, real, FolderTextLines(), "has %lld lines", lines, kMaxDataTextLines, besides);
+    // (Another thread may have taken the room meanwhile: then it is refused.)
+    return FolderTextBytes().Take(real, bytes, besides) || DataTextBytesAllowed(p, real, bytes);
+}
+
 bool LoadResolvedBytes(const std::string& p, bool followLastLink, std::string& out, FileKind kind, TFileStamp* stamp) {
     struct stat st;
     FileHandle fd(OpenJudged(p, followLastLink, kind, st));
     if (fd.get() < 0) return false;
+    // A text of the data is judged by its size before it is read, counted by the file it is,
+    // however its path is spelled.
+    std::string real;
+    bool counted = false;
+    if (kind == FileKind::Text) {
+        real = ResolvedRealPath(p);
+        if (real.empty()) real = p;
+        counted = CountsAsData(real);
+        if (counted && !DataTextBytesAllowed(p, real, static_cast<int64_t>(st.st_size))) return false;
+    }
     const int64_t cap = MaxFileBytes(kind);
     auto tooLarge = [&](int64_t size) { return TooLarge(p, kind, size); };
     // Read in one go when the size is known, then whatever a growing file still holds, never
@@ -753,18 +819,7 @@ bool LoadResolvedBytes(const std::string& p, bool followLastLink, std::string& o
                            static_cast<long long>(lines), FileKindName(kind), static_cast<long long>(most));
             return false;
         }
-        // Counted by the file it is, however its path is spelled (a player's file is not).
-        std::string real = ResolvedRealPath(p);
-        if (real.empty()) real = p;
-        if (int64_t besides = 0; isCountedInDataBudgets(kind) && !FolderTextLines().Take(real, lines, besides)) {
-            if (!FolderTextLines().FirstRefusal(real)) return false;
-            PrintErrorLine(
-                "The file '%s' has %lld lines, more than all text files together may have (%lld, %lld of "
-                "them read already); it is not read",
-                p.c_str(), static_cast<long long>(lines), static_cast<long long>(FolderTextLines().Most()),
-                static_cast<long long>(besides));
-            return false;
-        }
+        if (counted && !DataTextLinesAllowed(p, real, lines, static_cast<int64_t>(data.size()))) return false;
     }
     if (stamp) *stamp = StampOf(st);
     out = std::move(data);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/DataBudget.h"
+
 // 0 nothing there, 1 a file, 2 a folder.
 int FileType(const std::string& path);
 int64_t FileSize(const std::string& path);  // -1 when missing
@@ -108,10 +110,19 @@ private:
     struct State;
     std::unique_ptr<State> state_;
 };
-// The lines of every text and block file read (FileKind::Text) added up: at most four times a
-// file's own limit, some thirty times what the game's own data holds in all (35,500 lines).
-constexpr int64_t kMaxFolderTextLines = 4 * kMaxTextLines;
+// The data folder: the text and block files below it (FileKind::Text) keep the data's budgets
+// of texts (platform/DataBudget.h): a file may have at most kMaxDataTextBytes bytes and
+// kMaxDataTextLines lines, and all of them together kMaxFolderTextBytes and kMaxFolderTextLines,
+// each file counted once by its real path at the most it held. A file past one is refused whole,
+// with one line naming it and the limit (told once for the file). The files outside it (the
+// player's own) count in none, nor does any file while none is set (tools, tests).
+void SetDataFolder(const std::string& folder);
+// True when the file at this real path counts in the data's budgets.
+bool CountsAsData(const std::string& realPath);
 TFolderBudget& FolderTextLines();
+TFolderBudget& FolderTextBytes();
+// Forgets every file counted in the budgets of texts (tests, a new run of the data).
+void ResetFolderTextBudgets();
 // The file a read found, told by its handle: enough to know it again later. A file written in
 // place changes its status-change time whatever is done to its modification time after.
 struct TFileStamp {

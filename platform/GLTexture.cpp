@@ -190,7 +190,14 @@ struct TPictureFlow {
                 !texture.PixelsLetGo() || (texture.source_ && texture.source_->Ready(texture.sourceFrame_));
             if (const size_t warmBytes = WarmBytes(texture)) {
                 // Its storage is touched ahead within the budget while the worker decodes it, one
-                // picture at a time, and it is uploaded once both are done.
+                // picture at a time, and it is uploaded once both are done. A picture larger than
+                // any the game ships waits for its decoding first: its file and its pixels, held
+                // while it is decoded, and its storage would be held all three at once.
+                if (!ready && warmBytes > kWarmWhileDecodingBytes) {
+                    TPictureFlow::TryUpload(texture, false);  // asks the worker for it
+                    ++i;
+                    continue;
+                }
                 WarmStorage& warm = Flow().warm;
                 if (warm.storage.Holds() && warm.texture != &texture) {
                     ++i;

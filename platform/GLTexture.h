@@ -156,8 +156,11 @@ void GLTextureDeleting(unsigned id);
 void DeleteGLTexture(unsigned id);
 
 // A texture of this many bytes or more is made in storage touched ahead (TWarmStorage), where the
-// renderer is the software one (RendererCosts.h).
+// renderer is the software one (RendererCosts.h); up to kWarmWhileDecodingBytes (a picture of 2
+// million pixels: the game's largest are 1.4 million) it is touched while its picture is decoded,
+// a larger one once it is.
 constexpr size_t kWarmFromBytes = size_t(1) << 20;
+constexpr size_t kWarmWhileDecodingBytes = size_t(8) << 20;
 // The storage of a large texture, touched ahead. Fresh memory costs a page fault for each page at
 // its first touch, and the software renderer clears the whole storage of a texture in the call
 // that makes it: a full-window texture's faults took 25 to 90 ms of one frame. So the pages are

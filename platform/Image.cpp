@@ -838,10 +838,25 @@ bool PictureFileSizeAllowed(const std::string& path) {
     return false;
 }
 
+// The pixels of the data's pictures loaded outside a screen's budget and alive now.
+std::atomic<int64_t> gLoosePixels{0};
+
+// A picture's share of them, given back when its image goes.
+struct LooseHold {
+    explicit LooseHold(int64_t count) : pixels(count) { gLoosePixels += count; }
+    ~LooseHold() { gLoosePixels -= pixels; }
+    LooseHold(const LooseHold&) = delete;
+    LooseHold& operator=(const LooseHold&) = delete;
+    const int64_t pixels;
+};
+
 // The size of the picture in the bytes (the whole file, or its start when fileSize is given),
-// within a picture's limits and the budget alive (which it is then counted against); false, with
-// the refusal told when it is a limit, when it passes one or cannot be decoded.
-bool AdmitPicture(const std::string& bytes, int& width, int& height, int64_t fileSize = -1) {
+// within a picture's limits and the budget alive (which it is then counted against), or, with no
+// budget alive, for a picture of the data folder, within what is left of the budget of pictures
+// loaded outside a screen (when `hold` is given: it then holds its share); false, with the refusal
+// told when it is a limit, when it passes one or cannot be decoded.
+bool AdmitPicture(const std::string& path, const std::string& bytes, int& width, int& height, int64_t fileSize = -1,
+                  std::shared_ptr<void>* hold = nullptr) {
     TPictureTooLarge tooLarge;
     if (!PictureSize(bytes, MaxImageSide(), MaxImagePixels, width, height, &tooLarge, fileSize)) {
         if (!tooLarge.refused) return false;
@@ -852,7 +867,17 @@ bool AdmitPicture(const std::string& bytes, int& width, int& height, int64_t fil
         else gRefusal = size + " pass the " + Grouped(MaxImagePixels) + " pixels a picture may have";
         return false;
     }
-    return !gBudget || gBudget->Take(static_cast<int64_t>(width) * height, gRefusal);
+    const int64_t pixels = static_cast<int64_t>(width) * height;
+    if (gBudget) return gBudget->Take(pixels, gRefusal);
+    if (!hold || !CountsAsData(ReadableRealPath(path))) return true;
+    if (const int64_t taken = gLoosePixels; pixels > kLoosePicturePixels - taken) {
+        gRefusal = "its " + Grouped(pixels) +
+                   " pixels would take the pictures loaded outside a screen past their budget of " +
+                   Grouped(kLoosePicturePixels) + " pixels (" + Grouped(taken) + " taken)";
+        return false;
+    }
+    if (hold) *hold = std::make_shared<LooseHold>(pixels);
+    return true;
 }
 
 // A picture file read and its header checked, with the stamp of the file: the image of its size
@@ -866,10 +891,11 @@ TImagePtr LoadFileImage(const std::string& path, int flags, int cellWidth, int c
     // Only the header is read here, the data when the pixels are decoded. A file whose header
     // does not end within its start (a JPEG of large metadata, a TGA of a large colour map) is
     // read whole for it.
-    bool sized = AdmitPicture(bytes, info.sheetWidth, info.sheetHeight, info.stamp.size);
+    std::shared_ptr<void> hold;
+    bool sized = AdmitPicture(path, bytes, info.sheetWidth, info.sheetHeight, info.stamp.size, &hold);
     if (!sized && ImageRefusal().empty() && static_cast<int64_t>(bytes.size()) < info.stamp.size) {
         if (!LoadBytes(path, bytes, FileKind::Picture, &info.stamp)) return nullptr;
-        sized = AdmitPicture(bytes, info.sheetWidth, info.sheetHeight);
+        sized = AdmitPicture(path, bytes, info.sheetWidth, info.sheetHeight, -1, &hold);
     }
     if (!sized) return nullptr;
     info.bytesHash = StartHash(bytes);
@@ -890,6 +916,7 @@ TImagePtr LoadFileImage(const std::string& path, int flags, int cellWidth, int c
     image->flags = flags;
     image->width = frameWidth;
     image->height = frameHeight;
+    image->budgetShare = std::move(hold);
     for (int i = 0; i < count; ++i) {
         auto frame = std::make_shared<TPixmap>();
         frame->width = frameWidth;
@@ -1039,11 +1066,14 @@ TPixmapPtr LoadPixmap(const std::string& path) {
     std::string bytes;
     if (!PictureFileSizeAllowed(path) || !LoadBytes(path, bytes, FileKind::Picture)) return nullptr;
     int width = 0, height = 0;
-    if (!AdmitPicture(bytes, width, height)) return nullptr;
+    // (Pixels read for a program's own use, a screenshot read back: in no budget but a screen's.)
+    if (!AdmitPicture("", bytes, width, height)) return nullptr;
     return LoadPixmapFromMemory(bytes);
 }
 
 const std::string& ImageRefusal() { return gRefusal; }
+
+int64_t LoosePicturePixels() { return gLoosePixels; }
 
 TPictureBudget::TPictureBudget(int64_t& used, int64_t pixels) : outer_(gBudget), used_(used), pixels_(pixels) {
     gBudget = this;

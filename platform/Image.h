@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DataBudget.h"
+
 // Pixels in memory order R, G, B, A (8 bits each), rows top to bottom, `pitch` bytes apart.
 class TPixmap {
 public:
@@ -95,10 +97,8 @@ bool PictureSize(const std::string& bytes, int64_t maxSide, int64_t maxPixels, i
 const std::string& ImageRefusal();
 
 // ---- The pictures of one screen ----
-// The most pixels the pictures loaded with one screen may have together: 32 MB decoded. The
-// shipped data's largest screen, the map with its sixteen strips of land, loads 5.7 million (two thirds);
-// the main menu 1 million.
-constexpr int64_t kScreenPicturePixels = int64_t(1) << 23;
+// The most pixels the pictures loaded with one screen may have together is kScreenPicturePixels
+// (platform/DataBudget.h).
 // While one lives (a screen loaded as a whole, and set up), every picture loaded from a file
 // (LoadImage, LoadAnimImage, LoadPixmap with a path) counts its pixels, as its header gives them,
 // against it: one that would take the sum past the budget is refused before anything of it is
@@ -106,6 +106,10 @@ constexpr int64_t kScreenPicturePixels = int64_t(1) << 23;
 // The sum is the caller's (`used`), so that the loading and the setting up of one screen share
 // it. A picture loaded once and shared (a texture, a cached whole image) counts where it was
 // first loaded. Budgets nest: a picture counts against the innermost. Main thread.
+// An image of the data folder loaded from a file while none lives (LoadImage, LoadAnimImage: the
+// particles', the cursors') counts its pixels, as its header gives them, in the budget of all such
+// pictures (kLoosePicturePixels) while it lives: one that would pass it is refused likewise,
+// before anything of it is decoded.
 class TPictureBudget {
 public:
     explicit TPictureBudget(int64_t& used, int64_t pixels = kScreenPicturePixels);
@@ -120,6 +124,9 @@ private:
     int64_t& used_;
     int64_t pixels_;
 };
+
+// The pixels of the pictures loaded outside a screen's budget alive now.
+int64_t LoosePicturePixels();
 
 // Writes the pixmap as an RGBA PNG, atomically; false when it cannot be written. `fast`: several
 // times quicker for a larger file, for pictures only read back (the harness's screenshots).
@@ -218,6 +225,8 @@ public:
     // once uploaded. Pictures made in memory keep their pixels.
     std::vector<TPixmapPtr> pixmaps;
     std::vector<std::shared_ptr<TGLTexture>> textures;
+    // Its share of a budget of pictures while it lives (a picture loaded outside a screen's).
+    std::shared_ptr<void> budgetShare;
 
     int FrameCount() const { return static_cast<int>(pixmaps.size()); }
 };

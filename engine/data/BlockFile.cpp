@@ -1191,11 +1191,11 @@ namespace {
 // The blocks and entries, and the values, of every block file of the data folder read
 // (LoadBlockFile) added up.
 TFolderBudget& FolderNodes() {
-    static TFolderBudget budget(static_cast<int64_t>(kMaxFolderBlockFileNodes));
+    static TFolderBudget budget(kMaxFolderBlockFileNodes);
     return budget;
 }
 TFolderBudget& FolderValues() {
-    static TFolderBudget budget(static_cast<int64_t>(kMaxFolderBlockFileValues));
+    static TFolderBudget budget(kMaxFolderBlockFileValues);
     return budget;
 }
 
@@ -1240,7 +1240,7 @@ bool ReadWithinBudget(TBlockFile& root, Q& q, const std::string& name, const std
     const auto more = [](size_t most, const char* what) {
         return "holds more than " + std::to_string(most) + " " + what;
     };
-    const auto folder = [](size_t most, const char* what, int64_t besides) {
+    const auto folder = [](int64_t most, const char* what, int64_t besides) {
         return "holds more than is left of the " + std::to_string(most) + " " + what +
                " all block files together may hold (" + std::to_string(besides) + " of them read already)";
     };
@@ -1456,7 +1456,7 @@ TBlockFilePtr LoadPresentBlockFile(const std::string& path, TBlockFileRead& read
     std::string real = ResolvedRealPath(path);
     if (real.empty()) real = path;
     bool whole = false, wasRead = false;
-    TBlockFilePtr root = ParseChecked(text, path, whole, &real, &wasRead);
+    TBlockFilePtr root = ParseChecked(text, path, whole, CountsAsData(real) ? &real : nullptr, &wasRead);
     read = !wasRead ? TBlockFileRead::Unread : whole ? TBlockFileRead::Whole : TBlockFileRead::Damaged;
     // The root keeps the path as given, so that saving it again writes the same file.
     root->name = path;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/system/Error.h"
+#include "platform/DataBudget.h"
 
 class TBlockFile;
 using TBlockFilePtr = std::shared_ptr<TBlockFile>;
@@ -157,11 +158,9 @@ constexpr size_t kMaxBlockFileValues = 262144;
 // memory, time or the stack).
 constexpr size_t kMaxBlockDepth = 1000;
 // Every block file of the data folder read (LoadBlockFile and the loaders built on it) together,
-// each file counted once by its real path at the most it held: at most twice a file's own limits,
-// ten times the blocks and entries and eight times the values that all the game's own block files
-// hold (some 26,000 and 66,000). A file that would pass them is refused whole, with one line.
-constexpr size_t kMaxFolderBlockFileNodes = 2 * kMaxBlockFileNodes;
-constexpr size_t kMaxFolderBlockFileValues = 2 * kMaxBlockFileValues;
+// each file counted once by its real path at the most it held, keeps the budgets
+// kMaxFolderBlockFileNodes and kMaxFolderBlockFileValues (platform/DataBudget.h). A file that would
+// pass them is refused whole, with one line.
 // Forgets the block files counted against the folder's budgets (tests, a new run of the data).
 void ResetFolderBlockFileBudgets();
 

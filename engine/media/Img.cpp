@@ -21,7 +21,8 @@ constexpr int kEmptyFrame = 2;
 void ReportPictureNotLoaded(const std::string& path, const TReportPlace& place) {
     if (FileType(ResolvePath(path)) != 1) ErrorNoFile(path, place);
     else if (ImageRefusal().empty()) ErrorImg(path, place);
-    else ErrorImg(path + ": " + ImageRefusal(), place);
+    // A picture refused for a limit is told once, whichever budget refused it where.
+    else if (FirstReportAbout(path)) ErrorImg(path + ": " + ImageRefusal(), place);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -153,9 +153,11 @@ std::optional<std::string> LoadTextOrReport(const std::string& path, const TRepo
 std::optional<std::string> LoadTextOrReport(const std::string& path, const TReportPlace& place, FileKind kind) {
     // A folder or anything else that is not a file is missing as a data file is.
     bool ok = false;
-    std::string text = FileType(path) == 1 ? LoadText(path, &ok, kind) : std::string();
+    const bool file = FileType(path) == 1;
+    std::string text = file ? LoadText(path, &ok, kind) : std::string();
     if (ok) return text;
-    ErrorNoFile(path, place);
+    // A file there but refused (past a limit or a budget, unreadable): its reading said why.
+    if (!file) ErrorNoFile(path, place);
     return std::nullopt;
 }
 

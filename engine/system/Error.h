@@ -53,7 +53,8 @@ int ErrorSearch(const std::string& message, const TReportPlace& place = {});
 int ErrorNoFile(const std::string& url, const TReportPlace& place = {});
 int ErrorImg(const std::string& url, const TReportPlace& place = {});
 // The text of the file at path (LoadText, as a text file or as a file of the kind given);
-// nothing, after ErrorNoFile at place, when it is not a file or cannot be read.
+// nothing, after ErrorNoFile at place, when it is not a file, and nothing when it cannot be read
+// or is refused (which its reading told in a line).
 std::optional<std::string> LoadTextOrReport(const std::string& path, const TReportPlace& place = {});
 enum class FileKind;  // platform/Files.h
 std::optional<std::string> LoadTextOrReport(const std::string& path, const TReportPlace& place, FileKind kind);

@@ -297,6 +297,7 @@ void ResetAppPaths() {
     AppDataRootFolder.clear();
     AppDataFolder.clear();
     SetHandEditedFolder("");
+    SetDataFolder("");
     AppVersionFileUrl.clear();
     gOptions = AppPathOptions{};
 }

@@ -294,6 +294,8 @@ int AppInit() {
     // launcher's is inside it), whatever name a data file gives: ".." and links leading out
     // are refused with a line.
     AllowReadsBelow(bDir);
+    // Its texts keep the data's budgets; the player's files, below the per-user folder, none.
+    SetDataFolder(bDir);
     AppInitFolders();
     AllowReadsBelow(AppDataRootFolder);
     // The player's own folders, wherever a link puts them.

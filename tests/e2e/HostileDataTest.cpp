@@ -1,6 +1,6 @@
 // A hostile data folder: files made to cost far more than their bytes once read (a sound of
 // silence that decodes to minutes of samples, text files of nothing but line breaks up to the
-// byte cap), and a data folder without its font. Each start must reach the main menu, say in one
+// byte cap, a text past it), and a data folder without its font. Each start must reach the main menu, say in one
 // line which file it refused, draw the menu's texts, and peak at no more than half again the
 // memory of a start on the shipped data in the same run (without the bounds these starts peaked
 // at hundreds of megabytes to gigabytes, or never reached the menu).
@@ -95,10 +95,11 @@ TEST(HostileDataTest, EachHostileStartReachesTheMenuSaysWhatItRefusedAndPeaksNea
     ASSERT_TRUE(clean.shot);
     ASSERT_GT(PlayLabelPixels(clean.shot), 20);
 
-    const std::string breaks(static_cast<size_t>(MaxFileBytes(FileKind::Text)), '\n');
-    std::string entries;  // Awards.txt of "a=1" lines up to the byte cap
+    // Up to a data text file's byte cap: line breaks, "a=1" lines, entries on one line.
+    const std::string breaks(static_cast<size_t>(kMaxDataTextBytes), '\n');
+    std::string entries;
     while (entries.size() + 4 <= breaks.size()) entries += "a=1\n";
-    std::string oneLine;  // and of entries on one line
+    std::string oneLine;
     while (oneLine.size() + 4 <= breaks.size()) oneLine += "a=1;";
     const std::string linesRefused = " lines, more than a text file may have (262144); it is not read";
     const struct {
@@ -115,7 +116,7 @@ TEST(HostileDataTest, EachHostileStartReachesTheMenuSaysWhatItRefusedAndPeaksNea
         {"the main menu's texts, line breaks up to the byte cap",
          [&](DataFolder& d) { d.Replace("Local/en/MainMenu.txt", breaks); },
          {"MainMenu.txt"},
-         {"MainMenu.txt' has 16777216" + linesRefused}},
+         {"MainMenu.txt' has 2097152" + linesRefused}},
         {"four text files at the byte cap",
          [&](DataFolder& d) {
              for (const char* file : {"Local/en/MainMenu.txt", "Local/en/Stages.txt", "Local/en/Kingdom.txt"})
@@ -123,12 +124,16 @@ TEST(HostileDataTest, EachHostileStartReachesTheMenuSaysWhatItRefusedAndPeaksNea
              d.Replace("Awards.txt", entries);
          },
          {"MainMenu.txt", "Stages.txt", "Kingdom.txt", "Awards.txt"},
-         {"MainMenu.txt' has 16777216" + linesRefused, "Stages.txt' has 16777216" + linesRefused,
-          "Kingdom.txt' has 16777216" + linesRefused, "Awards.txt' has 4194304" + linesRefused}},
+         {"MainMenu.txt' has 2097152" + linesRefused, "Stages.txt' has 2097152" + linesRefused,
+          "Kingdom.txt' has 2097152" + linesRefused, "Awards.txt' has 524288" + linesRefused}},
         {"the awards, entries on one line up to the byte cap",
          [&](DataFolder& d) { d.Replace("Awards.txt", oneLine); },
          {"Awards.txt"},
-         {"Awards.txt holds more than 131072 blocks and entries; it is not read!"}},
+         {"Awards.txt holds more than is left of the 65536 blocks and entries all block files together may hold"}},
+        {"the main menu's texts past a data text file's bytes",
+         [&](DataFolder& d) { d.Replace("Local/en/MainMenu.txt", std::string(size_t{16} << 20, 'x')); },
+         {"MainMenu.txt"},
+         {"MainMenu.txt' is 16777216 bytes, more than a text file of the data may have (2097152); it is not read"}},
         {"no font in the data folder",
          [](DataFolder& d) { d.Remove("fonts/DejaVuSans.ttf"); },
          {"fonts/DejaVuSans.ttf"},

@@ -515,7 +515,8 @@ TEST_F(AudioTest, AllSoundsTogetherStayWithinOneBudget) {
     std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(static_cast<int64_t>(kept.size()), (AudioBudget() - start) / each);
     EXPECT_LE(AudioHeld(), AudioBudget());
-    EXPECT_EQ(said.find("The sound '" + refused + "' needs more than all sounds together may hold (33554432 bytes, "),
+    EXPECT_EQ(said.find("The sound '" + refused + "' needs more than all sounds together may hold (" +
+                        std::to_string(kMaxSoundBytes) + " bytes, "),
               0u)
         << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;

@@ -357,6 +357,9 @@ private:
 
 TEST(Files, AReadIsCappedByItsKindAndRefusesWhatIsNotAFileWithoutWaiting) {
     TempDir dir;
+    // Files outside the data folder (a player's), which only their kind's caps bound.
+    TempDir data;
+    SetDataFolder(data.path());
     // Sparse files: a size on paper, no room on the disk.
     auto sparse = [&](const std::string& name, int64_t size) {
         const std::string path = dir.file(name);
@@ -419,6 +422,7 @@ TEST(Files, AReadIsCappedByItsKindAndRefusesWhatIsNotAFileWithoutWaiting) {
         }
     }
     EXPECT_EQ(OpenHandles(), before);
+    SetDataFolder("");
 }
 
 // Links raced against the gate, as a hostile data folder can while the game reads it: one to a
@@ -471,75 +475,138 @@ TEST(Files, ALinkRacedAgainstTheGateNeverOpensAFileOutside) {
     EXPECT_EQ(outsideOpened, 0) << "the first: " << first;
 }
 
-// A file within its caps that still does not fit in the memory left is refused with a line, as
-// if it were missing: no load throws out of the platform layer.
-// The lines of every text and block file read add up to one budget, each file counted once by
-// its path at the most it held (read again, it costs nothing more): a file past what is left is
-// refused with one line naming it and the budget, once however often it is asked for.
-TEST(Files, AllTextFilesTogetherKeepOneBudgetOfLines) {
-    FolderTextLines().Reset();
-    testsupport::TempDir dir;
-    const int64_t files = kMaxFolderTextLines / kMaxTextLines;
-    ASSERT_EQ(files, 4);
-    std::vector<std::string> full;
-    for (int64_t i = 0; i < files; ++i) {
-        full.push_back(dir.file("Full" + std::to_string(i) + ".txt"));
-        testsupport::WriteFileBytes(full.back(), std::string(static_cast<size_t>(kMaxTextLines), '\n'));
-    }
-    const std::string one = dir.file("One.txt");
-    testsupport::WriteFileBytes(one, "one line");
+// The text files of the data folder keep the budgets of texts: each file its bytes and lines, all
+// of them together theirs, each file counted once by its path at the most it held (read again,
+// it costs nothing more). A file past one is refused with one line naming it and the limit, once
+// however often it is asked for; a file outside the data folder (a player's) counts in none.
+TEST(Files, TheDataFolderTextsKeepBudgetsOfBytesAndLines) {
+    ResetFolderTextBudgets();
+    TempDir dir;
+    const std::string data = dir.file("data"), user = dir.file("user");
+    ASSERT_TRUE(CreateDir(data) && CreateDir(user) && CreateDir(data + "/x"));
+    SetDataFolder(data);
+    const auto write = [](const std::string& path, const std::string& bytes) {
+        testsupport::WriteFileBytes(path, bytes);
+        return path;
+    };
+    // One file at a file's limits of bytes and of lines, and one a byte or a line past each.
+    const std::string atBytes = write(data + "/AtBytes.txt", std::string(static_cast<size_t>(kMaxDataTextBytes), 'x'));
+    const std::string overBytes =
+        write(data + "/OverBytes.txt", std::string(static_cast<size_t>(kMaxDataTextBytes) + 1, 'x'));
+    const std::string atLines = write(data + "/AtLines.txt", std::string(static_cast<size_t>(kMaxDataTextLines), '\n'));
+    const std::string overLines =
+        write(data + "/OverLines.txt", std::string(static_cast<size_t>(kMaxDataTextLines) + 1, '\n'));
+    // A player's files, as large, are read whatever the data's budgets hold.
+    const std::string players =
+        write(user + "/Profiles.dat", std::string(static_cast<size_t>(kMaxDataTextBytes) + 1, 'x'));
+    const std::string progress =
+        write(user + "/Progress.dat", std::string(static_cast<size_t>(kMaxDataTextLines) + 1, '\n'));
     std::string out;
     {
-        ErrorLines lines;
-        for (const std::string& path : full) EXPECT_TRUE(LoadBytes(path, out, FileKind::Text)) << path;
-        EXPECT_TRUE(LoadBytes(full[0], out, FileKind::Text));
-        EXPECT_TRUE(LoadBytes(one, out, FileKind::Any));  // only a text is counted in lines
-        EXPECT_EQ(lines.Text(), "");
+        ErrorLines said;
+        EXPECT_TRUE(LoadBytes(atBytes, out, FileKind::Text));
+        EXPECT_TRUE(LoadBytes(atLines, out, FileKind::Text));
+        EXPECT_TRUE(LoadBytes(data + "/./x/../AtBytes.txt", out, FileKind::Text));  // counted once
+        EXPECT_TRUE(LoadBytes(players, out, FileKind::Text));
+        EXPECT_TRUE(LoadBytes(progress, out, FileKind::Text));
+        EXPECT_EQ(said.Text(), "");
     }
-    {
-        ErrorLines lines;
-        out = "kept";
-        EXPECT_FALSE(LoadBytes(one, out, FileKind::Text));
-        EXPECT_EQ(out, "kept");
-        const std::string said = lines.Text();
-        EXPECT_TRUE(
-            said.ends_with("One.txt' has 1 lines, more than all text files together may have (1048576, "
-                           "1048576 of them read already); it is not read\n"))
-            << said;
-        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
-    }
-    {
+    EXPECT_EQ(FolderTextBytes().HeldBesides(""), kMaxDataTextBytes + kMaxDataTextLines);
+    EXPECT_EQ(FolderTextLines().HeldBesides(""), 1 + kMaxDataTextLines);
+    const auto refuse = [&](const std::string& path, const std::string& line) {
+        SCOPED_TRACE(path);
+        {
+            ErrorLines said;
+            out = "kept";
+            EXPECT_FALSE(LoadBytes(path, out, FileKind::Text));
+            EXPECT_EQ(out, "kept");
+            const std::string text = said.Text();
+            EXPECT_TRUE(text.ends_with(line)) << text;
+            EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        }
         // Asked for again (by another screen), it is refused again without a second line.
-        ErrorLines lines;
-        EXPECT_FALSE(LoadBytes(one, out, FileKind::Text));
-        EXPECT_EQ(lines.Text(), "");
+        ErrorLines said;
+        EXPECT_FALSE(LoadBytes(path, out, FileKind::Text));
+        EXPECT_EQ(said.Text(), "");
+    };
+    refuse(overBytes,
+           "OverBytes.txt' is 2097153 bytes, more than a text file of the data may have (2097152); it is "
+           "not read\n");
+    refuse(overLines,
+           "OverLines.txt' has 65537 lines, more than a text file of the data may have (65536); it is not "
+           "read\n");
+    // The folder's budgets: filled up to a byte or a line, with files each within its limits.
+    const int64_t bytesLeft = kMaxFolderTextBytes - FolderTextBytes().HeldBesides("");
+    std::vector<std::string> filling;
+    for (int64_t left = bytesLeft - 1; left > 0; left -= kMaxDataTextBytes)
+        filling.push_back(write(data + "/Fill" + std::to_string(filling.size()) + ".txt",
+                                std::string(static_cast<size_t>(std::min(left, kMaxDataTextBytes)), 'x')));
+    const std::string oneByteMore = write(data + "/TwoBytes.txt", "xx");
+    const std::string lastByte = write(data + "/OneByte.txt", "x");
+    {
+        ErrorLines said;
+        for (const std::string& path : filling) EXPECT_TRUE(LoadBytes(path, out, FileKind::Text)) << path;
+        EXPECT_EQ(said.Text(), "");
+    }
+    refuse(oneByteMore,
+           "TwoBytes.txt' is 2 bytes, more than all text files together may have (3145728, 3145727 of "
+           "them read already); it is not read\n");
+    {
+        ErrorLines said;
+        EXPECT_TRUE(LoadBytes(lastByte, out, FileKind::Text));
+        EXPECT_TRUE(LoadBytes(atBytes, out, FileKind::Text));  // read again: nothing more
+        EXPECT_TRUE(LoadBytes(players, out, FileKind::Text));
+        EXPECT_EQ(said.Text(), "");
+    }
+    // The lines of all of them: a file of a line more than is left is refused.
+    ResetFolderTextBudgets();
+    std::vector<std::string> lineFiles;
+    for (int64_t left = kMaxFolderTextLines; left > 0; left -= kMaxDataTextLines)
+        lineFiles.push_back(write(data + "/Lines" + std::to_string(lineFiles.size()) + ".txt",
+                                  std::string(static_cast<size_t>(std::min(left, kMaxDataTextLines)), '\n')));
+    const std::string oneLine = write(data + "/OneLine.txt", "one line");
+    {
+        ErrorLines said;
+        for (const std::string& path : lineFiles) EXPECT_TRUE(LoadBytes(path, out, FileKind::Text)) << path;
+        EXPECT_TRUE(LoadBytes(oneLine, out, FileKind::Any));  // only a text is counted
+        EXPECT_EQ(said.Text(), "");
     }
     {
-        // A player's own file is read by its own limits, however full the budget, and costs it
+        ErrorLines said;
+        EXPECT_FALSE(LoadBytes(oneLine, out, FileKind::Text));
+        EXPECT_TRUE(
+            said.Text().ends_with("OneLine.txt' has 1 lines, more than all text files together may have "
+                                  "(98304, 98304 of them read already); it is not read\n"))
+            << said.Text();
+    }
+    {
+        // A player's own file is read by its own limits however full the budgets, and costs them
         // nothing; past its own lines it is refused all the same.
-        ErrorLines lines;
-        EXPECT_TRUE(LoadBytes(one, out, FileKind::PlayerFile));
+        ErrorLines said;
+        EXPECT_TRUE(LoadBytes(oneLine, out, FileKind::PlayerFile));
         EXPECT_EQ(out, "one line");
-        EXPECT_TRUE(LoadBytes(full[1], out, FileKind::PlayerFile));
-        EXPECT_EQ(lines.Text(), "");
+        EXPECT_EQ(said.Text(), "");
     }
     {
-        ErrorLines lines;
-        const std::string tooLong = dir.file("TooLong.AppProfile");
-        testsupport::WriteFileBytes(tooLong, std::string(static_cast<size_t>(kMaxTextLines) + 1, '\n'));
+        ErrorLines said;
+        const std::string tooLong =
+            write(data + "/TooLong.AppProfile", std::string(static_cast<size_t>(kMaxTextLines) + 1, '\n'));
         EXPECT_FALSE(LoadBytes(tooLong, out, FileKind::PlayerFile));
-        EXPECT_NE(lines.Text().find("TooLong.AppProfile' has 262145 lines, more than a player's file may have"),
+        EXPECT_NE(said.Text().find("TooLong.AppProfile' has 262145 lines, more than a player's file may have"),
                   std::string::npos)
-            << lines.Text();
-        EXPECT_FALSE(LoadBytes(one, out, FileKind::Text));
+            << said.Text();
     }
-    FolderTextLines().Reset();
-    EXPECT_TRUE(LoadBytes(one, out, FileKind::Text));
-    FolderTextLines().Reset();  // for the tests after this one in the same process
+    SetDataFolder("");
+    ResetFolderTextBudgets();  // for the tests after this one in the same process
 }
 
+// A file within its caps that still does not fit in the memory left is refused with a line, as
+// if it were missing: no load throws out of the platform layer.
 TEST(Files, AReadOrDecodeThatDoesNotFitInMemoryIsRefusedWithALine) {
     TempDir dir;
+    // A text outside the data folder, which only its kind's caps bound.
+    TempDir data;
+    SetDataFolder(data.path());
     const std::string latin1 = dir.file("latin1.txt");
     testsupport::WriteFileBytes(latin1, std::string(4 << 20, '\xE9'));  // twice as long decoded
     const std::string music = testsupport::OggSilence(240);             // 3.8 MB of samples
@@ -577,6 +644,7 @@ TEST(Files, AReadOrDecodeThatDoesNotFitInMemoryIsRefusedWithALine) {
             testing::ExitedWithCode(0), c.said);
     }
     for (const auto& c : cases) EXPECT_TRUE(c.load()) << c.name;  // with the memory there, it loads
+    SetDataFolder("");
 }
 
 // A file kept in memory once read (a font) holds its own size, not the double that asking for

@@ -652,4 +652,46 @@ TEST(ImageTest, APictureThatWouldPassItsScreensBudgetIsRefusedBeforeItIsDecoded)
     EXPECT_EQ(used, 8192 + 256);
 }
 
+// The data's pictures loaded outside any screen's budget (the particles', the cursors') count in
+// one budget while their images live: one that would pass it is refused before it is decoded,
+// said why, and the pixels come back when an image goes. A picture outside the data folder (a
+// player's) counts in none; a picture loaded within a screen's budget counts there.
+TEST(ImageTest, ThePicturesLoadedOutsideAScreenKeepOneBudgetWhileTheyLive) {
+    testsupport::TempDir dir;
+    const std::string data = dir.file("data"), user = dir.file("user");
+    ASSERT_TRUE(CreateDir(data) && CreateDir(user));
+    const int side = 512;  // a quarter of the budget a picture
+    static_assert(kLoosePicturePixels == 4 * 512 * 512);
+    auto picture = CreatePixmap(side, side);
+    picture->ClearPixels(int(kRed));
+    for (const std::string& folder : {data, user})
+        for (int n = 0; n < 5; ++n)
+            testsupport::WriteFileBytes(folder + "/p" + std::to_string(n) + ".png", EncodePNG(picture));
+    SetDataFolder(data);
+    const int64_t before = LoosePicturePixels();
+    std::vector<TImagePtr> kept;
+    for (int n = 0; n < 4; ++n) kept.push_back(LoadImage(data + "/p" + std::to_string(n) + ".png"));
+    for (const TImagePtr& image : kept) EXPECT_TRUE(image);
+    EXPECT_EQ(LoosePicturePixels(), before + kLoosePicturePixels);
+    EXPECT_FALSE(LoadImage(data + "/p4.png"));
+    EXPECT_EQ(ImageRefusal(),
+              "its 262,144 pixels would take the pictures loaded outside a screen past their budget of 1,048,576 "
+              "pixels (1,048,576 taken)");
+    EXPECT_FALSE(LoadAnimImage(data + "/p4.png", 256, 256, 0, 4));
+    // A player's picture, and one of the data within a screen's budget, load whatever it holds.
+    EXPECT_TRUE(LoadImage(user + "/p4.png"));
+    int64_t used = 0;
+    {
+        const TPictureBudget budget(used);
+        EXPECT_TRUE(LoadImage(data + "/p4.png"));
+    }
+    EXPECT_EQ(used, side * side);
+    EXPECT_EQ(LoosePicturePixels(), before + kLoosePicturePixels);
+    // An image gone gives its pixels back.
+    kept.pop_back();
+    EXPECT_EQ(LoosePicturePixels(), before + kLoosePicturePixels - side * side);
+    EXPECT_TRUE(LoadImage(data + "/p4.png"));
+    SetDataFolder("");
+}
+
 }  // namespace

@@ -716,15 +716,15 @@ TEST(BlockFileFiles, CheckedLoadTellsWholeFilesFromDamagedOnes) {
 // files read before stay as they were read.
 TEST(BlockFileFiles, AllBlockFilesTogetherKeepOneBudget) {
     ResetFolderBlockFileBudgets();
-    FolderTextLines().Reset();
+    ResetFolderTextBudgets();
     testsupport::TempDir dir;
+    SetDataFolder(dir.path());
     const auto fill = [&](const std::string& name, const std::string& piece, size_t n) {
         testsupport::WriteFileBytes(dir.file(name), Repeat(piece, n));
         return dir.file(name);
     };
-    // Each file at its own limit of entries: two fill the folder's budget.
-    const size_t each = kMaxBlockFileNodes;
-    static_assert(kMaxFolderBlockFileNodes == 2 * kMaxBlockFileNodes);
+    // Two files of half the budget of entries each fill it.
+    const size_t each = kMaxFolderBlockFileNodes / 2;
     const std::string a = fill("A.txt", "a=1\n", each), b = fill("B.txt", "b=1\n", each);
     const std::string c = fill("C.txt", "c=1\n", 1), values = fill("V.txt", "v=1,1,1,1\n", 100);
     const auto load = [](const std::string& path, std::string& said) {
@@ -747,26 +747,32 @@ TEST(BlockFileFiles, AllBlockFilesTogetherKeepOneBudget) {
     // One entry more than the budget holds.
     EXPECT_EQ(load(c, said), 0u);
     EXPECT_TRUE(said.ends_with(" The block file " + c +
-                               " holds more than is left of the 262144 blocks and entries all block files together "
-                               "may hold (262144 of them read already); it is not read!\n"))
+                               " holds more than is left of the 65536 blocks and entries all block files together "
+                               "may hold (65536 of them read already); it is not read!\n"))
         << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
 
-    // The values' budget: two files of a file's most values fill it.
+    // The values' budget: two files of half of it fill it.
     ResetFolderBlockFileBudgets();
-    const std::string line = "m=1" + Repeat(",1", kMaxBlockFileValues - 1);
+    const std::string line = "m=1" + Repeat(",1", kMaxFolderBlockFileValues / 2 - 1);
     testsupport::WriteFileBytes(dir.file("M1.txt"), line + "\n");
     testsupport::WriteFileBytes(dir.file("M2.txt"), line + "\n");
     EXPECT_EQ(load(dir.file("M1.txt"), said), 1u);
     EXPECT_EQ(load(dir.file("M2.txt"), said), 1u);
     EXPECT_EQ(said, "");
     EXPECT_EQ(load(values, said), 0u);
-    EXPECT_NE(said.find("holds more than is left of the 524288 values all block files together may hold (524288 of "
+    EXPECT_NE(said.find("holds more than is left of the 163840 values all block files together may hold (163840 of "
                         "them read already); it is not read!"),
               std::string::npos)
         << said;
+
+    // A block file outside the data folder (a player's) counts in none of them.
+    SetDataFolder(dir.file("data"));
+    EXPECT_EQ(load(a, said), each);
+    EXPECT_EQ(said, "");
+    SetDataFolder("");
     ResetFolderBlockFileBudgets();  // for the tests after this one in the same process
-    FolderTextLines().Reset();
+    ResetFolderTextBudgets();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -396,7 +396,7 @@ TEST_F(SoundManagerTest, ShippedTracksAndEffectsLoadWellInsideTheBudget) {
     ASSERT_TRUE(M::ClickSound);
     EXPECT_TRUE(M::ClickSound->snd);
     EXPECT_LT(M::ClickSound->SoundTime, 200);
-    EXPECT_LT(AudioHeld() - before, AudioBudget() / 10);
+    EXPECT_LT(AudioHeld() - before, AudioBudget() / 3);
 }
 
 }  // namespace

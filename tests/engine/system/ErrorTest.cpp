@@ -75,28 +75,36 @@ TEST(Error, PlacesComeFromTheCompiler) {
 TEST(Error, AFileIsReadOrReportedMissingForTheCaller) {
     testsupport::TempDir dir;
     testsupport::WriteFileBytes(dir.file("a.txt"), "A = 1\n");
+    testsupport::WriteFileBytes(dir.file("big.txt"), std::string(static_cast<size_t>(kMaxDataTextBytes) + 1, 'x'));
     CreateDir(dir.file("folder"));
+    SetDataFolder(dir.path());
     struct Case {
         std::string path;
         bool read;
         std::string text;
+        bool missing = !read;  // told missing here; else told by its reading alone
     };
     const Case cases[] = {
         {dir.file("a.txt"), true, "A = 1\n"},
         {dir.file("none.txt"), false, ""},
-        {dir.file("folder"), false, ""},  // a folder is no file
+        {dir.file("folder"), false, ""},          // a folder is no file
+        {dir.file("big.txt"), false, "", false},  // refused by the data's budget of texts
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
         const std::optional<std::string> text = LoadTextOrReport(c.path, {"Track", "LoadAppTrackFile"});
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(text.has_value(), c.read) << c.path;
         EXPECT_EQ(text.value_or(""), c.text) << c.path;
-        EXPECT_EQ(out, c.read
+        EXPECT_EQ(out, !c.missing
                            ? ""
                            : "NO FILE ERROR ( File: Track  Code: LoadAppTrackFile ) No such file or directory! Url = " +
                                  c.path + "\n");
+        EXPECT_EQ(err.find("big.txt' is ") != std::string::npos, c.path == dir.file("big.txt")) << err;
     }
+    SetDataFolder("");
+    ResetFolderTextBudgets();
 }
 
 // A name from the data folder, a package or a save may hold any byte: every line printed shows

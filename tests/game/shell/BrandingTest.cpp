@@ -14,6 +14,7 @@
 #include "engine/basics/AppTime.h"
 #include "engine/window/Letterbox.h"
 #include "engine/system/Paths.h"
+#include "platform/DataBudget.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Graphics.h"
@@ -113,19 +114,20 @@ TEST_F(BrandingTest, ShowsThePicturesThatExistInNumberOrderEachForItsTime) {
 }
 
 TEST_F(BrandingTest, PicturesPastTheirBudgetTogetherAreSkippedWithALineThatNamesIt) {
-    // Six pictures of 2,097,152 pixels: four take the whole budget of 8,388,608, the last two are
-    // refused before they are decoded, each with its line.
+    // Six pictures of 2,097,152 pixels: three take the whole budget of 6,291,456, the last three
+    // are refused before they are decoded, each with its line.
+    static_assert(kScreenPicturePixels == 3 * 2048 * 1024);
     for (int n = 1; n <= 6; ++n) Picture(n, 2048, 1024, int(0xFF000000) | n);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     splash.setup();
     const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
-    EXPECT_EQ(splash.imgList.size(), 4u);
+    EXPECT_EQ(splash.imgList.size(), 3u);
     for (int n = 1; n <= 6; ++n) {
         const std::string name = "partnerscreen-" + std::to_string(n) + ".jpg";
-        EXPECT_EQ(said.find(name) != std::string::npos, n > 4) << said;
+        EXPECT_EQ(said.find(name) != std::string::npos, n > 3) << said;
     }
-    EXPECT_NE(said.find("budget of 8,388,608 pixels"), std::string::npos) << said;
+    EXPECT_NE(said.find("budget of 6,291,456 pixels"), std::string::npos) << said;
 }
 
 TEST_F(BrandingTest, AClickAfterHalfASecondStartsTheFadeOut) {

@@ -1,0 +1,86 @@
+// What the data folder may cost while the game runs, in bytes of memory: every kind of thing its
+// files become, each with its own budget, in one table. A file that would take a kind past its
+// budget is refused with one line naming it and the limit, and the game goes on without it.
+//
+// The budgets are chosen so that all of them full at once stay within half again what a start on
+// the shipped data takes at its peak (kCleanStartBytes, measured at the main menu): the memory
+// they may add beyond what the shipped data takes of each (kDataBudgets' `shipped`) is at most
+// half of it (static_assert below). bench/hostile_data.py measures the case of every budget
+// nearly full at once (docs/FUZZING.md). The player's own files (players, progress, options) are
+// not the data folder's and count in none of them.
+#pragma once
+#include <cstdint>
+
+namespace databudget {
+constexpr int64_t KiB = int64_t(1) << 10;
+constexpr int64_t MiB = int64_t(1) << 20;
+}  // namespace databudget
+
+// ---- Texts: every text and block file of the data folder read, each counted once by its real
+// path at the most it held (platform/Files.h) ----
+// One file's bytes (its largest shipped, Screens/Kingdom/Kingdom.AppScreen, 174 KB) and lines.
+constexpr int64_t kMaxDataTextBytes = 2 * databudget::MiB;
+constexpr int64_t kMaxDataTextLines = 65536;
+// All of them together: bytes (the shipped files hold 0.81 MB) and lines (35,500).
+constexpr int64_t kMaxFolderTextBytes = 3 * databudget::MiB;
+constexpr int64_t kMaxFolderTextLines = 98304;
+
+// ---- Block files: what their texts become (engine/data/BlockFile.h) ----
+// Blocks and entries, and values, of all of them together (the shipped files about 26,000 and
+// 66,000; a file of its own may hold at most kMaxBlockFileNodes and kMaxBlockFileValues).
+constexpr int64_t kMaxFolderBlockFileNodes = 65536;
+constexpr int64_t kMaxFolderBlockFileValues = 163840;
+
+// ---- Sounds: decoded samples, copies in the sound device's format, streamed tracks' files
+// (platform/Audio.h); the shipped sounds hold 1.8 MB at once ----
+constexpr int64_t kMaxSoundBytes = 6 * databudget::MiB;
+
+// ---- Pictures (platform/Image.h) ----
+// The pictures loaded with one screen (the map with its sixteen strips of land 5.7 million pixels,
+// the main menu 1 million).
+constexpr int64_t kScreenPicturePixels = int64_t(6) << 20;
+// The pictures loaded outside any screen's loading (the particles', the cursors', the tutorial's
+// arrow...), each file counted once by its real path: the shipped ones hold 0.2 million pixels.
+constexpr int64_t kLoosePicturePixels = int64_t(1) << 20;
+
+// ---- The glyph atlas (platform/Font.h): every font's glyphs drawn, in pages of one side, a
+// page's pixels held twice (in memory, to add glyphs, and as its texture) ----
+constexpr int kGlyphPageSide = 512;
+constexpr int kGlyphAtlasPages = 4;
+
+// ---- The account ----
+// A start on the shipped data at its peak, at the main menu (headless: 117 to 125 MiB measured).
+constexpr int64_t kCleanStartBytes = 117 * databudget::MiB;
+
+// One kind: its budget in its unit, what the shipped data takes of it at most, and what a unit
+// held costs in memory at most, as measured: a text's byte held decoded and in its lines, a line
+// a string of its own and its place in the list (growing), a block or an entry a node of the
+// tree, a value a string, a sound's byte itself, a picture's pixel its texture (decoded from its
+// file when first drawn: while one picture is decoded, its file and its pixels are held beside
+// the textures, which bench/hostile_data.py's "every budget nearly full" measures with the rest),
+// a glyph atlas page's pixel in memory and as its texture.
+struct TDataBudget {
+    const char* kind;
+    const char* unit;
+    int64_t budget;
+    int64_t shipped;
+    int64_t bytesEach;
+};
+constexpr TDataBudget kDataBudgets[] = {
+    {"text and block files' bytes", "bytes", kMaxFolderTextBytes, 830000, 2},
+    {"text and block files' lines", "lines", kMaxFolderTextLines, 35500, 144},
+    {"block files' blocks and entries", "blocks and entries", kMaxFolderBlockFileNodes, 26000, 200},
+    {"block files' values", "values", kMaxFolderBlockFileValues, 66000, 40},
+    {"sounds", "bytes", kMaxSoundBytes, 1800000, 1},
+    {"a screen's pictures", "pixels", kScreenPicturePixels, 1049088, 4},
+    {"pictures outside a screen", "pixels", kLoosePicturePixels, 200000, 4},
+    {"the glyph atlas", "pixels", int64_t(kGlyphAtlasPages) * kGlyphPageSide* kGlyphPageSide, 262144, 8},
+};
+
+// What the budgets may add, full at once, beyond what the shipped data takes.
+constexpr int64_t DataBudgetsRoom() {
+    int64_t room = 0;
+    for (const TDataBudget& b : kDataBudgets) room += (b.budget - b.shipped) * b.bytesEach;
+    return room;
+}
+static_assert(DataBudgetsRoom() <= kCleanStartBytes / 2, "the data budgets full at once pass half again a clean start");
