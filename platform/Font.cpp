@@ -33,30 +33,357 @@ FT_Library Library() {
     return gLibrary;
 }
 
+// How a font draws one glyph (a glyph of the font file: every character the font lacks is its
+// glyph 0, the missing-glyph box, and shares its one cell), and the atlas cell holding its pixels
+// once it has been drawn.
 struct Glyph {
     float advance = 0.0f;
+    bool rendered = false;  // left, top, width and height are known (the glyph was drawn once)
     int left = 0, top = 0, width = 0, height = 0;
-    int page = -1;                    // the atlas page holding the pixels (-1: nothing to draw)
-    int atlasX = 0, atlasY = 0;       // the pixels' top-left corner in the page
+    int cell = -1;                    // the atlas cell holding the pixels, while `owner` is its owner
+    uint64_t owner = 0;               // the number the cell was given out under
     std::shared_ptr<TGLTexture> own;  // direct drawing only: a texture of the glyph alone
 };
 
-// One texture of glyphs, filled shelf by shelf (rows of glyphs, each row as high as its
-// tallest glyph), left to right. Each glyph keeps a one-pixel frame repeating its edge pixels,
-// so filtered drawing near its edges samples what a texture of the glyph alone would give.
+// ---- The glyph atlas ----
+// Every font's glyphs drawn so far share one atlas of at most kGlyphAtlasPages pages, each
+// kGlyphPageSide pixels wide and growing taller (to kGlyphPageSide) as its shelves need. A shelf
+// is a row of cells of one height class, laid left to right; a glyph takes a cell of its width on
+// a shelf of its height's class (with a one-pixel frame repeating its edge pixels, so filtered
+// drawing near its edges samples what a texture of the glyph alone would give). When no page has
+// room, the cells used least recently are given back: the oldest run of cells wide enough on a
+// shelf of the glyph's class, else the shelf used least recently that is tall enough, else the
+// page used least recently. A glyph whose cell was given back is drawn into a new one the next
+// time it is drawn; the quads drawn from the old pixels are drawn before those pixels change.
+struct Cell {
+    int page = 0, shelf = 0;
+    int x = 0, width = 0;
+    uint64_t owner = 0;  // 0: free
+    uint64_t lastUse = 0;
+};
+
+struct Shelf {
+    int y = 0, height = 0;
+    std::vector<int> cells;  // ids, left to right, covering [0, end)
+    int end = 0;
+};
+
 struct AtlasPage {
     TPixmapPtr pixmap;
     std::shared_ptr<TGLTexture> texture;
-    int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    bool smooth = true;
+    std::vector<Shelf> shelves;
+    int top = 0;  // the height the shelves take
+    uint64_t lastUse = 0;
 };
 
-constexpr int kMaxAtlasSide = 4096;
-int gAtlasLimit = 0;  // 0: kMaxAtlasSide
+int gAtlasSide = 0;   // 0: kGlyphPageSide (tests set less to reach paging with few glyphs)
+int gAtlasPages = 0;  // 0: kGlyphAtlasPages
 
 int NextPowerOfTwo(int v) {
     int p = 1;
     while (p < v && p < (1 << 30)) p <<= 1;
     return p;
+}
+
+int AtlasSide() { return std::min(gAtlasSide > 0 ? gAtlasSide : kGlyphPageSide, MaxImageSide()); }
+int AtlasPages() { return gAtlasPages > 0 ? gAtlasPages : kGlyphAtlasPages; }
+
+// The height class of a cell: the height rounded up to a step of an eighth of a power of two
+// (a glyph wastes at most an eighth of its cell's height).
+int HeightClass(int height) {
+    if (height <= 8) return 8;
+    const int step = NextPowerOfTwo(height) / 8;
+    return (height + step - 1) / step * step;
+}
+
+// A shelf of `shelf` pixels takes a glyph of `height` when the glyph fits and wastes at most half
+// of its height class.
+bool Fits(int shelf, int height) {
+    const int cls = HeightClass(height);
+    return shelf >= height && shelf <= cls + cls / 2;
+}
+
+class GlyphAtlas {
+public:
+    // A cell of width x height for a glyph (smooth or one-bit), given out under a new number
+    // (`owner`); -1 when no page can hold it. `fresh` tells whether its pixels were never drawn.
+    int Place(int width, int height, bool smooth, uint64_t& owner, bool& fresh);
+    bool Holds(int cell, uint64_t owner) const {
+        return cell >= 0 && cell < static_cast<int>(cells_.size()) && cells_[static_cast<size_t>(cell)].owner == owner;
+    }
+    // The glyph drawn now: its cell counts as the most recently used.
+    void Touch(int cell) {
+        Cell& c = cells_[static_cast<size_t>(cell)];
+        c.lastUse = pages_[static_cast<size_t>(c.page)].lastUse = ++clock_;
+    }
+    const Cell& CellOf(int cell) const { return cells_[static_cast<size_t>(cell)]; }
+    AtlasPage& Page(int page) { return pages_[static_cast<size_t>(page)]; }
+    int ShelfY(const Cell& cell) const {
+        return pages_[static_cast<size_t>(cell.page)].shelves[static_cast<size_t>(cell.shelf)].y;
+    }
+    int PageCount() const { return static_cast<int>(pages_.size()); }
+    int CellsHeld() const {
+        return static_cast<int>(
+            std::count_if(cells_.begin(), cells_.end(), [](const Cell& c) { return c.owner != 0; }));
+    }
+    void Clear() {
+        pages_.clear();
+        cells_.clear();
+        spare_.clear();
+    }
+
+private:
+    int NewCell(int page, int shelf, int x, int width);
+    void FreeCell(int id);
+    bool NewShelf(int page, int height);
+    int TakeOnShelf(int page, int shelf, int width, bool& fresh);
+    // A free cell of the width on the shelf, or room at its end.
+    bool HasRoom(const AtlasPage& page, const Shelf& shelf, int width) const;
+    // visit(page, shelf) for every shelf of the pages of the kind.
+    template <class Visit>
+    void ForEachShelf(bool smooth, Visit visit) {
+        for (size_t pi = 0; pi < pages_.size(); ++pi)
+            if (pages_[pi].smooth == smooth)
+                for (size_t si = 0; si < pages_[pi].shelves.size(); ++si)
+                    visit(static_cast<int>(pi), static_cast<int>(si));
+    }
+    int EvictOnShelves(int width, int height, bool smooth);
+    int EvictShelf(int width, int height, bool smooth);
+    int EvictPage(int width, int height, bool smooth);
+    bool Grow(AtlasPage& page, int height);
+
+    std::vector<AtlasPage> pages_;
+    std::vector<Cell> cells_;
+    std::vector<int> spare_;  // ids of cell records not in any shelf
+    uint64_t clock_ = 0, owners_ = 0;
+};
+
+GlyphAtlas& Atlas() {
+    static GlyphAtlas atlas;
+    return atlas;
+}
+
+int GlyphAtlas::NewCell(int page, int shelf, int x, int width) {
+    int id;
+    if (!spare_.empty()) {
+        id = spare_.back();
+        spare_.pop_back();
+    } else {
+        id = static_cast<int>(cells_.size());
+        cells_.emplace_back();
+    }
+    cells_[static_cast<size_t>(id)] = Cell{page, shelf, x, width, 0, 0};
+    return id;
+}
+
+void GlyphAtlas::FreeCell(int id) {
+    cells_[static_cast<size_t>(id)].owner = 0;
+    spare_.push_back(id);
+}
+
+// The page `height` pixels high at least, keeping its pixels (its texture made anew: quads of the
+// old one still waiting are drawn first).
+bool GlyphAtlas::Grow(AtlasPage& page, int height) {
+    if (page.pixmap && page.pixmap->height >= height) return true;
+    const int side = AtlasSide();
+    const int newHeight = std::min(std::max(NextPowerOfTwo(height), 64), side);
+    auto pixmap = CreatePixmap(side, newHeight);
+    if (!pixmap) return false;
+    if (page.pixmap)
+        for (int y = 0; y < page.pixmap->height; ++y)
+            std::copy_n(page.pixmap->PixelPtr(0, y), static_cast<size_t>(page.pixmap->width) * 4,
+                        pixmap->PixelPtr(0, y));
+    page.pixmap = pixmap;
+    page.texture = std::make_shared<TGLTexture>(pixmap, page.smooth, false, TTextureKind::Glyphs);
+    return true;
+}
+
+bool GlyphAtlas::NewShelf(int page, int height) {
+    AtlasPage& p = Page(page);
+    if (p.top + height > AtlasSide() || !Grow(p, p.top + height)) return false;
+    p.shelves.push_back(Shelf{p.top, height, {}, 0});
+    p.top += height;
+    return true;
+}
+
+// A cell of `width` on the shelf: the first free cell wide enough (what is left of it stays
+// free), else the room at its end; -1 when there is none.
+int GlyphAtlas::TakeOnShelf(int page, int shelf, int width, bool& fresh) {
+    Shelf& s = Page(page).shelves[static_cast<size_t>(shelf)];
+    for (size_t i = 0; i < s.cells.size(); ++i) {
+        Cell& c = cells_[static_cast<size_t>(s.cells[i])];
+        if (c.owner != 0 || c.width < width) continue;
+        if (c.width > width) {
+            const int rest = NewCell(page, shelf, c.x + width, c.width - width);
+            cells_[static_cast<size_t>(s.cells[i])].width = width;
+            s.cells.insert(s.cells.begin() + static_cast<ptrdiff_t>(i) + 1, rest);
+        }
+        fresh = false;
+        return s.cells[i];
+    }
+    if (s.end + width > Page(page).pixmap->width) return -1;
+    const int id = NewCell(page, shelf, s.end, width);
+    s.cells.push_back(id);
+    s.end += width;
+    fresh = true;
+    return id;
+}
+
+// Gives back the run of cells wide enough, on a shelf that fits the height, whose latest use is
+// the oldest (the room at a shelf's end counting as never used), and takes it; -1 when no shelf
+// that fits is on a page of the kind.
+int GlyphAtlas::EvictOnShelves(int width, int height, bool smooth) {
+    int bestPage = -1, bestShelf = -1;
+    size_t bestFirst = 0, bestCount = 0;
+    uint64_t bestUse = UINT64_MAX;
+    ForEachShelf(smooth, [&](int pi, int si) {
+        const AtlasPage& p = Page(pi);
+        const Shelf& s = p.shelves[static_cast<size_t>(si)];
+        if (!Fits(s.height, height)) return;
+        const int room = p.pixmap->width - s.end;
+        for (size_t first = 0; first < s.cells.size(); ++first) {
+            int wide = 0;
+            uint64_t use = 0;
+            size_t count = 0;
+            while (first + count < s.cells.size() && wide < width) {
+                const Cell& c = cells_[static_cast<size_t>(s.cells[first + count])];
+                wide += c.width;
+                use = std::max(use, c.owner ? c.lastUse : 0);
+                ++count;
+            }
+            if (wide < width && (first + count < s.cells.size() || wide + room < width)) break;
+            if (use < bestUse) {
+                bestUse = use;
+                bestPage = pi, bestShelf = si;
+                bestFirst = first, bestCount = count;
+            }
+        }
+    });
+    if (bestPage < 0) return -1;
+    Shelf& s = Page(bestPage).shelves[static_cast<size_t>(bestShelf)];
+    // The run becomes one free cell (the room at the end joined in when the run reaches it).
+    const int keep = s.cells[bestFirst];
+    Cell& merged = cells_[static_cast<size_t>(keep)];
+    merged.owner = 0;
+    for (size_t k = 1; k < bestCount; ++k) {
+        merged.width += cells_[static_cast<size_t>(s.cells[bestFirst + k])].width;
+        FreeCell(s.cells[bestFirst + k]);
+    }
+    s.cells.erase(s.cells.begin() + static_cast<ptrdiff_t>(bestFirst) + 1,
+                  s.cells.begin() + static_cast<ptrdiff_t>(bestFirst + bestCount));
+    if (merged.width < width) {
+        s.end += width - merged.width;
+        merged.width = width;
+    }
+    bool fresh = false;
+    return TakeOnShelf(bestPage, bestShelf, width, fresh);
+}
+
+// Gives back every cell of the shelf at least `height` high, on a page of the kind, used least
+// recently; the shelf becomes one of the height (what is below it a free shelf) and the cell is
+// taken on it. -1 when there is none.
+int GlyphAtlas::EvictShelf(int width, int height, bool smooth) {
+    int bestPage = -1, bestShelf = -1;
+    uint64_t bestUse = UINT64_MAX;
+    ForEachShelf(smooth, [&](int pi, int si) {
+        const Shelf& s = Page(pi).shelves[static_cast<size_t>(si)];
+        if (s.height < height) return;
+        uint64_t use = 0;
+        for (int id : s.cells) use = std::max(use, cells_[static_cast<size_t>(id)].lastUse);
+        if (use < bestUse) {
+            bestUse = use;
+            bestPage = pi, bestShelf = si;
+        }
+    });
+    if (bestPage < 0) return -1;
+    AtlasPage& p = Page(bestPage);
+    Shelf& s = p.shelves[static_cast<size_t>(bestShelf)];
+    for (int id : s.cells) FreeCell(id);
+    s.cells.clear();
+    s.end = 0;
+    if (const int rest = s.height - height; rest >= 8) {
+        s.height = height;
+        p.shelves.push_back(Shelf{s.y + height, rest - rest % 8, {}, 0});
+    }
+    bool fresh = false;
+    const int id = TakeOnShelf(bestPage, bestShelf, width, fresh);
+    return id;
+}
+
+// Gives back every cell of the page used least recently (of either kind), which becomes a page of
+// the kind with one shelf of the height, and takes the cell on it.
+int GlyphAtlas::EvictPage(int width, int height, bool smooth) {
+    int best = -1;
+    for (size_t pi = 0; pi < pages_.size(); ++pi)
+        if (best < 0 || pages_[pi].lastUse < pages_[static_cast<size_t>(best)].lastUse) best = static_cast<int>(pi);
+    if (best < 0) return -1;
+    AtlasPage& p = Page(best);
+    for (const Shelf& s : p.shelves)
+        for (int id : s.cells) FreeCell(id);
+    p.shelves.clear();
+    p.top = 0;
+    if (p.smooth != smooth) {
+        // Its pixels are sampled the other way now: a texture of the other kind.
+        p.smooth = smooth;
+        p.texture = std::make_shared<TGLTexture>(p.pixmap, smooth, false, TTextureKind::Glyphs);
+    }
+    if (!NewShelf(best, height)) return -1;
+    bool fresh = false;
+    const int id = TakeOnShelf(best, 0, width, fresh);
+    return id;
+}
+
+bool GlyphAtlas::HasRoom(const AtlasPage& page, const Shelf& shelf, int width) const {
+    if (page.pixmap->width - shelf.end >= width) return true;
+    return std::any_of(shelf.cells.begin(), shelf.cells.end(), [&](int id) {
+        const Cell& c = cells_[static_cast<size_t>(id)];
+        return c.owner == 0 && c.width >= width;
+    });
+}
+
+int GlyphAtlas::Place(int width, int height, bool smooth, uint64_t& owner, bool& fresh) {
+    const int side = AtlasSide();
+    if (width > side || height > side) return -1;
+    const int shelfHeight = std::min(HeightClass(height), side);
+    int id = -1;
+    fresh = false;
+    // The pages of the kind, the one used last first: a text's glyphs keep to one page while it
+    // has room, so that the text is drawn in one call.
+    std::vector<int> order;
+    for (size_t pi = 0; pi < pages_.size(); ++pi)
+        if (pages_[pi].smooth == smooth) order.push_back(static_cast<int>(pi));
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return Page(a).lastUse > Page(b).lastUse; });
+    // The lowest shelf that fits the glyph with room for it, else a new shelf.
+    for (size_t k = 0; k < order.size() && id < 0; ++k) {
+        const AtlasPage& p = Page(order[k]);
+        int best = -1;
+        for (size_t si = 0; si < p.shelves.size(); ++si) {
+            const Shelf& sh = p.shelves[si];
+            if (Fits(sh.height, height) && HasRoom(p, sh, width) &&
+                (best < 0 || sh.height < p.shelves[static_cast<size_t>(best)].height))
+                best = static_cast<int>(si);
+        }
+        if (best >= 0) id = TakeOnShelf(order[k], best, width, fresh);
+        else if (NewShelf(order[k], shelfHeight))
+            id = TakeOnShelf(order[k], static_cast<int>(Page(order[k]).shelves.size()) - 1, width, fresh);
+    }
+    if (id < 0 && static_cast<int>(pages_.size()) < AtlasPages()) {
+        pages_.emplace_back();
+        pages_.back().smooth = smooth;
+        if (NewShelf(static_cast<int>(pages_.size()) - 1, shelfHeight))
+            id = TakeOnShelf(static_cast<int>(pages_.size()) - 1, 0, width, fresh);
+        else pages_.pop_back();
+    }
+    // Full: cells given back, the least recently used first.
+    if (id < 0) id = EvictOnShelves(width, height, smooth);
+    if (id < 0) id = EvictShelf(width, shelfHeight, smooth);
+    if (id < 0) id = EvictPage(width, shelfHeight, smooth);
+    if (id < 0) return -1;
+    owner = ++owners_;
+    cells_[static_cast<size_t>(id)].owner = owner;
+    Touch(id);
+    return id;
 }
 
 }  // namespace
@@ -79,9 +406,7 @@ struct TImageFont::Impl {
     std::shared_ptr<const FontFile> file;
     FT_StreamRec stream{};  // this face's reads of the file (each face keeps its own place)
     FT_Face face = nullptr;
-    std::unordered_map<char32_t, Glyph> glyphs;
-    std::vector<AtlasPage> pages;
-    int pageWidth = 256;
+    std::unordered_map<uint32_t, Glyph> glyphs;  // by glyph index
 
     ~Impl() {
         if (face) FT_Done_Face(face);
@@ -90,73 +415,22 @@ struct TImageFont::Impl {
 
 namespace {
 
-int AtlasLimit() { return std::min(gAtlasLimit > 0 ? gAtlasLimit : kMaxAtlasSide, MaxImageSide()); }
+// The glyph of the character as the font draws it: its index in the font (0 for a character the
+// font lacks), or kNoGlyph for a control character, which takes no room and draws nothing.
+constexpr uint32_t kNoGlyph = UINT32_MAX;
+uint32_t GlyphIndex(FT_Face face, char32_t c) { return c < 32 ? kNoGlyph : FT_Get_Char_Index(face, c); }
 
-// A page `height` pixels high keeping the pixels of `old` (when given) at the top.
-bool ResizePage(AtlasPage& page, int width, int height, bool smooth) {
-    auto pixmap = CreatePixmap(width, height);
-    if (!pixmap) return false;
-    if (page.pixmap)
-        for (int y = 0; y < page.pixmap->height; ++y)
-            std::copy_n(page.pixmap->PixelPtr(0, y), static_cast<size_t>(page.pixmap->width) * 4,
-                        pixmap->PixelPtr(0, y));
-    page.pixmap = pixmap;
-    // The texture of the old size goes (quads of it still waiting are drawn first).
-    page.texture = std::make_shared<TGLTexture>(pixmap, smooth, false, TTextureKind::Glyphs);
-    return true;
-}
-
-// Finds room for a cell of cw x ch pixels: on the last page's shelf, on a new shelf, on the last
-// page grown taller, or on a new page. False when no page can hold it.
-bool PlaceCell(TImageFont::Impl& impl, bool smooth, int cw, int ch, int& pageIndex, int& cx, int& cy) {
-    const int limit = AtlasLimit();
-    if (cw > limit || ch > limit) return false;
-    if (!impl.pages.empty()) {
-        AtlasPage& page = impl.pages.back();
-        const int width = page.pixmap->width;
-        int shelfX = page.shelfX, shelfY = page.shelfY, shelfHeight = page.shelfHeight;
-        if (shelfX + cw > width) {
-            shelfY += shelfHeight;
-            shelfX = 0;
-            shelfHeight = 0;
-        }
-        if (shelfX + cw <= width) {
-            int height = page.pixmap->height;
-            while (shelfY + ch > height && height < limit) height = std::min(height * 2, limit);
-            if (shelfY + ch <= height && (height == page.pixmap->height || ResizePage(page, width, height, smooth))) {
-                page.shelfX = shelfX + cw;
-                page.shelfY = shelfY;
-                page.shelfHeight = std::max(shelfHeight, ch);
-                pageIndex = static_cast<int>(impl.pages.size()) - 1;
-                cx = shelfX;
-                cy = shelfY;
-                return true;
-            }
-        }
-    }
-    AtlasPage page;
-    const int width = std::min(std::max(impl.pageWidth, NextPowerOfTwo(cw)), limit);
-    const int height = std::min(NextPowerOfTwo(std::max(ch * 2, 32)), limit);
-    if (!ResizePage(page, width, height, smooth)) return false;
-    page.shelfX = cw;
-    page.shelfHeight = ch;
-    impl.pages.push_back(std::move(page));
-    pageIndex = static_cast<int>(impl.pages.size()) - 1;
-    cx = cy = 0;
-    return true;
-}
-
-// The character rendered into the face's glyph slot as the font draws it; null for a control
-// character (which takes no room) and where FreeType fails (drawn as nothing).
-FT_GlyphSlot RenderGlyph(FT_Face face, int style, char32_t c) {
-    if (c < 32) return nullptr;
+// The glyph loaded into the face's glyph slot as the font draws it (emboldened and slanted as its
+// style says), and rendered when asked; null where FreeType fails (drawn as nothing).
+FT_GlyphSlot LoadGlyph(FT_Face face, int style, uint32_t index, bool render) {
+    if (index == kNoGlyph) return nullptr;
     const bool smooth = (style & SMOOTHFONT) != 0;
-    const FT_UInt index = FT_Get_Char_Index(face, c);
     if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | (smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO)) != 0)
         return nullptr;
     if (style & BOLDFONT) FT_GlyphSlot_Embolden(face->glyph);
     if (style & ITALICFONT) FT_GlyphSlot_Oblique(face->glyph);
-    if (FT_Render_Glyph(face->glyph, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return nullptr;
+    if (render && FT_Render_Glyph(face->glyph, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+        return nullptr;
     return face->glyph;
 }
 
@@ -167,22 +441,52 @@ int Coverage(const FT_Bitmap& bitmap, int x, int y) {
     return row[x];
 }
 
+// The most glyphs a font keeps the measures of: past it they are forgotten and measured again
+// as needed (a font file may hold 65,535 glyphs; the game's texts use a few hundred).
+constexpr size_t kMaxGlyphsKept = 4096;
+
+// The glyph of the character, measured (its pixels not drawn yet).
 Glyph& GetGlyph(TImageFont::Impl& impl, int style, char32_t c) {
-    auto found = impl.glyphs.find(c);
+    const uint32_t index = GlyphIndex(impl.face, c);
+    auto found = impl.glyphs.find(index);
     if (found != impl.glyphs.end()) return found->second;
-    Glyph& glyph = impl.glyphs[c];
-    const bool smooth = (style & SMOOTHFONT) != 0;
-    FT_GlyphSlot slot = RenderGlyph(impl.face, style, c);
-    if (!slot) return glyph;
-    glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
+    if (impl.glyphs.size() >= kMaxGlyphsKept) impl.glyphs.clear();
+    Glyph& glyph = impl.glyphs[index];
+    if (FT_GlyphSlot slot = LoadGlyph(impl.face, style, index, false))
+        glyph.advance = static_cast<float>(slot->advance.x) / 64.0f;
+    else glyph.rendered = true;  // nothing to draw
+    return glyph;
+}
+
+// The glyph's pixels in a cell of the atlas (drawn into one when it has none); false when it has
+// none to draw or no cell can hold them.
+bool PlaceGlyph(TImageFont::Impl& impl, int style, uint32_t index, Glyph& glyph) {
+    GlyphAtlas& atlas = Atlas();
+    if (glyph.rendered && (glyph.width <= 0 || glyph.height <= 0)) return false;
+    if (atlas.Holds(glyph.cell, glyph.owner)) {
+        atlas.Touch(glyph.cell);
+        return true;
+    }
+    glyph.own.reset();
+    FT_GlyphSlot slot = LoadGlyph(impl.face, style, index, true);
+    glyph.rendered = true;
+    if (!slot) {
+        glyph.width = glyph.height = 0;
+        return false;
+    }
+    const FT_Bitmap& bitmap = slot->bitmap;
+    const int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
-    const FT_Bitmap& bitmap = slot->bitmap;
-    int w = static_cast<int>(bitmap.width), h = static_cast<int>(bitmap.rows);
-    if (w <= 0 || h <= 0) return glyph;
-    int pageIndex = 0, cx = 0, cy = 0;
-    if (!PlaceCell(impl, smooth, w + 2, h + 2, pageIndex, cx, cy)) return glyph;
-    AtlasPage& page = impl.pages[pageIndex];
+    glyph.width = std::max(w, 0);
+    glyph.height = std::max(h, 0);
+    if (w <= 0 || h <= 0) return false;
+    bool fresh = false;
+    glyph.cell = atlas.Place(w + 2, h + 2, (style & SMOOTHFONT) != 0, glyph.owner, fresh);
+    if (glyph.cell < 0) return false;
+    const Cell& cell = atlas.CellOf(glyph.cell);
+    const int cx = cell.x, cy = atlas.ShelfY(cell);
+    AtlasPage& page = atlas.Page(cell.page);
     TPixmap& pixmap = *page.pixmap;
     // White pixels whose alpha is the coverage, inside a frame repeating the edge pixels.
     for (int y = 0; y < h + 2; ++y) {
@@ -193,23 +497,22 @@ Glyph& GetGlyph(TImageFont::Impl& impl, int style, char32_t c) {
             d[3] = static_cast<uint8_t>(Coverage(bitmap, std::clamp(x - 1, 0, w - 1), sy));
         }
     }
-    page.texture->AddedRect(cx, cy, w + 2, h + 2);
-    glyph.width = w;
-    glyph.height = h;
-    glyph.page = pageIndex;
-    glyph.atlasX = cx + 1;
-    glyph.atlasY = cy + 1;
-    return glyph;
+    // A cell given back held pixels that quads drawn already may read.
+    if (fresh) page.texture->AddedRect(cx, cy, w + 2, h + 2);
+    else page.texture->ChangedRect(cx, cy, w + 2, h + 2);
+    return true;
 }
 
 // Direct drawing: the glyph's pixels as a texture of their own.
-TGLTexture* OwnTexture(TImageFont::Impl& impl, int style, Glyph& glyph) {
+TGLTexture* OwnTexture(int style, Glyph& glyph) {
     if (!glyph.own) {
-        const TPixmap& page = *impl.pages[glyph.page].pixmap;
+        GlyphAtlas& atlas = Atlas();
+        const Cell& cell = atlas.CellOf(glyph.cell);
+        const TPixmap& page = *atlas.Page(cell.page).pixmap;
         auto pixmap = CreatePixmap(glyph.width, glyph.height);
         if (!pixmap) return nullptr;
         for (int y = 0; y < glyph.height; ++y)
-            std::copy_n(page.PixelPtr(glyph.atlasX, glyph.atlasY + y), static_cast<size_t>(glyph.width) * 4,
+            std::copy_n(page.PixelPtr(cell.x + 1, atlas.ShelfY(cell) + 1 + y), static_cast<size_t>(glyph.width) * 4,
                         pixmap->PixelPtr(0, y));
         glyph.own = std::make_shared<TGLTexture>(pixmap, (style & SMOOTHFONT) != 0, false, TTextureKind::Glyphs);
     }
@@ -283,8 +586,6 @@ TImageFontPtr LoadImageFont(const std::string& path, int size, int style) {
     font->style_ = style;
     font->ascend_ = static_cast<int>((metrics.ascender + 63) >> 6);
     font->height_ = font->ascend_ + static_cast<int>((-metrics.descender + 63) >> 6);
-    // Pages wide enough for a few dozen glyphs a shelf.
-    impl->pageWidth = std::min(std::clamp(NextPowerOfTwo((size + 4) * 16), 256, kMaxAtlasSide), AtlasLimit());
     font->impl_ = std::move(impl);
     return font;
 }
@@ -297,7 +598,7 @@ bool TGlyphDrawing::isBlank() const {
 
 TGlyphDrawing TImageFont::Drawing(char32_t c) {
     TGlyphDrawing drawing;
-    FT_GlyphSlot slot = RenderGlyph(impl_->face, style_, c);
+    FT_GlyphSlot slot = LoadGlyph(impl_->face, style_, GlyphIndex(impl_->face, c), true);
     if (!slot) return drawing;
     drawing.advance = static_cast<float>(slot->advance.x) / 64.0f;
     const FT_Bitmap& bitmap = slot->bitmap;
@@ -327,25 +628,34 @@ void TImageFont::Draw(const std::string& text, float x, float y) {
     float hx, hy;
     GetHandle(hx, hy);
     const bool direct = GLDirectDrawing();
+    // A glyph lies within a font size of its pen's place and the line: one wholly outside the
+    // view is not drawn (nor given a cell of the atlas).
+    const auto reach = static_cast<float>(size_);
     float pen = 0.0f;
     for (char32_t c : Utf8ToUtf32(text)) {
+        const uint32_t index = GlyphIndex(impl_->face, c);
         Glyph& glyph = GetGlyph(*impl_, style_, c);
-        if (glyph.page >= 0) {
-            float x0 = pen + static_cast<float>(glyph.left) - hx;
-            float y0 = static_cast<float>(ascend_ - glyph.top) - hy;
-            float x1 = x0 + static_cast<float>(glyph.width), y1 = y0 + static_cast<float>(glyph.height);
+        const float advance = glyph.advance;
+        if (!GLQuadOutsideView(pen - reach - hx, -reach - hy, pen + advance + reach - hx,
+                               static_cast<float>(height_) + reach - hy, x, y) &&
+            PlaceGlyph(*impl_, style_, index, glyph)) {
+            const float x0 = pen + static_cast<float>(glyph.left) - hx;
+            const float y0 = static_cast<float>(ascend_ - glyph.top) - hy;
+            const float x1 = x0 + static_cast<float>(glyph.width), y1 = y0 + static_cast<float>(glyph.height);
             if (direct) {
-                if (TGLTexture* own = OwnTexture(*impl_, style_, glyph))
+                if (TGLTexture* own = OwnTexture(style_, glyph))
                     GLDrawQuad(own, x0, y0, x1, y1, 0.0f, 0.0f, 1.0f, 1.0f, x, y);
             } else {
-                const AtlasPage& page = impl_->pages[glyph.page];
+                GlyphAtlas& atlas = Atlas();
+                const Cell& cell = atlas.CellOf(glyph.cell);
+                const AtlasPage& page = atlas.Page(cell.page);
                 const float w = static_cast<float>(page.pixmap->width), h = static_cast<float>(page.pixmap->height);
-                GLDrawQuad(page.texture.get(), x0, y0, x1, y1, static_cast<float>(glyph.atlasX) / w,
-                           static_cast<float>(glyph.atlasY) / h, static_cast<float>(glyph.atlasX + glyph.width) / w,
-                           static_cast<float>(glyph.atlasY + glyph.height) / h, x, y);
+                const float u = static_cast<float>(cell.x + 1), v = static_cast<float>(atlas.ShelfY(cell) + 1);
+                GLDrawQuad(page.texture.get(), x0, y0, x1, y1, u / w, v / h, (u + static_cast<float>(glyph.width)) / w,
+                           (v + static_cast<float>(glyph.height)) / h, x, y);
             }
         }
-        pen += glyph.advance;
+        pen += advance;
     }
 }
 
@@ -395,4 +705,19 @@ void ResetFonts() {
     gDefaultPath.clear();
 }
 
-void SetFontAtlasLimit(int side) { gAtlasLimit = std::max(side, 0); }
+void SetFontAtlasLimit(int side, int pages) {
+    Atlas().Clear();
+    gAtlasSide = std::max(side, 0);
+    gAtlasPages = std::max(pages, 0);
+}
+
+TGlyphAtlasUse GlyphAtlasUse() {
+    TGlyphAtlasUse use;
+    GlyphAtlas& atlas = Atlas();
+    use.pages = atlas.PageCount();
+    for (int i = 0; i < use.pages; ++i)
+        if (const TPixmapPtr& pixmap = atlas.Page(i).pixmap)
+            use.pixels += static_cast<int64_t>(pixmap->width) * pixmap->height;
+    use.cells = atlas.CellsHeld();
+    return use;
+}

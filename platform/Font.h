@@ -1,11 +1,14 @@
-// Image fonts: TrueType fonts rasterised by FreeType, each character the first time it is drawn
-// or measured, into the font's atlas (one texture holding every glyph of the font at its size,
-// grown taller and then paged when full, so a line of text is one run of the quad batch), drawn
-// under the global draw state.
+// Image fonts: TrueType fonts rasterised by FreeType, each glyph the first time it is drawn, into
+// the glyph atlas every font shares (a fixed number of textures of glyphs, so a line of text is
+// one run of the quad batch; the glyphs drawn least recently are given back when it is full),
+// drawn under the global draw state. Every character a font lacks is its missing-glyph box, one
+// glyph of the font.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/DataBudget.h"
 
 // Font styles.
 enum : int {
@@ -46,9 +49,18 @@ constexpr int kDefaultFontSize = 14;
 TImageFontPtr DefaultImageFont();
 // Forgets the default font and the current font (tests).
 void ResetFonts();
-// The largest side of an atlas page for fonts loaded from now on (tests, to reach paging with
-// few glyphs); 0 restores the default (4096, or less when the GL texture limit is lower).
-void SetFontAtlasLimit(int side);
+// The glyph atlas emptied, its pages from now on `side` pixels a side and at most `pages` of them
+// (tests, to reach paging and giving back with few glyphs); 0 restores the default
+// (kGlyphPageSide, or less when the GL texture limit is lower; kGlyphAtlasPages).
+void SetFontAtlasLimit(int side, int pages = 0);
+// What the glyph atlas holds: its pages, their pixels (each held twice: in memory and as its
+// texture) and the cells given to glyphs.
+struct TGlyphAtlasUse {
+    int pages = 0;
+    int64_t pixels = 0;
+    int cells = 0;
+};
+TGlyphAtlasUse GlyphAtlasUse();
 
 // How a font draws one character: the pen's advance, where its pixels lie from the pen and the
 // baseline, and the coverage of each (a byte a pixel, row by row). Two characters that draw
@@ -73,7 +85,8 @@ public:
     // Line height in pixels.
     int Height() const { return height_; }
     // The advance of one character (0 for control characters; a character missing from the
-    // font is drawn and measured as the font's missing-glyph box).
+    // font is drawn and measured as the font's missing-glyph box). Measuring draws nothing into
+    // the atlas.
     float CharAdvance(char32_t c);
     int Width(const std::string& text);
     void Draw(const std::string& text, float x, float y);

@@ -419,6 +419,12 @@ TGLTexture::~TGLTexture() {
     }
 }
 
+void TGLTexture::ChangedRect(int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    AddedRect(x, y, width, height);
+    dirtyRectRead_ = true;
+}
+
 void TGLTexture::AddedRect(int x, int y, int width, int height) {
     if (width <= 0 || height <= 0) return;
     if (dirtyRight_ <= dirtyLeft_) {
@@ -471,7 +477,7 @@ unsigned TGLTexture::Upload() {
     if (!EnsurePixels()) return 0;
 
     // Quads already batched were drawn with the texture as it was (added pixels they never read).
-    if (id_ != 0 && dirty_) {
+    if (id_ != 0 && (dirty_ || (rectDirty && dirtyRectRead_))) {
         GLFlushBatch();
         GLTextureChanging(this);
     }
@@ -525,5 +531,6 @@ unsigned TGLTexture::Upload() {
     uploadNumber_ = ++uploads;
     dirty_ = false;
     dirtyLeft_ = dirtyTop_ = dirtyRight_ = dirtyBottom_ = 0;
+    dirtyRectRead_ = false;
     return id_;
 }

@@ -57,6 +57,9 @@ public:
     // only that rectangle is sent at the next Prepare, and quads waiting in the batch need not
     // be drawn first.
     void AddedRect(int x, int y, int width, int height);
+    // Pixels that quads drawn so far may read were set (a glyph's cell given to another): only
+    // that rectangle is sent at the next Prepare, after the quads waiting are drawn.
+    void ChangedRect(int x, int y, int width, int height);
     // The pixmap; its size always, its pixels only while they are held (see SetSource).
     const std::shared_ptr<TPixmap>& Pixmap() const { return pixmap_; }
     // Pixels that can be had again (decoded once more from their file), as frame `frame` of the
@@ -123,8 +126,10 @@ private:
     unsigned char uniformColour_[4] = {0, 0, 0, 0};
     Block block_;
     bool sampledUnfiltered_ = false;  // the GL filters now set are the nearest texel's
-    // The changed rectangle waiting for upload (empty when dirtyRight_ <= dirtyLeft_).
+    // The changed rectangle waiting for upload (empty when dirtyRight_ <= dirtyLeft_), and whether
+    // quads drawn before may read it.
     int dirtyLeft_ = 0, dirtyTop_ = 0, dirtyRight_ = 0, dirtyBottom_ = 0;
+    bool dirtyRectRead_ = false;
     int uploadedWidth_ = 0, uploadedHeight_ = 0;
     unsigned id_ = 0;
     int generation_ = 0;
@@ -144,6 +149,9 @@ int GLContextGeneration();
 // Consecutive quads of one texture and one blend are drawn by one GL call.
 void GLDrawQuad(TGLTexture* texture, float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                 float x, float y);
+// True when the quad GLDrawQuad would draw from these corners lies wholly outside the viewport:
+// drawing it would change no pixel.
+bool GLQuadOutsideView(float x0, float y0, float x1, float y1, float x, float y);
 // Draws the quads waiting in the batch.
 void GLFlushBatch();
 // The pixels of this texture are about to be sent again: quads already drawn with the old ones

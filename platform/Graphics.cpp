@@ -339,6 +339,19 @@ void SetDirectDrawing(bool on) {
     gDirectDrawing = on;
 }
 
+bool GLQuadOutsideView(float x0, float y0, float x1, float y1, float x, float y) {
+    float px[4], py[4];
+    Transform(x0, y0, x, y, px[0], py[0]);
+    Transform(x1, y0, x, y, px[1], py[1]);
+    Transform(x1, y1, x, y, px[2], py[2]);
+    Transform(x0, y1, x, y, px[3], py[3]);
+    const float left = std::min({px[0], px[1], px[2], px[3]}), right = std::max({px[0], px[1], px[2], px[3]});
+    const float top = std::min({py[0], py[1], py[2], py[3]}), bottom = std::max({py[0], py[1], py[2], py[3]});
+    const auto viewX = static_cast<float>(gState.viewX), viewY = static_cast<float>(gState.viewY);
+    return right < viewX || bottom < viewY || left > viewX + static_cast<float>(std::max(gState.viewW, 0)) ||
+           top > viewY + static_cast<float>(std::max(gState.viewH, 0));
+}
+
 void GLFlushBatch() { gBatch.Flush(); }
 
 void GLTextureDeleting(unsigned id) {

@@ -46,6 +46,8 @@ protected:
         ResetImageSettings();
     }
     static std::string FontFile() { return testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf"; }
+    // Lines of text in a large font drawn directly and through the atlas as it is: alike.
+    void DrawAtlasScene(bool batched);
 };
 
 // How far two pictures of one size are apart: the largest difference of a colour channel, and
@@ -417,11 +419,20 @@ TEST_F(DrawBatchTest, LaterQuadsStayOnTopAcrossTexturesAndBlends) {
     EXPECT_EQ(testsupport::RgbAt(frame, 17, 35), (Rgb{0, 0, 200}));
 }
 
-// Many glyphs of a large font: the atlas grows and then takes new pages; every glyph, from
-// whichever page, draws as from a texture of its own, and a frame that adds glyphs between
-// draws of the same text keeps the text drawn before the atlas changed.
+// Many glyphs of a large font: the atlas grows and then takes new pages, or, kept to two small
+// pages, gives back the cells used least recently, again and again within the frame, or, kept to
+// one page smaller than a line's glyphs, within each text drawn; every glyph, from whichever page
+// and cell, draws as from a texture of its own, and a frame that adds glyphs between draws of the
+// same text keeps the text drawn before the atlas changed.
 TEST_F(DrawBatchTest, FontAtlasGrowsAndPagesAndDrawsEveryGlyphAsBefore) {
-    SetFontAtlasLimit(512);
+    for (const auto& [side, pages] : {std::pair{512, 0}, std::pair{256, 2}, std::pair{128, 1}}) {
+        SCOPED_TRACE(side);
+        SetFontAtlasLimit(side, pages);
+        DrawAtlasScene(side == 512);
+    }
+}
+
+void DrawBatchTest::DrawAtlasScene(bool batched) {
     auto font = LoadImageFont(FontFile(), 48, SMOOTHFONT);
     ASSERT_TRUE(font);
     std::string lines[8];
@@ -450,7 +461,9 @@ TEST_F(DrawBatchTest, FontAtlasGrowsAndPagesAndDrawsEveryGlyphAsBefore) {
     // Drawn again with the atlas complete: one call a run of text.
     const DrawStats stats = Count([&] { drawAll(); });
     EXPECT_TRUE(SamePicture(GrabPixmap(0, 0, 1366, 480), reference));
-    EXPECT_LE(stats.drawCalls, 16);
+    if (batched) {
+        EXPECT_LE(stats.drawCalls, 16);
+    }
 }
 
 }  // namespace

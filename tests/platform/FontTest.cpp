@@ -7,6 +7,7 @@
 #include "platform/Font.h"
 #include "platform/Graphics.h"
 #include "platform/Image.h"
+#include "platform/Strings.h"
 #include "support/Pixels.h"
 #include "support/TestSupport.h"
 
@@ -23,6 +24,7 @@ protected:
         Cls();
     }
     void TearDown() override {
+        SetFontAtlasLimit(0);
         ResetFonts();
         ResetDrawState();
     }
@@ -109,6 +111,10 @@ TEST_F(FontTest, LoadedFontsHaveTheirOwnSizeAndStyle) {
     EXPECT_FALSE(LitBox(40, 390, 200, 80).empty());
 }
 
+bool SamePixels(const TPixmapPtr& a, const TPixmapPtr& b) {
+    return a && b && a->width == b->width && a->height == b->height && a->pixels == b->pixels;
+}
+
 // The descriptors the process has open.
 int OpenDescriptors() {
     const auto fds = std::filesystem::directory_iterator("/proc/self/fd");
@@ -138,6 +144,59 @@ TEST_F(FontTest, AFontFileIsOpenedOnceForAllItsSizesAndReadAsItsGlyphsAreNeeded)
     }
     // Closed with the last font of it.
     EXPECT_EQ(OpenDescriptors(), before);
+}
+
+// The glyph atlas holds at most its pages, whatever is drawn: 10,000 distinct characters at the
+// largest size, every one drawn where it shows (most of them ones the font lacks, which all share
+// the missing-glyph box's one cell), and ordinary text drawn between them still draws as it drew
+// on an empty atlas. Measuring draws nothing into it.
+TEST_F(FontTest, TheGlyphAtlasStaysWithinItsPagesWhateverIsDrawn) {
+    SetFontAtlasLimit(0);
+    const std::string path = testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf";
+    auto big = LoadImageFont(path, kMaxFontSize, SMOOTHFONT);
+    auto small = LoadImageFont(path, 24, SMOOTHFONT);
+    ASSERT_TRUE(big && small);
+    const int64_t bound = int64_t(kGlyphAtlasPages) * kGlyphPageSide * kGlyphPageSide;
+    const auto drawOrdinary = [&] {
+        SetClsColor(0, 0, 0);
+        SetViewport(0, 0, GraphicsWidth(), GraphicsHeight());
+        Cls();
+        SetImageFont(small);
+        DrawText("Play Options Players Exit 0123456789 éàü", 20, 600);
+        return GrabPixmap(0, 590, 800, 60);
+    };
+    const TPixmapPtr reference = drawOrdinary();
+
+    // Measured only: no cell taken.
+    SetImageFont(big);
+    std::string all;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 1000; ++c) all += Utf32ToUtf8(std::u32string(1, c));
+    EXPECT_GT(TextWidth(all), 0);
+    const int cellsBefore = GlyphAtlasUse().cells;
+    // A thousand characters the font lacks: one cell for all.
+    DrawText(all.substr(0, 3 * 40), 0, 0);
+    EXPECT_EQ(GlyphAtlasUse().cells, cellsBefore + 1);
+
+    int drawn = 0, mostPages = 0;
+    int64_t mostPixels = 0;
+    for (char32_t c = 0x21; drawn < 10000; ++c) {
+        if (c >= 0x7F && c < 0xA0) continue;
+        if (c >= 0xD800 && c < 0xE000) continue;
+        SetImageFont(big);
+        DrawText(Utf32ToUtf8(std::u32string(1, c)), 100, 100);
+        ++drawn;
+        const TGlyphAtlasUse use = GlyphAtlasUse();
+        mostPages = std::max(mostPages, use.pages);
+        mostPixels = std::max(mostPixels, use.pixels);
+        if (drawn % 1000 == 0) {
+            EXPECT_TRUE(SamePixels(drawOrdinary(), reference)) << drawn;
+        }
+    }
+    EXPECT_LE(mostPages, kGlyphAtlasPages);
+    EXPECT_LE(mostPixels, bound);
+    EXPECT_EQ(mostPages, kGlyphAtlasPages);  // it did fill
+    EXPECT_LE(TextureMemory().glyphPixels, 4 * bound);
+    EXPECT_TRUE(SamePixels(drawOrdinary(), reference));
 }
 
 TEST_F(FontTest, MissingOrDamagedFontsGiveNothing) {
