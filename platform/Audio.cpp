@@ -69,6 +69,13 @@ struct SharedSound {
     TFileStamp stamp;
 };
 
+// A file refused for what its sound would cost, by ShareKey: its stamp then, and what all sounds
+// held once it was refused.
+struct RefusedSound {
+    TFileStamp stamp;
+    int64_t held = 0;
+};
+
 struct AudioState {
     bool open = false;
     bool failed = false;  // the last attempt to open failed; not retried until closed
@@ -82,9 +89,10 @@ struct AudioState {
     // The chunk a streamed sound's channel loops, its stream writing over it.
     std::vector<Uint8> silence;
     Mix_Chunk* silentChunk = nullptr;
-    std::unordered_set<const TSound*> sounds;             // every live sound, for AudioMemory
-    std::unordered_map<std::string, SharedSound> shared;  // by ShareKey
-    size_t pruneAt = 64;                                  // shared's size at which gone sounds are dropped
+    std::unordered_set<const TSound*> sounds;               // every live sound, for AudioMemory
+    std::unordered_map<std::string, SharedSound> shared;    // by ShareKey
+    size_t pruneAt = 64;                                    // shared's size at which gone sounds are dropped
+    std::unordered_map<std::string, RefusedSound> refused;  // by ShareKey
 };
 
 // Never destroyed: channel and sound objects held by other modules' globals may go after this
@@ -92,10 +100,6 @@ struct AudioState {
 AudioState& g_audio = *new AudioState;
 
 constexpr int kFirstChannelCount = 32;
-// The format the device is opened with, in which a sound's copy is counted against the budget
-// before it is made.
-constexpr int kDeviceHertz = 44100;
-constexpr int kDeviceChannels = 2;
 
 // The mixer is usable (SDL may have been shut down under it at exit).
 bool MixerUp() { return g_audio.open && SDL_WasInit(SDL_INIT_AUDIO) != 0; }
@@ -181,12 +185,6 @@ Mix_Chunk* SilentChunk() {
         g_audio.silentChunk = Mix_QuickLoad_RAW(g_audio.silence.data(), static_cast<Uint32>(g_audio.silence.size()));
     }
     return g_audio.silentChunk;
-}
-
-// What a sound's copy in the device's format is counted as: 16-bit stereo at 44.1 kHz.
-int64_t DeviceCopyBytes(int64_t frames, int64_t hertz) {
-    return (frames * kDeviceHertz / std::max<int64_t>(hertz, 1) + 1) * kDeviceChannels *
-           static_cast<int64_t>(sizeof(int16_t));
 }
 
 // The sample in the device's format (any thread: the format is copied in); empty when it
@@ -332,6 +330,24 @@ void Share(const std::string& key, const std::string& real, const TSoundPtr& sou
     g_audio.shared[key] = SharedSound{sound, real, stamp};
 }
 
+// A file refused for what its sound would cost is told once and read once: asked for again (under
+// another spelling, by another screen) while the file is as it was and nothing has been let go
+// since, it is refused again at once, without a line.
+bool RefusedBefore(const std::string& key, const std::string& real) {
+    if (key.empty()) return false;
+    const auto it = g_audio.refused.find(key);
+    if (it == g_audio.refused.end()) return false;
+    if (AudioHeld() >= it->second.held && FileStamp(real) == it->second.stamp) return true;
+    g_audio.refused.erase(it);
+    return false;
+}
+
+void RememberRefused(const std::string& key, const TFileStamp& stamp) {
+    if (key.empty()) return;
+    if (g_audio.refused.size() >= 4096) g_audio.refused.clear();  // (files refused anew say so again)
+    g_audio.refused[key] = RefusedSound{stamp, AudioHeld()};
+}
+
 // What a sound's file may hold.
 FileKind SoundFileKind(SoundKind kind) { return kind == SoundKind::Music ? FileKind::Music : FileKind::Sound; }
 
@@ -397,7 +413,8 @@ public:
     TFileStamp stamp;
     int generation = -1;  // the opening of the device the copy is made for; -1: none is made
     bool taken = false;
-    TSoundPtr sound;  // once taken
+    TSoundPtr sound;       // once taken
+    bool refused = false;  // once taken: refused for what it would cost (TakeSoundLoad)
 
     ~TSoundLoad() {
         if (job) TDecodeWorker::Shared().Withdraw(job);
@@ -411,9 +428,15 @@ TSoundLoadPtr LoadSoundAhead(const std::string& path, int flags, SoundKind kind)
     load->name = path;
     if (path.empty()) return load;  // nothing to decode: taken as null
     load->real = ReadableRealPath(path);
-    if (TSoundPtr shared = FindShared(ShareKey(load->real, flags, kind))) {
+    const std::string key = ShareKey(load->real, flags, kind);
+    if (TSoundPtr shared = FindShared(key)) {
         load->taken = true;
         load->sound = shared;
+        return load;
+    }
+    if (RefusedBefore(key, load->real)) {
+        load->taken = true;
+        load->refused = true;
         return load;
     }
     if (!LoadBytes(path, load->made->bytes, SoundFileKind(kind), &load->stamp)) return load;
@@ -438,7 +461,10 @@ bool SoundLoadDone(const TSoundLoadPtr& load) { return !load || !load->job || lo
 TSoundPtr TakeSoundLoad(const TSoundLoadPtr& load, bool* refused) {
     if (refused) *refused = false;
     if (!load) return nullptr;
-    if (load->taken) return load->sound;
+    if (load->taken) {
+        if (refused) *refused = load->refused;
+        return load->sound;
+    }
     // The worker, told to stop as the program quits, still ends the job it runs (it does not ask
     // whether to go on): it is done either way, unless it had not begun.
     if (load->job) TDecodeWorker::Shared().Finish(load->job);
@@ -450,7 +476,9 @@ TSoundPtr TakeSoundLoad(const TSoundLoadPtr& load, bool* refused) {
     if (!load->sound) {
         const int said = AudioRefusalsSaid();
         load->sound = MakeSound(load->made->data, load->flags, load->kind == SoundKind::Music, load->name);
-        if (refused) *refused = !load->sound && (load->made->refused || AudioRefusalsSaid() != said);
+        load->refused = !load->sound && (load->made->refused || AudioRefusalsSaid() != said);
+        if (refused) *refused = load->refused;
+        if (load->refused) RememberRefused(key, load->stamp);
         if (load->sound && !load->made->converted->empty()) {
             // Taken by its first cue as a copy made ahead.
             load->sound->ahead = load->job;
@@ -490,13 +518,20 @@ TSoundPtr LoadSound(const std::string& path, int flags, SoundKind kind, bool* re
     const std::string real = ReadableRealPath(path);
     const std::string key = ShareKey(real, flags, kind);
     if (TSoundPtr shared = FindShared(key)) return shared;
+    if (RefusedBefore(key, real)) {
+        if (refused) *refused = true;
+        return nullptr;
+    }
     std::string bytes;
     TFileStamp stamp;
     if (!LoadBytes(path, bytes, SoundFileKind(kind), &stamp)) return nullptr;
     const int said = AudioRefusalsSaid();
     TSoundPtr sound =
         MakeSound(ReadSound(std::move(bytes), kind, path, AudioMainKeepsGoing), flags, kind == SoundKind::Music, path);
-    if (refused) *refused = !sound && AudioRefusalsSaid() != said;
+    if (!sound && AudioRefusalsSaid() != said) {
+        if (refused) *refused = true;
+        RememberRefused(key, stamp);
+    }
     Share(key, real, sound, stamp);
     return sound;
 }

@@ -99,7 +99,11 @@ TSoundPtr LoadSound(const TAudioSamplePtr& sample, int flags);
 // while a sound of the same kind and looping made from a file lives, every path leading to that
 // file (its real path, found without regard to case, "." and ".." and links followed, where reads
 // may go) gives that sound, unless the file has changed since. `refused` (when given) tells
-// whether a sound not made was refused with a line of its own (its cap, the budget, memory).
+// whether a sound not made was refused with a line of its own (its cap, the budget, memory). A
+// file refused so is said once: asked for again under any spelling while it is as it was and no
+// sound has been let go since, it is refused at once, `refused` set, without reading it or a line.
+// An effect whose file claims its length is refused before it is decoded when its samples and its
+// copy for the device would not both fit in the budget.
 TSoundPtr LoadSound(const std::string& path, int flags, SoundKind kind = SoundKind::Effect, bool* refused = nullptr);
 // Length of the sound's sample in milliseconds (0 for null).
 int32_t SoundLengthMs(const TSoundPtr& sound);

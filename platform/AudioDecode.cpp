@@ -51,6 +51,12 @@ bool TAudioHold::Set(int64_t bytes) {
 
 int AudioRefusalsSaid() { return g_refusalsSaid; }
 
+int64_t DeviceCopyBytes(int64_t frames, int64_t hertz) {
+    constexpr int64_t kDeviceHertz = 44100, kDeviceChannels = 2;
+    return (frames * kDeviceHertz / std::max<int64_t>(hertz, 1) + 1) * kDeviceChannels *
+           static_cast<int64_t>(sizeof(int16_t));
+}
+
 void SayOverBudget(const std::string& name) {
     ++g_refusalsSaid;
     PrintErrorLine(
@@ -128,13 +134,25 @@ bool Reserve(TAudioSample& sample, size_t values) {
     return true;
 }
 
+// Room for the whole sound its header claims, `frames` of the sample's layout: its samples, and
+// for an effect the room its copy in the device's format will be counted for when the sound is
+// made, so that a sound that cannot be made is refused before it is decoded, not after.
+bool ReserveWhole(TAudioSample& sample, int64_t frames, bool copied) {
+    if (!Reserve(sample, static_cast<size_t>(frames) * static_cast<size_t>(sample.channels))) return false;
+    if (copied && AudioHeld() + DeviceCopyBytes(frames, sample.hertz) > kAudioBudget) {
+        sample.held.Set(0);
+        return false;
+    }
+    return true;
+}
+
 // The sample's storage cut to what it holds, and counted as that.
 void Fit(TAudioSample& sample) {
     sample.samples.shrink_to_fit();
     sample.held.Set(static_cast<int64_t>(sample.samples.capacity() * sizeof(int16_t)));
 }
 
-Outcome DecodeVorbis(const std::string& bytes, const TSoundCap& cap, TAudioSample& sample,
+Outcome DecodeVorbis(const std::string& bytes, const TSoundCap& cap, bool copied, TAudioSample& sample,
                      const TKeepGoing& keepGoing) {
     TMemoryReader reader{&bytes, 0};
     OggVorbis_File vf;
@@ -149,8 +167,7 @@ Outcome DecodeVorbis(const std::string& bytes, const TSoundCap& cap, TAudioSampl
     // The length the stream's last page claims: beyond the cap or the budget, nothing is decoded.
     const ogg_int64_t total = ov_pcm_total(&vf, -1);
     if (total > maxFrames) return Outcome::OverCap;
-    if (total > 0 && !Reserve(sample, static_cast<size_t>(total) * static_cast<size_t>(info->channels)))
-        return Outcome::OverBudget;
+    if (total > 0 && !ReserveWhole(sample, total, copied)) return Outcome::OverBudget;
     std::vector<int16_t>& values = sample.samples;
     const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
     char buf[8192];
@@ -230,7 +247,7 @@ WavHeader ReadWavHeader(const std::string& b) {
     return header;
 }
 
-Outcome DecodeWav(const std::string& bytes, const TSoundCap& cap, TAudioSample& sample) {
+Outcome DecodeWav(const std::string& bytes, const TSoundCap& cap, bool copied, TAudioSample& sample) {
     // Refused by its header before anything is decoded when it tells a length over the cap.
     const WavHeader header = ReadWavHeader(bytes);
     if (header.frames >= 0 && header.channels >= 1 && header.hertz >= 1 &&
@@ -254,7 +271,9 @@ Outcome DecodeWav(const std::string& bytes, const TSoundCap& cap, TAudioSample& 
     const size_t frameBytes = sizeof(int16_t) * spec.channels;
     const int64_t frames = static_cast<int64_t>(len) / std::max(SDL_AUDIO_BITSIZE(spec.format) / 8, 1) / spec.channels;
     if (frames > MaxFrames(cap, spec.freq, spec.channels)) return Outcome::OverCap;
-    if (!Reserve(sample, static_cast<size_t>(frames) * spec.channels)) return Outcome::OverBudget;
+    sample.channels = spec.channels;
+    sample.hertz = spec.freq;
+    if (!ReserveWhole(sample, frames, copied)) return Outcome::OverBudget;
     std::vector<Uint8> work(static_cast<size_t>(len) * static_cast<size_t>(std::max(cvt.len_mult, 1)));
     std::memcpy(work.data(), data, len);
     cvt.buf = work.data();
@@ -265,8 +284,6 @@ Outcome DecodeWav(const std::string& bytes, const TSoundCap& cap, TAudioSample& 
         outLen = cvt.len_cvt;
     }
     if (outLen <= 0) return Outcome::Undecodable;
-    sample.channels = spec.channels;
-    sample.hertz = spec.freq;
     sample.length = static_cast<int32_t>(std::min<int64_t>(static_cast<size_t>(outLen) / frameBytes, frames));
     if (sample.length == 0) return Outcome::Undecodable;
     sample.samples.resize(static_cast<size_t>(sample.length) * spec.channels);
@@ -289,14 +306,17 @@ void SayOverCap(const std::string& name, SoundKind kind) {
 TAudioSamplePtr DecodeSample(const std::string& bytes, SoundKind kind, const std::string& name,
                              const TKeepGoing& keepGoing) {
     const TSoundCap cap = MaxDecodedSound(kind);
+    // An effect is copied into the device's format when made; a music track streams or plays as it
+    // is.
+    const bool copied = kind == SoundKind::Effect;
     const std::string called = name.empty() ? "(in memory)" : name;
     try {
         auto sample = std::make_shared<TAudioSample>();
         Outcome outcome = Outcome::Undecodable;
         if (bytes.size() >= 4 && bytes.compare(0, 4, "OggS") == 0)
-            outcome = DecodeVorbis(bytes, cap, *sample, keepGoing);
+            outcome = DecodeVorbis(bytes, cap, copied, *sample, keepGoing);
         else if (bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WAVE") == 0)
-            outcome = keepGoing() ? DecodeWav(bytes, cap, *sample) : Outcome::GaveUp;
+            outcome = keepGoing() ? DecodeWav(bytes, cap, copied, *sample) : Outcome::GaveUp;
         if (outcome == Outcome::OverCap) SayOverCap(called, kind);
         if (outcome == Outcome::OverBudget) SayOverBudget(called);
         return outcome == Outcome::Done ? sample : nullptr;

@@ -47,6 +47,10 @@ using TOggFilePtr = std::shared_ptr<const TOggFile>;
 // budget of all sounds.
 TOggFilePtr OpenOggFile(std::string bytes, SoundKind kind, const std::string& name);
 
+// What an effect's copy in the sound device's format is counted as against the budget (at 16-bit
+// stereo 44.1 kHz, the format the device is opened with), whether the copy is made yet or not.
+int64_t DeviceCopyBytes(int64_t frames, int64_t hertz);
+
 // The line that refuses a sound for passing the budget of all sounds.
 void SayOverBudget(const std::string& name);
 // How many lines refusing a sound (its cap, the budget, memory) were said on the calling thread so

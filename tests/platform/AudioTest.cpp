@@ -551,6 +551,34 @@ TEST_F(AudioTest, AllSoundsTogetherStayWithinOneBudget) {
 
     kept.clear();
     tracks.clear();
+
+    // Room for an effect's samples but not for its copy for the device as well: refused as its
+    // stream is opened, before anything is decoded (the same bytes as music, which has no copy,
+    // decode), and said once: asked again under other spellings, now or ahead, it is refused at
+    // once without a line, until room is given back.
+    const int64_t samples = int64_t{5} * 48000 * 8 * 2;
+    rest.Set(0);
+    ASSERT_TRUE(rest.Set(AudioBudget() - AudioHeld() - samples - (each - samples) / 2));
+    EXPECT_TRUE(DecodeAudioSample(effect, SoundKind::Music, "as music"));
+    const std::string tight = dir.file("tight.ogg");
+    testsupport::WriteFileBytes(tight, effect);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(DecodeAudioSample(effect, SoundKind::Effect, "in memory"));
+    for (const std::string& spelling : {tight, dir.file("./tight.ogg"), dir.file("TIGHT.OGG")}) {
+        SCOPED_TRACE(spelling);
+        bool wasRefused = false;
+        EXPECT_FALSE(LoadSound(spelling, 0, SoundKind::Effect, &wasRefused));
+        EXPECT_TRUE(wasRefused);
+        wasRefused = false;
+        EXPECT_FALSE(TakeSoundLoad(LoadSoundAhead(spelling, 0, SoundKind::Effect), &wasRefused));
+        EXPECT_TRUE(wasRefused);
+    }
+    said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+    EXPECT_NE(said.find("The sound '" + tight + "' needs more than"), std::string::npos) << said;
+    ASSERT_TRUE(rest.Set(rest.bytes() - (each - samples)));
+    EXPECT_TRUE(LoadSound(dir.file("./tight.ogg"), 0));
+
     rest.Set(0);
     EXPECT_EQ(AudioHeld(), start);
     EXPECT_TRUE(LoadSound(refused, 0));

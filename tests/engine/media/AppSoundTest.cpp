@@ -194,12 +194,14 @@ TEST_F(AppSoundTest, CopiesOfPausedOrMutedSoundsStartCleanly) {
 // told in the one line of the audio layer, which names the limit; a missing file in the sound's
 // own warning. Loaded at once or ahead, the same.
 TEST_F(AppSoundTest, ASoundRefusedForItsCostIsToldInOneLine) {
+    // (A file of its own for each way: a file refused once is not read again.)
     testsupport::WriteFileBytes(bDir + "Sound/sfx/long.wav", soundtest::MakeWav(11 * 22050));
+    testsupport::WriteFileBytes(bDir + "Sound/sfx/ahead/long.wav", soundtest::MakeWav(11 * 22050));
     for (const bool ahead : {false, true}) {
         SCOPED_TRACE(ahead ? "loaded ahead" : "loaded at once");
         for (const char* name : {"long.wav", "none.wav"}) {
             auto s = std::make_shared<TAppSound>();
-            s->url = bDir + "Sound/sfx/" + name;
+            s->url = bDir + "Sound/sfx/" + (ahead ? "ahead/" : "") + name;
             testing::internal::CaptureStdout();
             testing::internal::CaptureStderr();
             if (ahead) s->LoadAhead();
