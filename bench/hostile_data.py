@@ -1,16 +1,16 @@
 #!/usr/bin/env python3
 """Hostile data folders as a whole: copies of data/ whose files each keep their own limit but
 together cost far more than their bytes (many sounds, long texts, large pictures, a block file of
-braces). Each folder is run beside the unchanged one, in turns, in the same run, and measured
-against it:
+braces, glyphs at the largest size, every budget of the data nearly full at once). Each folder is
+run beside the unchanged one, in turns, in the same run, and measured against it:
 
 - the peak resident memory when the main menu comes, as a ratio (goal: at most 1.5);
-- the time from the start to the main menu, as a ratio (goal: at most 2);
+- the time from the start to the main menu, as a ratio (goal: at most 1.2);
 - the time a quit takes: in another start of the same folder, SIGTERM sent while it is being
-  loaded, in seconds (goal: at most 0.5 s; the unchanged folder's printed beside). A folder whose
-  start peaked past 1.25 times the unchanged one's gets it as its resident memory passes the
-  middle of that climb (the hostile part being decoded); any other at half the time the turn's
-  start took to the menu;
+  loaded, in seconds (goal: at most 0.5 s more than the unchanged folder's, printed beside). A
+  folder whose start peaked past 1.25 times the unchanged one's gets it as its resident memory
+  passes the middle of that climb (the hostile part being decoded); any other at half the time the
+  turn's start took to the menu;
 - the lines the game printed, and of them the refusals (a line naming one of the case's own files):
   the goal is a line for each refusal, a file named at most once, and no other line.
 
@@ -19,9 +19,12 @@ against it:
 TURNS (default 3) runs of each folder and of the unchanged one, interleaved; the figures are their
 medians. CASE picks cases by a word of their names ("effects", "png"...); all run when none is
 given. A run that does not reach the main menu within LIMIT_S seconds (times the machine's time
-scale, QUILTORA_TEST_TIME_SCALE) is killed and reported. The exit status is 1 only when a run
-crashed or never reached the menu, or the unchanged folder's run printed a line or ended on a
-blank frame (what bench/gamerun.py refuses a run for); a goal not met is reported, not failed on.
+scale, QUILTORA_TEST_TIME_SCALE) is killed and reported. Every run's last frame is checked: the exit
+status is 1 when a run crashed, never reached the menu or ended on a blank frame, or the unchanged
+folder's run printed a line (what bench/gamerun.py refuses a run for). A case that refused a file
+the main menu needs (its screen, its classes, its fonts: MENU_NEEDS) has no menu to see and is
+judged by its lines alone, not by its time or its last frame. A goal not met is reported, not
+failed on. The budgets "every budget nearly full" fills are read from platform/DataBudget.h.
 Needs build/bench/ogg_silence (make build); standard library otherwise.
 
 Why half the time to the menu: a hostile part's extra time is one stretch of the start, so when it
@@ -41,15 +44,20 @@ import tempfile
 import time
 import zlib
 
-from gamerun import DATA, EXE, data_copy, help_asked, refusal, time_scale
+from gamerun import BLANK, DATA, EXE, data_copy, help_asked, refusal, time_scale
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OGG_SILENCE = os.path.join(ROOT, "build", "bench", "ogg_silence")
 MENU = os.path.join("Screens", "MainMenu", "MainMenu.AppScreen")
 PANEL = os.path.join("Screens", "MainMenu", "Panel.png")
+MAIN_MENU_TEXT = os.path.join("Local", "en", "MainMenu.txt")
+CLASSES = os.path.join("App", "Data", "Classes.dat")
+# The pictures loaded outside any screen: the particles' and the arrow cursor's.
+PARTICLES = [os.path.join("Particles", name + ".png") for name in ("Dot", "Petal", "Star")]
+CURSOR = os.path.join("App", "Cursors", "Arrow.png")
 LIMIT_S = 120
 # The goals: peak and menu time as ratios to the unchanged folder, a quit in seconds.
-PEAK_GOAL, MENU_GOAL, QUIT_GOAL = 1.5, 2.0, 0.5
+PEAK_GOAL, MENU_GOAL, QUIT_GOAL = 1.5, 1.2, 0.5
 # The effect: 5.4 seconds in eight channels at 48 kHz, 4,147,200 bytes of samples (just under an
 # effect's cap); the track: four minutes in stereo at 48 kHz, 46,080,000 (a music track's cap).
 EFFECT = (5.4, 48000, 8)
@@ -67,6 +75,20 @@ TEXTS = [os.path.join("Local", "en", name + ".txt") for name in (
 TEXTS.append(os.path.join("Screens", "MainMenu", "buttonsatlas.txt"))
 MORE_LINES = 262000
 MORE_ENTRIES = 120000
+# What the shipped data takes of each budget at most (platform/DataBudget.h's account): every text
+# and block file's lines and bytes, every block file's blocks and entries and values, the sounds of
+# the main menu, the main menu's pictures, the pictures outside a screen.
+SHIPPED_TEXT_LINES, SHIPPED_TEXT_BYTES = 35500, 830000
+SHIPPED_BLOCK_NODES, SHIPPED_BLOCK_VALUES = 26000, 66000
+SHIPPED_SOUND_BYTES = 1900000
+SHIPPED_MENU_PIXELS, SHIPPED_LOOSE_PIXELS = 1049088, 200000
+# The files "every budget nearly full" fills: texts and block files read before the main menu.
+TEXTS_FILLED = [os.path.join("Local", "en", name + ".txt") for name in ("Stages", "Kingdom")]
+BLOCKS_FILLED = ["Awards.txt", os.path.join("Sound", "Tracks.txt")]
+# A refusal of one of these leaves no main menu to see: the case is judged by its lines alone.
+MENU_NEEDS = ["MainMenu.AppScreen", "LoadingScreen.AppScreen", "Classes.dat", "Fonts.dat"]
+# The effect of "every budget nearly full": 3.6 seconds in eight channels at 48 kHz.
+FULL_EFFECT = (3.6, 48000, 8)
 
 
 # --- Building the folders -------------------------------------------------------------------------
@@ -204,6 +226,109 @@ def panel_bmp_folder(dst, width, height):
     return folder
 
 
+def cjk_buttons_folder(dst):
+    """data/ with the main menu's four button texts as 1,000 distinct CJK code points each (UTF-8
+    with its mark), drawn in the button's class at the largest font size."""
+    with open(os.path.join(DATA, MAIN_MENU_TEXT), "rb") as f:
+        lines = f.read().decode("latin-1").split("\n")
+    for n in range(4):
+        lines[1 + n] = "".join(chr(0x4E00 + 1000 * n + k) for k in range(1000))
+    folder = data_copy(dst)
+    replace_file(folder, MAIN_MENU_TEXT, b"\xef\xbb\xbf" + "\n".join(lines).encode("utf-8"))
+    replace_file(folder, CLASSES, button_font_classes(256))
+    return folder
+
+
+def long_lines_folder(dst, paths, lines, width):
+    """data/ with each of paths given `lines` more lines of `width` characters."""
+    return appended_folder(dst, paths, (b"x" * width + b"\n") * lines)
+
+
+def block_value_folder(dst, paths, length):
+    """data/ with each of paths given one more entry whose value is a quoted text of `length`
+    characters."""
+    return appended_folder(dst, paths, b'Hostile = "' + b"x" * length + b'"\n')
+
+
+def flat_pictures_folder(dst, paths, side):
+    """data/ with each of paths a side x side PNG of one colour (but for a stripe every 4096 rows)."""
+    folder = data_copy(dst)
+    for path in paths:
+        os.remove(os.path.join(folder, path))
+        png_file(os.path.join(folder, path), side, side, flat_rows(side, side), 9)
+    return folder
+
+
+def data_budgets():
+    """The budgets of the data (platform/DataBudget.h, the one place that lists them), by name."""
+    with open(os.path.join(ROOT, "platform", "DataBudget.h"), encoding="utf-8") as f:
+        text = f.read()
+    found = {"KiB": 1 << 10, "MiB": 1 << 20}
+    for name, expression in re.findall(r"^constexpr (?:int64_t|int) (k\w+) = ([^;{]+);", text, re.M):
+        expression = re.sub(r"(?:int64_t|databudget::)", "", expression)
+        found[name] = int(eval(expression, {}, dict(found)))  # the header's own integer expressions
+    return found
+
+
+def full_budgets_folder(dst, silence):
+    """data/ with every budget of the data nearly full at once, no file refused (each filled up to
+    what is left of it less what all the shipped files take): sounds on the main menu, two texts
+    near the budgets of lines and bytes, two block files near those of blocks and entries and of
+    values, the main menu's panel a picture of noise near the budget of a screen's pictures, the
+    arrow cursor one of noise near the budget of pictures outside a screen, and the buttons'
+    texts in distinct letters at half the largest size, most of what the glyph atlas holds."""
+    b = data_budgets()
+    # Sounds: effects of `each` bytes of samples and their copy for the device (16-bit stereo at
+    # 44.1 kHz, counted when made).
+    seconds, hertz, channels = silence[1]
+    each = int(seconds * hertz) * channels * 2 + int(seconds * 44100) * 4
+    effects = ["Sound/sfx/full%d.ogg" % n for n in range((b["kMaxSoundBytes"] - SHIPPED_SOUND_BYTES) // each)]
+    folder = sounds_folder(dst, silence[0], effects, 0)
+    # Block files: entries of two values, and a line of values, in two files.
+    nodes = b["kMaxFolderBlockFileNodes"] - SHIPPED_BLOCK_NODES - 1000
+    values = b["kMaxFolderBlockFileValues"] - SHIPPED_BLOCK_VALUES - 1000
+    block = "Full{\n" + "".join("\te%d = 1, 2\n" % n for n in range(nodes // 2 - 2)) + "}\n"
+    line = "Values{\n\tv = " + ",".join(["1"] * max(values - nodes, 1)) + "\n}\n"
+    block_bytes = 2 * len(block) + len(line)
+    for path, tail in ((BLOCKS_FILLED[0], block + line), (BLOCKS_FILLED[1], block)):
+        with open(os.path.join(DATA, path), "rb") as f:
+            replace_file(folder, path, f.read() + tail.encode())
+    # Texts: lines of one length, as many as the lines and the bytes left allow, in two files.
+    lines = b["kMaxFolderTextLines"] - SHIPPED_TEXT_LINES - nodes - 1000
+    room = b["kMaxFolderTextBytes"] - SHIPPED_TEXT_BYTES - block_bytes - 64 * 1024
+    width = max(room // lines - 1, 1)
+    for path in TEXTS_FILLED:
+        with open(os.path.join(DATA, path), "rb") as f:
+            replace_file(folder, path, f.read() + (b"x" * width + b"\n") * (lines // len(TEXTS_FILLED)))
+    # Pictures: the panel and the cursor as noise (the panel's room less what the menu loads as it
+    # is entered).
+    side = int((b["kScreenPicturePixels"] - SHIPPED_MENU_PIXELS - 300000) ** 0.5)
+    os.remove(os.path.join(folder, PANEL))
+    png_file(os.path.join(folder, PANEL), side, side, noise_rows(side, side, 4), None)
+    side = int((b["kLoosePicturePixels"] - SHIPPED_LOOSE_PIXELS) ** 0.5) - 16
+    os.remove(os.path.join(folder, CURSOR))
+    png_file(os.path.join(folder, CURSOR), side, side, noise_rows(side, side, 4), None)
+    # The glyph atlas: eight distinct letters a button at half the largest size, some three
+    # quarters of the atlas.
+    with open(os.path.join(folder, MAIN_MENU_TEXT), "rb") as f:
+        texts = f.read().decode("latin-1").split("\n")
+    for n in range(4):
+        texts[1 + n] = "".join(chr(0x410 + 8 * n + k) for k in range(8))
+    replace_file(folder, MAIN_MENU_TEXT, b"\xef\xbb\xbf" + "\n".join(texts).encode("utf-8"))
+    replace_file(folder, CLASSES, button_font_classes(128))
+    return folder
+
+
+def button_font_classes(size):
+    """Classes.dat with the buttons' class in a font of that size."""
+    with open(os.path.join(DATA, CLASSES), encoding="latin-1") as f:
+        classes = f.read()
+    at = classes.index('id = "Button"')
+    font = classes.index("Font = ", at)
+    end = classes.index("\n", font)
+    return (classes[:font] + classes[font:end].rsplit(",", 1)[0] + ", %d" % size + classes[end:]).encode("latin-1")
+
+
 def block_files():
     """The block files a start reads before the main menu: the screens and pop-ups, the awards,
     the music tracks, the tiles' colours and the application's classes, emitters, fonts and
@@ -232,8 +357,10 @@ def cases(base):
         return (lambda dst: sounds_folder(dst, silence(*kind), urls, music),
                 sorted({os.path.basename(url) for url in urls}))
 
+    full = os.path.join(base, "full.ogg")
     effects = lambda count: ["Sound/sfx/h%d.ogg" % n for n in range(count)]
     blocks = block_files()
+    local = [p for p in TEXTS if p.startswith("Local")]
     entries = ("Hostile{\n" + "".join("\tentry%d = 1\n" % n for n in range(MORE_ENTRIES)) + "}\n").encode()
     table = [
         ("100 effects", *sounds(effects(100), (effect, EFFECT), 0)),
@@ -251,6 +378,16 @@ def cases(base):
         ("panel 4096x16384 flat PNG", lambda dst: panel_png_folder(dst, 4096, 16384, flat_rows(4096, 16384), 9),
          ["Panel.png"]),
         ("panel 8192x8192 BMP", lambda dst: panel_bmp_folder(dst, 8192, 8192), ["Panel.bmp"]),
+        ("CJK button texts at size 256", cjk_buttons_folder, ["MainMenu.txt", "Classes.dat"]),
+        ("%d texts 4000x4000 chars" % len(local), lambda dst: long_lines_folder(dst, local, 4000, 4000),
+         [os.path.basename(p) for p in local]),
+        ("%d block files one 16 MB value" % len(blocks), lambda dst: block_value_folder(dst, blocks, 16000000),
+         [os.path.basename(p) for p in blocks]),
+        ("particles 8192x8192", lambda dst: flat_pictures_folder(dst, PARTICLES, 8192),
+         [os.path.basename(p) for p in PARTICLES]),
+        ("cursor 8192x8192", lambda dst: flat_pictures_folder(dst, [CURSOR], 8192), [os.path.basename(CURSOR)]),
+        ("every budget nearly full",
+         lambda dst: full_budgets_folder(dst, (silence(full, FULL_EFFECT), FULL_EFFECT)), []),
     ]
     return table
 
@@ -283,6 +420,8 @@ class Start:
                 out, status = late.output or "", None
                 if isinstance(out, bytes):
                     out = out.decode("utf-8", "replace")
+        blank = re.search(r"^last-frame-commonest-colour (\S+)$", out, re.M)
+        self.blank = blank is None or float(blank.group(1)) >= BLANK
         peak = re.search(r"^memory peak-kb (\d+)", out, re.M)
         began = re.search(r"^timing main (\S+)", out, re.M)
         menu = re.search(r"^timing main-menu (\S+)", out, re.M)
@@ -381,8 +520,8 @@ def main(doc=__doc__, words=None):
     with tempfile.TemporaryDirectory(prefix="quiltora-hostile-data-") as base:
         table = [c for c in cases(base) if not picked or any(w in c[0].lower() for w in picked)]
         print("%s, %d turns, load %.1f %.1f %.1f" % ((exe, turns) + os.getloadavg()))
-        print("goals: peak <= %.1f x, menu <= %.1f x, quit <= %.1f s, a line for each refusal and no other"
-              % (PEAK_GOAL, MENU_GOAL, QUIT_GOAL))
+        print("goals: peak <= %.1f x, menu <= %.1f x, quit <= the unchanged folder's + %.1f s, a line for each "
+              "refusal and no other" % (PEAK_GOAL, MENU_GOAL, QUIT_GOAL))
         head = "%-30s %8s %6s %7s %6s %7s %7s %6s %8s  %s"
         print(head % ("case", "peak MB", "peak x", "menu s", "menu x", "quit s", "clean q", "lines", "refused",
                       "goals"))
@@ -402,20 +541,27 @@ def main(doc=__doc__, words=None):
                 at = hostile[-1].menu or late
                 hostile_quit.append(quit_seconds(exe, folder, at if climb else at / 2, climb))
             shutil.rmtree(folder)
+            refusals, other, twice = lines_verdict(hostile[0].lines, names)
+            # A case that refused a file the main menu needs is judged by its lines alone: it has
+            # no menu to see, and its time is the time to a blank window.
+            no_menu = any(named(line, MENU_NEEDS) for line in hostile[0].lines if named(line, names))
             wrong = [s.wrong for s in clean + hostile if s.wrong]
+            if not no_menu:
+                wrong += ["the last frame is blank: no main menu"] if any(s.blank for s in hostile) else []
             failed |= bool(wrong)
             peak, menu = median(s.peak for s in hostile), median(s.menu for s in hostile)
             clean_peak, clean_menu = median(s.peak for s in clean), median(s.menu for s in clean)
             peak_x = peak / clean_peak if peak and clean_peak else None
             menu_x = menu / clean_menu if menu and clean_menu else None
             quit_s, clean_q = median(hostile_quit), median(clean_quit)
-            refusals, other, twice = lines_verdict(hostile[0].lines, names)
-            # Judged as printed: the runs' spread is far wider than the rounding.
+            # Judged as printed: the runs' spread is far wider than the rounding. (A quit that found
+            # the start over, None, waited on nothing.)
+            quit_met = quit_s is None or round(quit_s - (clean_q or 0.0), 2) <= QUIT_GOAL
             missed = [goal for goal, met in (("peak", peak_x is not None and round(peak_x, 2) <= PEAK_GOAL),
-                                             ("menu", menu_x is not None and round(menu_x, 2) <= MENU_GOAL),
-                                             ("quit", quit_s is not None and round(quit_s, 2) <= QUIT_GOAL),
+                                             ("menu", no_menu or (menu_x is not None and round(menu_x, 2) <= MENU_GOAL)),
+                                             ("quit", quit_met),
                                              ("lines", other == 0 and not twice)) if not met]
-            verdict = "met" if not missed else "not met: " + ", ".join(missed)
+            verdict = ("met" if not missed else "not met: " + ", ".join(missed)) + (" (no menu)" if no_menu else "")
             print(head % (name, show(peak and peak / 1024.0, "%.0f"), show(peak_x, "%.2f"),
                           show(menu and menu / 1000.0, "%.1f"), show(menu_x, "%.2f"), show(quit_s, "%.2f"),
                           show(clean_q, "%.2f"), len(hostile[0].lines), refusals, verdict))
