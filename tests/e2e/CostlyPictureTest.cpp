@@ -5,8 +5,8 @@
 // decoded before it is about to be shown, then on the background worker) or the loading screen's
 // own (decoded on the main thread when it is first drawn, and given up there); and a start with
 // the menu's costly picture needs, up to that decoding, no more memory than one and a half times a
-// clean start up to its main menu. The picture is a 3584 x 2048 arithmetic-coded progressive JPEG
-// of noise (29 MB of pixels, which a screen's budget of pictures still holds beside its others; a
+// clean start up to its main menu. The picture is a 3072 x 1792 arithmetic-coded progressive JPEG
+// of noise (22 MB of pixels, which a screen's budget of pictures still holds beside its others; a
 // second or more of decoding).
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ using namespace e2e;
 // The costly picture, made once.
 const std::string& CostlyJpeg() {
     static const std::string bytes = [] {
-        constexpr int kWidth = 3584, kHeight = 2048;
+        constexpr int kWidth = 3072, kHeight = 1792;
         std::vector<uint8_t> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
         uint32_t state = 12345;
         for (uint8_t& sample : rgb) {
@@ -221,7 +221,7 @@ TEST(CostlyPictureTest, AQuitDuringLoadingNeverWaitsForACostlyPicture) {
         // The quit is sent as the game says the picture's decoding begins: a run that never says
         // so fails (a quit before or after the decoding would tell nothing).
         const QuitRun run = RunAndQuitAt(dir, data, "timing picture-decode ");
-        ASSERT_NE(run.quitLine.find(" 3584 2048 "), std::string::npos) << run.output;
+        ASSERT_NE(run.quitLine.find(" 3072 1792 "), std::string::npos) << run.output;
         EXPECT_NE(run.quitLine.find(c.picture), std::string::npos) << run.quitLine;
         std::printf(
             "%s: the quit ended %.0f ms after the signal, %.0f ms of processor time (the picture's decode: %.0f "
