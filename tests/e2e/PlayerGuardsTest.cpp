@@ -148,21 +148,23 @@ TEST_F(PlayerGuardsTest, ADataFolderThatFillsABudgetOfAllItsFilesLeavesThePlayer
         {"the lines of all text files",
          Measure::Lines,
          kMaxFolderTextLines,
-         kMaxTextLines,
+         kMaxDataTextLines,
          {"Local/en/MainMenu.txt", "Local/en/Stages.txt", "Local/en/Kingdom.txt", "Awards.txt"},
          "more than all text files together may have"},
         {"the blocks and entries of all block files",
          Measure::Nodes,
          kMaxFolderBlockFileNodes,
-         kMaxBlockFileNodes - 100,
+         std::min<int64_t>(kMaxBlockFileNodes, kMaxDataTextLines) - 100,  // an entry a line
          {"Awards.txt", "App/Data/EmitterPresets.dat"},
-         "holds more than is left of the 262144 blocks and entries all block files together may hold"},
+         "holds more than is left of the " + std::to_string(kMaxFolderBlockFileNodes) +
+             " blocks and entries all block files together may hold"},
         {"the values of all block files",
          Measure::Values,
          kMaxFolderBlockFileValues,
          kMaxBlockFileValues - 100,
          {"Awards.txt", "App/Data/EmitterPresets.dat"},
-         "holds more than is left of the 524288 values all block files together may hold"},
+         "holds more than is left of the " + std::to_string(kMaxFolderBlockFileValues) +
+             " values all block files together may hold"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.budget);
@@ -193,9 +195,10 @@ TEST_F(PlayerGuardsTest, ADataFolderThatFillsABudgetOfAllItsFilesLeavesThePlayer
         const std::string said = run.output + run.errors;
         // Full to the brim: the data read after the fillers is refused with nothing left.
         EXPECT_NE(said.find(c.refusal), std::string::npos) << said.substr(0, 3000);
-        EXPECT_NE(said.find("(" + std::string(c.measure == Measure::Lines ? "1048576, " : "") + std::to_string(c.most) +
-                            " of them read already)"),
-                  std::string::npos)
+        EXPECT_NE(
+            said.find("(" + std::string(c.measure == Measure::Lines ? std::to_string(kMaxFolderTextLines) + ", " : "") +
+                      std::to_string(c.most) + " of them read already)"),
+            std::string::npos)
             << said.substr(0, 3000);
         // Both players were read, from their own files.
         EXPECT_EQ(Count(run.output, "Loading Profile"), 2u) << run.output;
