@@ -24,6 +24,8 @@ constexpr size_t kMaxQueuedChars = 1024;
 // Presses and releases waiting for later frames beyond this many are all taken at once: a player
 // clicking faster than the frames come is not kept waiting ever longer.
 constexpr int kMaxWaitingButtons = 16;
+// The pointer's positions kept for one frame's trail (MouseTrail), the latest ones.
+constexpr size_t kMaxTrail = 1024;
 
 // An event of the frame being gathered, as the handlers take it (InputEvent is the script's line).
 struct FrameEvent {
@@ -50,6 +52,10 @@ struct InputState {
     std::array<bool, kButtonCount + 1> buttonPressedForFrame{};
     std::array<bool, kButtonCount + 1> buttonDown{};  // as reported, whatever FlushMouse forgot
     int mouseX = 0, mouseY = 0, mouseZ = 0;
+    // The positions the pointer's moves took since the frame began, and those of the frame
+    // before it began (MouseTrail).
+    std::vector<std::pair<int, int>> trailNow;
+    std::vector<std::pair<int, int>> trailForFrame;
     bool quit = false;
     bool focusLost = false;
     bool minimised = false;
@@ -61,6 +67,7 @@ struct InputState {
     bool framed = false;
     bool buttonChanged = false;                           // a press or a release was taken
     std::array<bool, kButtonCount + 1> movedWhileHeld{};  // the pointer moved with the button held
+    std::array<bool, kKeyCount> chordWhileHeld{};         // another key went down with this one held
     std::deque<FrameEvent> waiting;
     bool waitingReady = false;
 };
@@ -177,6 +184,10 @@ void HandleButton(int button, bool down) {
 }
 
 void HandleMotion(int x, int y) {
+    if (x != g.mouseX || y != g.mouseY) {
+        if (g.trailNow.size() >= kMaxTrail) g.trailNow.erase(g.trailNow.begin());
+        g.trailNow.emplace_back(x, y);
+    }
     g.mouseX = x;
     g.mouseY = y;
 }
@@ -189,19 +200,31 @@ void HandleWheel(int notches) { g.mouseZ += notches; }
 // would lose: a move after a press or a release it took (the frame sees the pointer where the
 // button went down or up), and a release after a move made with that button held (the frame sees
 // the pointer moved with the button still down, so a line dragged is built to where it was let go
-// before it is judged). That event and every later one wait for the next frame, which takes them
-// by the same rule: a press, moves and a release within one frame are seen as a press, a drag and
-// a release in three frames.
+// before it is judged), and a key's release after another key went down with it held (the frame
+// sees the chord whole: Command held, Q pressed, both let go at once quits). That event and every
+// later one wait for the next frame, which takes them by the same rule: a press, moves and a
+// release within one frame are seen as a press, a drag and a release in three frames.
 
 bool EndsFrame(const FrameEvent& e) {
     if (e.kind == FrameEvent::Motion) return g.buttonChanged && (e.a != g.mouseX || e.b != g.mouseY);
     if (e.kind == FrameEvent::Button && !e.down) return g.movedWhileHeld[static_cast<size_t>(e.a)];
+    if (e.kind == FrameEvent::Key && !e.down && e.a > 0 && e.a < kKeyCount)
+        return g.chordWhileHeld[static_cast<size_t>(e.a)];
     return false;
+}
+
+// A key going down marks every other key held as part of a chord.
+void MarkChord(int key) {
+    for (int k = 1; k < kKeyCount; ++k)
+        if (k != key && g.keyHeld[static_cast<size_t>(k)]) g.chordWhileHeld[static_cast<size_t>(k)] = true;
 }
 
 void Apply(const FrameEvent& e) {
     switch (e.kind) {
-        case FrameEvent::Key: HandleKey(e.a, e.down, e.b != 0); break;
+        case FrameEvent::Key:
+            if (e.down && e.b == 0) MarkChord(e.a);
+            HandleKey(e.a, e.down, e.b != 0);
+            break;
         case FrameEvent::Text:
             if (e.text.empty()) PushChar(e.a);
             else HandleText(e.text);
@@ -223,6 +246,7 @@ void Apply(const FrameEvent& e) {
 void StartFrameGathering() {
     g.buttonChanged = false;
     g.movedWhileHeld.fill(false);
+    g.chordWhileHeld.fill(false);
 }
 
 // Everything waiting taken at once, in order (the frames' rule set aside).
@@ -538,6 +562,8 @@ bool MouseDown(int button) {
 
 bool MousePhysicallyDown(int button) { return button >= 1 && button <= kButtonCount && g.buttonDown[button]; }
 
+const std::vector<std::pair<int, int>>& MouseTrail() { return g.trailForFrame; }
+
 int MouseX() { return g.mouseX; }
 int MouseY() { return g.mouseY; }
 int MouseZ() { return g.mouseZ; }
@@ -561,6 +587,8 @@ void BeginInputFrame() {
     g.keyPressedNow.fill(false);
     g.buttonPressedForFrame = g.buttonPressedNow;
     g.buttonPressedNow.fill(false);
+    g.trailForFrame = std::move(g.trailNow);
+    g.trailNow.clear();
     // The next frame gathers from here; what waits now was cut from this one, and goes to the next.
     g.framed = true;
     StartFrameGathering();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 union SDL_Event;
@@ -74,8 +75,11 @@ int VirtualKeyFromScancode(int scancode);
 // click or a touchpad's tap, a chord of keys sent at once (Command+Q), pressed and released
 // between two frames, is seen held for one frame, as a press that lasted a frame is.
 // A frame sees its events in the order they came and ends before one whose meaning it would lose:
-// a move after a press or a release it took, and a release after a move made with that button
-// held. That event and the later ones wait for the next frame, which takes them by the same rule.
+// a move after a press or a release it took, a release after a move made with that button held,
+// and a key's release after another key went down while it was held (Command held, then Q pressed,
+// let go and Command let go, all between two frames: the frame sees Command held with Q hit, as
+// when the chord lasts a frame). That event and the later ones wait for the next frame, which
+// takes them by the same rule.
 // So the frame in which a button is let go has seen every move that came before the release (a
 // line dragged is built to the tile under the pointer, then judged), and a press, moves and a
 // release all between two frames read as a press, a drag and a release over three frames, each
@@ -109,6 +113,10 @@ bool MouseDown(int button);
 // reads as down after FlushMouse, and held-back input does not hide it (reading it takes
 // nothing away). For waiting until the player has let go of every button.
 bool MousePhysicallyDown(int button);
+// The positions the pointer's moves went through for this frame (BeginInputFrame), in the order
+// they came, in window pixels; the last is the pointer's position. Empty when it did not move.
+// A quick drag moves the pointer far between two frames; what it passed over on the way is here.
+const std::vector<std::pair<int, int>>& MouseTrail();
 // Pointer position in window pixels, and the wheel position in notches since start
 // (rolling away from the player counts up).
 int MouseX();

@@ -2,7 +2,8 @@
 // a click on a slow frame), does on every screen what a click does: each case taps one button
 // with the press and the release in the same frame of the input script, and finds what that
 // button does done. A key chord sent at once (Command+Q, Command+F: every key pressed and let go
-// within one frame) does what the chord does.
+// within one frame, or the key pressed and let go with Command held from before) does what the
+// chord does.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -44,6 +45,15 @@ std::string Chord(int frame, int modifier, int key) {
     const std::string f = std::to_string(frame) + " ";
     return f + "keydown " + std::to_string(modifier) + "\n" + f + "keydown " + std::to_string(key) + "\n" + f +
            "keyup " + std::to_string(key) + "\n" + f + "keyup " + std::to_string(modifier) + "\n";
+}
+
+// The modifier held from a frame before, then the key pressed and both let go within one frame (X
+// delivers a quick Super+Q so: Super first, the rest at once).
+std::string HeldChord(int frame, int modifier, int key) {
+    const std::string f = std::to_string(frame + 1) + " ";
+    return std::to_string(frame) + " keydown " + std::to_string(modifier) + "\n" + f + "keydown " +
+           std::to_string(key) + "\n" + f + "keyup " + std::to_string(key) + "\n" + f + "keyup " +
+           std::to_string(modifier) + "\n";
 }
 
 // Counted from the main menu's first frame: the menu is shown, the continue pop-up up, the kingdom
@@ -95,6 +105,13 @@ TEST(QuickClickTest, ATapDoesWhatAClickDoesOnEveryScreen) {
         std::function<void(const Done&)> check;
     };
     const std::string toKingdom = Click(kMenu, kMenuPlay) + Click(kPopUp, kContinue);
+    // What the chords do: Command+Q ends the game, Command+F switches the full screen on.
+    const auto quit = [](const Done& d) { EXPECT_TRUE(d.EndedEarly()) << d.run.output; };
+    const auto fullScreen = [](const Done& d) {
+        const std::string settings =
+            testsupport::ReadFileBytes(d.dir.file("user/.Velkaro/Quiltora-2/Data/Settings.ini"));
+        EXPECT_NE(settings.find("FullScreen = 1"), std::string::npos) << settings;
+    };
     const Case cases[] = {
         {"the main menu's Play", "", Tap(kMenu, kMenuPlay) + Click(kPopUp, kContinue) + Click(kKingdom, kCard),
          kKingdom + 40, "", [](const Done& d) { EXPECT_EQ(d.Progress("Buildings::Object1"), "5"); }},
@@ -143,14 +160,11 @@ TEST(QuickClickTest, ATapDoesWhatAClickDoesOnEveryScreen) {
              // booked without Next).
              EXPECT_EQ(d.Progress("Data::KingdomTutorialScreenShowed"), "1");
          }},
-        {"Command+Q sent at once", "", Chord(kMenu, kCommand, kQ), kMenu + 40, "",
-         [](const Done& d) { EXPECT_TRUE(d.EndedEarly()) << d.run.output; }},
-        {"Command+F sent at once", "", Chord(kMenu, kCommand, kF), kMenu + 40, "",
-         [](const Done& d) {
-             const std::string settings =
-                 testsupport::ReadFileBytes(d.dir.file("user/.Velkaro/Quiltora-2/Data/Settings.ini"));
-             EXPECT_NE(settings.find("FullScreen = 1"), std::string::npos) << settings;
-         }},
+        {"Command+Q sent at once", "", Chord(kMenu, kCommand, kQ), kMenu + 40, "", quit},
+        {"Command+F sent at once", "", Chord(kMenu, kCommand, kF), kMenu + 40, "", fullScreen},
+        {"Command held, Q pressed and both let go at once", "", HeldChord(kMenu, kCommand, kQ), kMenu + 40, "", quit},
+        {"Command held, F pressed and both let go at once", "", HeldChord(kMenu, kCommand, kF), kMenu + 40, "",
+         fullScreen},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

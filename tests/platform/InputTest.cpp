@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "support/TestSupport.h"
@@ -253,6 +254,70 @@ TEST_F(InputTest, APressLetGoBeforeTheFrameReadsAsHeldForThatFrame) {
     EXPECT_FALSE(MouseDown(3));
     HoldBackInput(false);
     EXPECT_TRUE(MouseDown(3));
+}
+
+// A key let go after another key went down while it was held waits for the next frame, so that
+// a frame sees the chord whole: Command held from an earlier frame, Q pressed, then both let go
+// before the frame comes (X delivers a quick Super+Q so). A key let go with no other pressed
+// meanwhile is up in the very frame that comes.
+TEST_F(InputTest, AChordLetGoAtOnceIsSeenWholeForOneFrame) {
+    struct Case {
+        const char* what;
+        bool pressQ;
+        std::vector<bool> commandDown, qDown;  // frame by frame
+    };
+    const Case cases[] = {
+        {"Command+Q let go at once", true, {true, false}, {true, false}},
+        {"Command let go alone", false, {false, false}, {false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetInput();
+        InjectKeyDown(KEY_LSYS);
+        BeginInputFrame();
+        BeginInputFrame();
+        if (c.pressQ) {
+            InjectKeyDown(KEY_Q);
+            InjectKeyUp(KEY_Q);
+        }
+        InjectKeyUp(KEY_LSYS);
+        for (size_t f = 0; f < c.commandDown.size(); ++f) {
+            BeginInputFrame();
+            EXPECT_EQ(KeyDown(KEY_LSYS), c.commandDown[f]) << "frame " << f;
+            EXPECT_EQ(KeyDown(KEY_Q), c.qDown[f]) << "frame " << f;
+            EXPECT_EQ(KeyHit(KEY_Q), c.pressQ && f == 0 ? 1 : 0) << "frame " << f;
+        }
+    }
+}
+
+// The way the pointer went for a frame: every position its moves took, in order; a frame whose
+// moves wait (after a press) has them in the frame that takes them.
+TEST_F(InputTest, TheTrailListsTheFramesMovesInOrder) {
+    using Trail = std::vector<std::pair<int, int>>;
+    InjectMouseMove(10, 0);
+    BeginInputFrame();
+    EXPECT_EQ(MouseTrail(), (Trail{{10, 0}}));
+    InjectMouseMove(20, 5);
+    InjectMouseMove(20, 5);
+    InjectMouseMove(30, 6);
+    BeginInputFrame();
+    EXPECT_EQ(MouseTrail(), (Trail{{20, 5}, {30, 6}}));
+    BeginInputFrame();
+    EXPECT_TRUE(MouseTrail().empty());
+    // A press, then a flick: the press's frame, then the moves'.
+    InjectMouseButton(1, true);
+    InjectMouseMove(40, 6);
+    InjectMouseMove(90, 6);
+    InjectMouseButton(1, false);
+    BeginInputFrame();
+    EXPECT_TRUE(MouseTrail().empty());
+    EXPECT_TRUE(MouseDown(1));
+    BeginInputFrame();
+    EXPECT_EQ(MouseTrail(), (Trail{{40, 6}, {90, 6}}));
+    EXPECT_TRUE(MouseDown(1));
+    BeginInputFrame();
+    EXPECT_TRUE(MouseTrail().empty());
+    EXPECT_FALSE(MouseDown(1));
 }
 
 // A frame sees the pointer where each press and release of it happened, and a release only after
