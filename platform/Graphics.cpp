@@ -976,15 +976,13 @@ void SetVirtualResolution(float width, float height) {
 float VirtualResolutionWidth() { return gVirtualW; }
 float VirtualResolutionHeight() { return gVirtualH; }
 
-float VirtualMouseX() {
-    if (gWinW <= 0) return static_cast<float>(MouseX());
-    return static_cast<float>(MouseX()) * gVirtualW / static_cast<float>(gWinW);
-}
+float WindowToVirtualX(float x) { return gWinW <= 0 ? x : x * gVirtualW / static_cast<float>(gWinW); }
 
-float VirtualMouseY() {
-    if (gWinH <= 0) return static_cast<float>(MouseY());
-    return static_cast<float>(MouseY()) * gVirtualH / static_cast<float>(gWinH);
-}
+float WindowToVirtualY(float y) { return gWinH <= 0 ? y : y * gVirtualH / static_cast<float>(gWinH); }
+
+float VirtualMouseX() { return WindowToVirtualX(static_cast<float>(MouseX())); }
+
+float VirtualMouseY() { return WindowToVirtualY(static_cast<float>(MouseY())); }
 
 void MoveVirtualMouse(float x, float y) {
     float wx = x, wy = y;

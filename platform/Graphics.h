@@ -134,6 +134,9 @@ float VirtualResolutionHeight();
 // The pointer (platform/Input.h, window pixels) in virtual coordinates.
 float VirtualMouseX();
 float VirtualMouseY();
+// A point of the window, in window pixels (as the pointer's), in virtual coordinates.
+float WindowToVirtualX(float x);
+float WindowToVirtualY(float y);
 // Moves the pointer to a virtual position (the polled state follows at once).
 void MoveVirtualMouse(float x, float y);
 

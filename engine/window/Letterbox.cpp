@@ -114,6 +114,9 @@ void GetAspectViewport(int& x, int& y, int& width, int& height) {
 float AspectMouseX() { return VirtualMouseX() - AspectOffsetX; }
 float AspectMouseY() { return VirtualMouseY() - AspectOffsetY; }
 
+float AspectWindowX(float x) { return WindowToVirtualX(x) - AspectOffsetX; }
+float AspectWindowY(float y) { return WindowToVirtualY(y) - AspectOffsetY; }
+
 void MoveAspectMouse(float x, float y) { MoveVirtualMouse(x + AspectOffsetX, y + AspectOffsetY); }
 
 float AspectResolutionWidth() { return AspectWidth; }

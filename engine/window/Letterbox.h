@@ -39,6 +39,9 @@ void GetAspectViewport(int& x, int& y, int& width, int& height);
 // The pointer in logical coordinates; negative or beyond the logical size over a band.
 float AspectMouseX();
 float AspectMouseY();
+// A point of the window (window pixels, as the pointer's) in logical coordinates.
+float AspectWindowX(float x);
+float AspectWindowY(float y);
 void MoveAspectMouse(float x, float y);
 float AspectResolutionWidth();
 float AspectResolutionHeight();

@@ -28,6 +28,7 @@ float Mouse::vz = 0;
 float Mouse::lastX = 0;
 float Mouse::lastY = 0;
 float Mouse::lastZ = 0;
+std::vector<std::pair<int, int>> Mouse::Trail;
 int Mouse::LeftPressed = 0;
 int Mouse::RightPressed = 0;
 int Mouse::MidPressed = 0;
@@ -75,6 +76,15 @@ void Mouse::_UpdatePositions() {
     // Truncated toward zero: a logical -0.5 over the left band reads as 0.
     x = TruncToInt(AspectMouseX() - static_cast<float>(ScreenStepX));
     y = TruncToInt(AspectMouseY());
+    Trail.clear();
+    Trail.emplace_back(TruncToInt(lastX), TruncToInt(lastY));
+    for (const auto& [wx, wy] : MouseTrail()) {
+        const std::pair<int, int> at{
+            TruncToInt(AspectWindowX(static_cast<float>(wx)) - static_cast<float>(ScreenStepX)),
+            TruncToInt(AspectWindowY(static_cast<float>(wy)))};
+        if (at != Trail.back()) Trail.push_back(at);
+    }
+    if (Trail.back() != std::pair<int, int>{x, y}) Trail.emplace_back(x, y);
     z = static_cast<float>(MouseZ());
     vx = static_cast<float>(x) - lastX;
     vy = static_cast<float>(y) - lastY;
@@ -120,6 +130,7 @@ int Mouse::InPoint(int px, int py) {
 void Mouse::Reset() {
     x = y = 0;
     z = vx = vy = vz = lastX = lastY = lastZ = 0;
+    Trail.clear();
     LeftPressed = RightPressed = MidPressed = 0;
     LeftReleased = RightReleased = MidReleased = 0;
     LeftHolded = RightHolded = MidHolded = 0;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A global horizontal shift of the pointer; 0, and nothing in the game writes it.
@@ -55,6 +56,10 @@ public:
     static float vx, vy, vz;
     // x, y and z of the previous update.
     static float lastX, lastY, lastZ;
+    // The way the pointer went since the previous update, in logical coordinates: from where it
+    // was then (lastX, lastY) through every position its moves took, to where it is (x, y). A
+    // quick drag crosses many cells between two updates; this tells which.
+    static std::vector<std::pair<int, int>> Trail;
     // Presses since the previous update (normally 0 or 1).
     static int LeftPressed, RightPressed, MidPressed;
     // Releases since the previous update: with the button held, a release and a new press

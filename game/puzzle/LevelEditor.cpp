@@ -84,6 +84,7 @@ int MainGame_PACLogic::PAC_Editor_Update_ChangeTile() {
         TempOver = nullptr;
         CurrOver = nullptr;
         LastCurrOver = nullptr;
+        PassedOver = nullptr;
         if (HoldedList) HoldedList->clear();
         HoldedList = nullptr;
         if (CurrColorIndex >= level.Colors) CurrColorIndex = 0;

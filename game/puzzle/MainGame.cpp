@@ -183,6 +183,7 @@ int TMainGame::PrepareLevel() {
     GamePanel::Prepare();
     if (CurrLevel) CurrLevel->Center();
     CurrOver = nullptr;
+    PassedOver = nullptr;
     CurrPicked = nullptr;
     if (HoldedList) HoldedList->clear();
     HoldedList = nullptr;

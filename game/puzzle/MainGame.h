@@ -84,6 +84,10 @@ public:
     float dNumbersAlpha = 0;               // its target
     int HoldedMouseButton = 0;             // the button that started the held line: 1 left, 2 right
     std::shared_ptr<TPTile> LastCurrOver;  // CurrOver at the end of the previous control step
+    // With a line held and the pointer off the tiles: the tile of the current layer that the
+    // pointer's moves went over last since the previous frame (committed with the hover, taken by
+    // the next control step). A flick past the board's edge passes the tiles up to the edge.
+    std::shared_ptr<TPTile> PassedOver;
     // 1 from a cancelled line until every button is up: no line starts meanwhile.
     int WaitForButtonsUp = 0;
     int Editor_PickedColor = 0;  // the level editor's palette index (colour id - 1)
@@ -124,6 +128,12 @@ public:
     virtual int PAC_CreateHolded_Poziomo(const std::shared_ptr<TPTile>& anchor, int dx);
     virtual int PAC_CreateHolded_Pionowo(const std::shared_ptr<TPTile>& anchor, int dy);
     virtual int PAC_CreateHoldedList();
+    // The held line rebuilt from its anchor towards the tile `end` (PAC_CreateHoldedList: the
+    // hovered tile).
+    int PAC_CreateHoldedListTo(const std::shared_ptr<TPTile>& end);
+    // The tile of the current layer that the pointer's way since the previous frame (Mouse::Trail)
+    // went over last, or null when it went over none.
+    std::shared_ptr<TPTile> PAC_LastTilePassed() const;
     // Judges every covered tile of the held line at once (overlays 25 ms apart), or drops the
     // line over the waste corner.
     virtual int PAC_UseTool(int button);

@@ -5,8 +5,12 @@
 // button, or Space while a line is held, cancels it, and nothing starts again until every button
 // is up. A press and its release within one frame (a quick click, a touchpad's tap) read as held
 // for that frame (BeginInputFrame), so they make a one-tile line; a release and a new press within
-// one frame judge the line and start the next.
+// one frame judge the line and start the next. A drag that leaves the board within a frame builds
+// its line to the last tile the pointer's way went over (Mouse::Trail): a flick past the edge
+// reaches the edge, as the same way spread over frames does.
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "engine/window/Mouse.h"
 #include "game/levels/Level.h"
@@ -111,7 +115,61 @@ int MainGame_PACLogic::PAC_UpdateRowsAndColsAutoClear() {
 int MainGame_PACLogic::PAC_UpdateOver() {
     CurrOver = TempOver;
     CurrOverNumber = TempOverNum;
+    PassedOver = HoldedList && !HoldedList->empty() && !CurrOver ? PAC_LastTilePassed() : nullptr;
     return 0;
+}
+
+namespace {
+
+// How far along the segment from (x0, y0) to (x1, y1), 0 to 1, the segment last lies in the
+// rectangle [left, right] x [top, bottom] (edges inside); below 0 when it never does.
+double LastInRect(double x0, double y0, double x1, double y1, double left, double top, double right, double bottom) {
+    double in = 0.0, out = 1.0;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 - left, right - x0, y0 - top, bottom - y0};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) return -1.0;
+            continue;
+        }
+        const double r = q[i] / p[i];
+        if (p[i] < 0.0) in = std::max(in, r);
+        else out = std::min(out, r);
+        if (in > out) return -1.0;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<TPTile> MainGame_PACLogic::PAC_LastTilePassed() const {
+    if (!CurrPacLevel) return nullptr;
+    const TPACLevel& level = *CurrPacLevel;
+    const int c = CurrColorIndex;
+    if (c < 0 || c >= level.Colors) return nullptr;
+    const std::vector<std::pair<int, int>>& trail = Mouse::Trail;
+    // The last stretch of the way that went over a tile; on it, the tile it left last (the later
+    // tile in the hover's order where two share the edge it left by, as the hover takes it).
+    for (size_t i = trail.size(); i-- > 1;) {
+        const auto [x0, y0] = trail[i - 1];
+        const auto [x1, y1] = trail[i];
+        std::shared_ptr<TPTile> last;
+        double lastAt = -1.0;
+        for (int x = 0; x < level.Cols; ++x)
+            for (int y = 0; y < level.Rows; ++y) {
+                const auto& t = level.Tile(c, x, y);
+                if (!t) continue;
+                const double left = t->ox, top = t->oy;
+                const double at = LastInRect(x0, y0, x1, y1, left, top, left + t->ow, top + t->oh);
+                if (at >= 0.0 && at >= lastAt) {
+                    last = t;
+                    lastAt = at;
+                }
+            }
+        if (last) return last;
+    }
+    return nullptr;
 }
 
 int MainGame_PACLogic::MouseHoldedStart() {
@@ -138,6 +196,8 @@ int MainGame_PACLogic::PAC_UpdateControl() {
     // made with no line held (long before, or on another screen) is forgotten, not kept for the
     // next line.
     const bool space = KeyHit(KEY_SPACE) != 0;  // cancels the line held
+    // Taken by this step alone (a second step in the frame sees the line already reaching it).
+    const std::shared_ptr<TPTile> passed = std::exchange(PassedOver, nullptr);
     // After a cancel nothing starts until every button is up: a button pressed meanwhile would
     // start a line of its own, judged at its release.
     if (WaitForButtonsUp != 0) {
@@ -164,6 +224,10 @@ int MainGame_PACLogic::PAC_UpdateControl() {
             if (CurrOver && Mouse::Pressed(button) > 0) PAC_StartLine(button);
         } else if (LastCurrOver != CurrOver && CurrOver) {
             PAC_CreateHoldedList();
+        } else if (!CurrOver && passed) {
+            // Off the tiles now: the line reaches the last tile the pointer went over on its way
+            // out, as it does when the way out is spread over frames a tile at a time.
+            PAC_CreateHoldedListTo(passed);
         }
     } else if (CurrOver && MouseHoldedStart() == 1) {
         PAC_StartLine(HoldedMouseButton);
@@ -179,11 +243,13 @@ int MainGame_PACLogic::PAC_StartLine(int button) {
     return 0;
 }
 
-int MainGame_PACLogic::PAC_CreateHoldedList() {
-    if (!HoldedList || HoldedList->empty() || !CurrOver) return 0;
+int MainGame_PACLogic::PAC_CreateHoldedList() { return PAC_CreateHoldedListTo(CurrOver); }
+
+int MainGame_PACLogic::PAC_CreateHoldedListTo(const std::shared_ptr<TPTile>& end) {
+    if (!HoldedList || HoldedList->empty() || !end) return 0;
     const std::shared_ptr<TPTile> anchor = HoldedList->front();
-    const int dx = CurrOver->x - anchor->x;
-    const int dy = CurrOver->y - anchor->y;
+    const int dx = end->x - anchor->x;
+    const int dy = end->y - anchor->y;
     if (std::abs(dx) > std::abs(dy)) PAC_CreateHolded_Poziomo(anchor, dx);
     else PAC_CreateHolded_Pionowo(anchor, dy);
     return 0;

@@ -188,6 +188,63 @@ TEST(GamePlayTest, AQuickFlickJudgesTheWholeLineFromThePressedTileToTheReleasedO
     }
 }
 
+// A flick that overshoots the board: pressed on a tile, moved over the next one and on past the
+// board's edge, let go out there, all within one frame. The pointer went over every tile up to the
+// edge, so the line reaches it along its row or column, as when the same way is spread over frames.
+// Past each of the four edges, with either button: the left one uncovers the picture's cells, the
+// right one crosses cells, five of them wrongly (the sixth mistake would lose the level); a wrong
+// cross shows the bottom row's one picture cell, and that row crosses its last cell by itself
+// before the last flick gets there.
+TEST(GamePlayTest, AFlickPastEachEdgeOfTheBoardReachesThatEdge) {
+    auto level = LaidOutLevel(1);
+    ASSERT_TRUE(level);
+    struct Flick {
+        int x, y, dx, dy;  // the pressed tile, and the way: one step along a row or a column
+    };
+    struct Case {
+        const char* what;
+        int button;
+        Flick flicks[4];  // right, left, up, down
+        int judgedRight, mistakes;
+    };
+    const Case cases[] = {
+        {"left button", 1, {{1, 1, 1, 0}, {3, 2, -1, 0}, {3, 3, 0, -1}, {2, 1, 0, 1}}, 12, 0},
+        {"right button", 2, {{2, 0, 1, 0}, {3, 4, -1, 0}, {0, 3, 0, -1}, {4, 2, 0, 1}}, 8, 5},
+    };
+    const float g = GridSizeAt(level->Size);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string script;
+        std::vector<std::pair<int, int>> line;  // every cell the flicks reach
+        int f = kPlayFrame + 40;
+        for (const Flick& k : c.flicks) {
+            // The edge's tile along the way, and a point one and a half cells past it.
+            const int ex = k.dx > 0 ? level->Cols - 1 : k.dx < 0 ? 0 : k.x;
+            const int ey = k.dy > 0 ? level->Rows - 1 : k.dy < 0 ? 0 : k.y;
+            auto edge = level->Tile.At(0, ex, ey);
+            const std::string past = std::to_string(edge->DrawX + 1.5f * g * static_cast<float>(k.dx)) + " " +
+                                     std::to_string(edge->DrawY + 1.5f * g * static_cast<float>(k.dy));
+            const std::string at = std::to_string(f) + " ", button = std::to_string(c.button);
+            script += at + "move " + TilePoint(*level, k.x, k.y) + "\n" + at + "down " + button + "\n" + at + "move " +
+                      TilePoint(*level, k.x + k.dx, k.y + k.dy) + "\n" + at + "move " + past + "\n" + at + "up " +
+                      button + "\n";
+            for (int x = k.x, y = k.y;; x += k.dx, y += k.dy) {
+                line.emplace_back(x, y);
+                if (x == ex && y == ey) break;
+            }
+            f += 10;
+        }
+        testsupport::TempDir dir;
+        GameRun run = RunGame(dir, "--level 1" + FromMenu(f + 40) + Script(dir, script));
+        ASSERT_EQ(run.status, 0);
+        auto progress = LevelInProgress(dir);
+        ASSERT_TRUE(progress);
+        for (auto [x, y] : line) EXPECT_EQ(progress->Tile(0, x, y)->isCovered, 0) << x << "," << y;
+        EXPECT_EQ(c.button == 1 ? progress->TIlesUncovered : progress->TilesCrossed, c.judgedRight);
+        EXPECT_EQ(progress->Mistakes, c.mistakes);
+    }
+}
+
 TEST(GamePlayTest, LevelOnePlayedFromItsSolutionIsWonAndGoesToTheLevelSummary) {
     WinScript win;
     ASSERT_TRUE(win.level);

@@ -258,12 +258,18 @@ TEST_F(GameScreenTest, TheSecondButtonOrSpaceCancelsALineAndTheWasteCornerDropsI
     Frames(2);
     EXPECT_EQ(CoveredRow(*level, 1), "cccc");
 
-    // A line released over the corner above the row clues and left of the column clues.
+    // A line released over the corner above the row clues and left of the column clues, the
+    // pointer led there around the board (the way over no other tile keeps the line's shape).
     Hold(*level, 0, 1, 3, 1, 1);
     int left = 0, top = 0;
     auto corner = level->Tile(0, 0, 0);
     left = static_cast<int>(corner->DrawX - GridSizeHalfAt(level->Size));
     top = static_cast<int>(corner->DrawY - GridSizeHalfAt(level->Size));
+    const float right = level->Tile(0, 3, 1)->DrawX + GridSizeAt(level->Size);
+    MoveTo(right, level->Tile(0, 3, 1)->DrawY);
+    Frame();
+    MoveTo(right, static_cast<float>(top - 20));
+    Frame();
     MoveTo(static_cast<float>(left - 20), static_cast<float>(top - 20));
     Frame();
     EXPECT_EQ(Game->isWasteOver(), 1);
@@ -278,12 +284,51 @@ TEST_F(GameScreenTest, TheSecondButtonOrSpaceCancelsALineAndTheWasteCornerDropsI
 
     // A release off the board elsewhere judges the line.
     Hold(*level, 0, 1, 3, 1, 1);
-    MoveTo(static_cast<float>(left - 20), level->Tile(0, 0, 1)->DrawY);
+    MoveTo(right + 40, level->Tile(0, 0, 1)->DrawY);
     Frame();
     Up(1);
     Frame();
     EXPECT_EQ(CoveredRow(*level, 1), "----");
     EXPECT_EQ(level->Mistakes, 0);
+}
+
+// A flick that leaves the board within one frame: the line reaches the last tile the pointer went
+// over on its way out, the board's edge along the line, as the same way spread over frames does;
+// the way back across the board shortens it the same, and a way that stays off the board changes
+// nothing.
+TEST_F(GameScreenTest, AFlickOffTheBoardWithinAFrameReachesTheLastTileItWentOver) {
+    auto level = Play(MakeLevel({"111111", "111111", "111111", "111111"}));
+    UntilPlay();
+    const float g = GridSizeAt(level->Size);
+    auto at = [&](int x, int y) { return level->Tile(0, x, y); };
+    // Pressed on (1, 1), then over (2, 1) and out past the right edge in one frame.
+    MoveToCell(*level, 1, 1);
+    Frame();
+    Down(1);
+    Frame();
+    MoveToCell(*level, 2, 1);
+    MoveTo(at(5, 1)->DrawX + 2 * g, at(5, 1)->DrawY);
+    Frame();
+    ASSERT_TRUE(Game->HoldedList);
+    EXPECT_EQ(Game->HoldedList->size(), 5u);
+    EXPECT_EQ(Game->HoldedList->back(), at(5, 1));
+    // Round the board's top right corner: over no tile, the line stays.
+    MoveTo(at(5, 1)->DrawX + 2 * g, at(5, 0)->DrawY - 2 * g);
+    Frame();
+    EXPECT_EQ(Game->HoldedList->size(), 5u);
+    // Down through column 2 and out at the bottom: the last tile gone over is (2, 3), further down
+    // than across, so the line becomes the anchor's column down to the bottom edge.
+    MoveTo(at(2, 0)->DrawX, at(2, 0)->DrawY - 2 * g);
+    MoveTo(at(2, 3)->DrawX, at(2, 3)->DrawY + 2 * g);
+    Frame();
+    ASSERT_EQ(Game->HoldedList->size(), 3u);
+    EXPECT_EQ(Game->HoldedList->front(), at(1, 1));
+    EXPECT_EQ(Game->HoldedList->back(), at(1, 3));
+    Up(1);
+    Frames(2);
+    EXPECT_EQ(CoveredRow(*level, 1), "c-cccc");
+    EXPECT_EQ(CoveredRow(*level, 2), "c-cccc");
+    EXPECT_EQ(CoveredRow(*level, 3), "c-cccc");
 }
 
 // A Space pressed with no line held drops nothing, then or later: neither one pressed before the
