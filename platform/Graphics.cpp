@@ -757,8 +757,20 @@ void EndGraphics() {
 }
 
 bool GraphicsOpen() { return gWindow != nullptr; }
-int GraphicsWidth() { return gWidth; }
-int GraphicsHeight() { return gHeight; }
+int GraphicsWidth() { return gWinW > 0 ? gWinW : gWidth; }
+int GraphicsHeight() { return gWinH > 0 ? gWinH : gHeight; }
+
+void ForgetWindowPicture() {
+    gCache.Forget();
+    gFrames.Forget();
+}
+
+bool RefreshWindowSize() {
+    const int winW = gWinW, winH = gWinH, pixW = gPixW, pixH = gPixH;
+    RefreshSizes();
+    return winW != gWinW || winH != gWinH || pixW != gPixW || pixH != gPixH;
+}
+
 int GraphicsDepth() { return gDepth; }
 std::string GraphicsError() { return gError; }
 

@@ -38,8 +38,18 @@ bool Graphics(int width, int height, int depth = 0, int hertz = 60, int flags = 
 // Closes the window and the context (images and fonts are uploaded again when drawn next).
 void EndGraphics();
 bool GraphicsOpen();
+// The window's size: as opened, or as the window system made it since (a window manager's
+// resize), read at each Flip and at RefreshWindowSize.
 int GraphicsWidth();
 int GraphicsHeight();
+// Reads the window's size and its drawable's from the window system now; true when either changed
+// since they were last read. A loop that draws only when something changed asks this before
+// deciding, since it may not flip for a long while.
+bool RefreshWindowSize();
+// The window's picture taken as lost, as after an exposure: the frame being made is drawn whole
+// and shown whole. For a loop that draws rarely, after the window system changed the window under
+// it (its buffers may take the new size some frames late).
+void ForgetWindowPicture();
 // 0 for a window, the depth asked for a full screen.
 int GraphicsDepth();
 // Why the last Graphics call failed.

@@ -38,6 +38,8 @@ public:
     void Open(SDL_Window* sdlWindow, bool noDisplay, const FrameWindow& window);
     // The window's pixels or virtual size changed.
     void Resize(const FrameWindow& window);
+    // The frame kept is taken as lost: the next is sent whole.
+    void Forget() { kept_ = false; }
     // How many frames old the pixels about to be drawn on are (1: the frame just shown; 0: not
     // known).
     int BufferAge();

@@ -15,6 +15,9 @@ TAspectColor AspectBorderColor;
 
 namespace {
 
+// The window's size when the logical screen was last fitted to it.
+int gFittedW = 0, gFittedH = 0;
+
 int Trunc(float v) { return TruncToInt(v); }
 int Ceil(float v) { return TruncToInt(std::ceil(v)); }
 
@@ -37,6 +40,8 @@ void SetAspectResolution(float width, float height, int mode) {
     if (mode != 1) AspectMode = mode;
     AspectWidth = width;
     AspectHeight = height;
+    gFittedW = GraphicsWidth();
+    gFittedH = GraphicsHeight();
     if (AspectMode == 0) {
         AspectOffsetX = 0.0f;
         AspectOffsetY = 0.0f;
@@ -80,7 +85,16 @@ void SetAspectColor(int r, int g, int b) {
     AspectBorderColor.b = std::clamp(b, 0, 255);
 }
 
+bool AspectFollowWindow() {
+    RefreshWindowSize();
+    if (AspectWidth <= 0.0f || AspectHeight <= 0.0f) return false;
+    if (GraphicsWidth() == gFittedW && GraphicsHeight() == gFittedH) return false;
+    SetAspectResolution(AspectWidth, AspectHeight, 1);
+    return true;
+}
+
 void AspectCls() {
+    AspectFollowWindow();
     if (AspectMode & 1) {
         SetViewport(0, 0, Ceil(VirtualResolutionWidth()) + 1, Ceil(VirtualResolutionHeight()) + 1);
         ClsInBorderColor();
@@ -127,4 +141,5 @@ void ResetAspect() {
     AspectMode = 0;
     AspectOffsetX = AspectOffsetY = 0.0f;
     AspectBorderColor = TAspectColor{};
+    gFittedW = gFittedH = 0;
 }

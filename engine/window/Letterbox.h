@@ -27,8 +27,13 @@ extern TAspectColor AspectBorderColor;
 void SetAspectResolution(float width, float height, int mode);
 void SwitchAspectMode(int mode);
 void SetAspectColor(int r, int g, int b);
-// Clears the whole window for the next frame: with flag 1 the borders in the border colour and
-// the logical screen in the clear colour, else the whole viewport in the clear colour.
+// Fits the logical screen again when the window's size is no longer the one it was fitted to
+// (the window system resized the window): in the same mode, so a window of another shape keeps
+// the picture's shape with bands, as a full screen does. True when it fitted again.
+bool AspectFollowWindow();
+// Clears the whole window for the next frame (after AspectFollowWindow): with flag 1 the borders
+// in the border colour and the logical screen in the clear colour, else the whole viewport in the
+// clear colour.
 void AspectCls();
 void SetAspectOrigin(float x, float y);
 void GetAspectOrigin(float& x, float& y);

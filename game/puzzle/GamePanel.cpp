@@ -436,7 +436,9 @@ int GamePanel::UpdateScreenPosition() {
     const float h = static_cast<float>(GraphicsHeight());
     if (h <= 0.0f) return 0;
     const float s = h / 768.0f * 1024.0f;
-    const float m = (static_cast<float>(GraphicsWidth()) - s) / 2.0f * (1024.0f / s);
+    // The width of the strip beside the picture; none in a window narrower than the picture's
+    // shape (resized so by the window system: the strips are then above and below it).
+    const float m = std::max((static_cast<float>(GraphicsWidth()) - s) / 2.0f * (1024.0f / s), 0.0f);
     if (AppSettings::Stretched == 0) MainPanel->SetPosition(1024.0f + m, 0.0f);
     else if (AppSettings::Stretched == 1) MainPanel->SetPosition(1024.0f, 0.0f);
     // The board keeps clear of the card, which lies left of the panel's place.

@@ -45,15 +45,26 @@ void DrawPauseScreen() {
 int PauseGame() {
     AppSoundManager::Pause();
     // Each pass is a frame of its own (counted, with the harness's input applied). The still
-    // picture is drawn on the first and again only when the window lost it; the other frames
-    // draw nothing and only wait, paced like a drawn frame, so the pause costs next to nothing.
+    // picture is drawn on the first and again only when the window lost it or changed its size;
+    // the other frames draw nothing and only wait, paced like a drawn frame, so the pause costs
+    // next to nothing. A new size is drawn whole on a few frames running: the window system may
+    // hand over the buffer of the new size only after the first frames have gone out.
     bool drawn = false;
-    int drawnAt = 0;
+    int drawnAt = 0, drawnW = 0, drawnH = 0, settling = 0;
     do {
         if (Control::BeginOwnLoopFrame() != 0) break;
-        if (!drawn || WindowExposures() != drawnAt) {
+        AspectFollowWindow();  // (the window's size read now)
+        const bool resized = GraphicsWidth() != drawnW || GraphicsHeight() != drawnH;
+        if (drawn && resized) settling = PauseSettleFrames;
+        if (!drawn || settling > 0 || WindowExposures() != drawnAt) {
+            if (settling > 0) {
+                --settling;
+                ForgetWindowPicture();
+            }
             drawn = true;
             drawnAt = WindowExposures();
+            drawnW = GraphicsWidth();
+            drawnH = GraphicsHeight();
             DrawPauseScreen();
         } else {
             WaitFrame();

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/GameRun.h"
@@ -274,12 +275,13 @@ double Differing(const TPixmapPtr& a, const TPixmapPtr& b, int w, int h) {
     return double(differ) / (double(w) * h);
 }
 
-// The sun of the main menu (its fill, 255, 250, 226) in the top right of a 1366 x 768 frame: its
-// bounding box's width over its height (0 when none is there).
-double SunShape(const TPixmapPtr& frame) {
+// The sun of the main menu (its fill, 255, 250, 226) in the top right of a frame (from `left`, above
+// `bottom`; a 1366 x 768 frame's by default): its bounding box's width over its height (0 when
+// none is there).
+double SunShape(const TPixmapPtr& frame, int left = 960, int bottom = 300) {
     int x0 = frame->width, x1 = -1, y0 = frame->height, y1 = -1;
-    for (int y = 0; y < 300; ++y)
-        for (int x = 960; x < frame->width; ++x)
+    for (int y = 0; y < bottom; ++y)
+        for (int x = left; x < frame->width; ++x)
             if (Near(Rgb(frame, x, y), 0xFFFAE2u, 4)) {
                 x0 = std::min(x0, x), x1 = std::max(x1, x);
                 y0 = std::min(y0, y), y1 = std::max(y1, y);
@@ -406,6 +408,92 @@ TEST(RealWindowE2E, X11CopySubBufferShowsTheFrameAfterTheWindowSystemResizesTheW
         // still; a few pixels of its background move.)
         const TPixmapPtr& want = small ? last : grabs[0];
         EXPECT_LT(Differing(grabs[i], want, grabs[i]->width, grabs[i]->height), 0.02);
+    }
+}
+
+// The bounding box of a picture's white pixels (the pause's word): its centre and height, or a
+// height of 0 when there are none.
+struct WhiteBox {
+    double x = 0, y = 0;
+    int height = 0;
+};
+WhiteBox WhiteIn(const TPixmapPtr& p) {
+    int x0 = p->width, x1 = -1, y0 = p->height, y1 = -1;
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x)
+            if (Near(Rgb(p, x, y), 0xFFFFFFu, 40)) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {};
+    return {(x0 + x1) / 2.0, (y0 + y1) / 2.0, y1 - y0 + 1};
+}
+
+// On X11 with no window manager, the window resized by the window system to another shape keeps
+// the picture's shape, fitted with bands as a full screen is: at 800 x 600 the main menu's sun is
+// round (it was stretched to an oval). Then, back at full size, the focus is taken away, the game
+// pauses, and its "Paused" picture follows the window resized while paused: made smaller (1100 x
+// 620, which exposes nothing of the window) and back at 1366 x 768, the word is centred in the
+// window at that size's scale (the pause drew only when the window lost its picture, and that frame
+// went out at the old size: the old picture stayed, off centre and cut). On each frame path.
+TEST(RealWindowE2E, X11WindowResizedKeepsThePicturesShapeAndThePauseFollowsIt) {
+    for (const char* path : {"copy-sub-buffer", "kept-texture", "window-copy"}) {
+        SCOPED_TRACE(path);
+        testsupport::TempDir dir;
+        XServer x(dir);
+        ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
+        LiveGame game(
+            dir, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"},
+            std::string("--paced --frame-path ") + path + " --from-menu --menu-frames 100000 --frames 200000");
+        const std::string display = "DISPLAY=" + x.display() + " " + testsupport::Timeout(30);
+        const std::string id = Capture(display + "xdotool search --sync --name '^Quiltora$' 2>/dev/null | head -n 1");
+        ASSERT_FALSE(id.empty()) << game.Output();
+        const std::string window = id.substr(0, id.find('\n'));
+        auto xdotool = [&](const std::string& what) {
+            return std::system((display + "xdotool " + what + " >/dev/null 2>&1").c_str()) == 0;
+        };
+        int frame = 60;
+        ASSERT_TRUE(game.ReachFrame(frame)) << game.Output();
+        // Not paused, at 800 x 600.
+        ASSERT_TRUE(xdotool("windowsize --sync " + window + " 800 600"));
+        ASSERT_TRUE(game.ReachFrame(frame += 60)) << game.Output();
+        const TPixmapPtr menu = Grab(dir, x, window, "menu");
+        ASSERT_TRUE(menu);
+        ASSERT_EQ(menu->width, 800);
+        EXPECT_NEAR(SunShape(menu, 560, 250), 1.0, 0.05);
+        // Back at full size, the focus given to the window, then to the screen's root: the game
+        // pauses.
+        ASSERT_TRUE(xdotool("windowsize --sync " + window + " 1366 768"));
+        ASSERT_TRUE(game.ReachFrame(frame += 30)) << game.Output();
+        const std::string root = Capture(display + "xwininfo -root");
+        const size_t at = root.find("Window id: ");
+        ASSERT_NE(at, std::string::npos);
+        const std::string rootId = root.substr(at + 11, root.find(' ', at + 11) - at - 11);
+        ASSERT_TRUE(xdotool("windowfocus --sync " + window));
+        ASSERT_TRUE(game.ReachFrame(frame += 10)) << game.Output();
+        ASSERT_TRUE(xdotool("windowfocus " + rootId));
+        ASSERT_TRUE(game.ReachFrame(frame += 60)) << game.Output();
+        const WhiteBox before = WhiteIn(Grab(dir, x, window, "paused"));
+        ASSERT_GT(before.height, 0);
+        EXPECT_NEAR(before.x, 683, 8);
+        for (const auto& [w, h] : {std::pair{1100, 620}, std::pair{1366, 768}}) {
+            SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+            ASSERT_TRUE(xdotool("windowsize --sync " + window + " " + std::to_string(w) + " " + std::to_string(h)));
+            ASSERT_TRUE(game.ReachFrame(frame += 60)) << game.Output();
+            const TPixmapPtr paused = Grab(dir, x, window, "paused-" + std::to_string(w));
+            ASSERT_TRUE(paused);
+            ASSERT_EQ(paused->width, w);
+            ASSERT_EQ(paused->height, h);
+            // The word centred, at the scale of the height (the picture's 768 rows fill it).
+            const WhiteBox word = WhiteIn(paused);
+            EXPECT_NEAR(word.x, w / 2.0, 8);
+            EXPECT_NEAR(word.y, h / 2.0, 0.02 * h);
+            EXPECT_NEAR(word.height, before.height * h / 768.0, 3);
+            EXPECT_EQ(Rgb(paused, 5, 5), 0u);
+            EXPECT_EQ(Rgb(paused, w - 5, h - 5), 0u);
+        }
+        ASSERT_EQ(game.End(), 0) << game.Output();
+        EXPECT_NE(game.Output().find(std::string("frame-path ") + path), std::string::npos) << game.Output();
     }
 }
 

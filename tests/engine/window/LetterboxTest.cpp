@@ -1,5 +1,6 @@
 // The letterbox: its numbers for each window and fit mode, the mouse mapping, logical
 // viewports, and where logical drawing lands in real headless frames.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,6 +83,36 @@ TEST_F(AspectTest, ModeOneKeepsTheStoredModeAndSwitchRefits) {
     EXPECT_EQ(AspectMode, 0);
     EXPECT_FLOAT_EQ(VirtualResolutionWidth(), 800);
     EXPECT_FLOAT_EQ(AspectOffsetX, 0);
+}
+
+// The window resized by the window system: the next clear fits the logical screen to the new size
+// in the same mode, so a fitted picture keeps its shape (bands where the shapes differ) and a
+// stretched one stays stretched; a size that did not change fits nothing again.
+TEST_F(AspectTest, AWindowResizedByTheWindowSystemIsFittedAgainInItsMode) {
+    const struct {
+        int mode, w, h;
+        float vw, vh, offX, offY;
+    } cases[] = {
+        {2, 800, 600, 1024, 768, 0, 0},
+        {2, 1100, 620, 1100.0f * 768 / 620, 768, (1100.0f * 768 / 620 - 1024) / 2, 0},
+        {2, 1000, 1000, 1024, 1024, 0, 128},
+        {0, 1100, 620, 1024, 768, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " mode " << c.mode);
+        Open({1366, 768, false});
+        SetAspectResolution(1024, 768, c.mode);
+        EXPECT_FALSE(AspectFollowWindow());
+        SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), c.w, c.h);
+        AspectCls();
+        EXPECT_EQ(GraphicsWidth(), c.w);
+        EXPECT_EQ(AspectMode, c.mode);
+        EXPECT_NEAR(VirtualResolutionWidth(), c.vw, 0.01f);
+        EXPECT_NEAR(VirtualResolutionHeight(), c.vh, 0.01f);
+        EXPECT_NEAR(AspectOffsetX, c.offX, 0.01f);
+        EXPECT_NEAR(AspectOffsetY, c.offY, 0.01f);
+        EXPECT_FALSE(AspectFollowWindow());
+    }
 }
 
 TEST_F(AspectTest, MouseMapsBetweenWindowPixelsAndLogicalCoordinates) {

@@ -3,6 +3,8 @@
 // charges that load them again; played through whole frames with injected input.
 #include "game/puzzle/GameScreenHarness.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <set>
 #include <utility>
@@ -13,6 +15,7 @@
 #include "game/levels/BoardLayout.h"
 #include "game/levels/Numbers.h"
 #include "platform/Files.h"
+#include "platform/Graphics.h"
 #include "game/puzzle/FlyHints.h"
 #include "game/puzzle/FlyingStars.h"
 #include "support/CountingSound.h"
@@ -182,6 +185,20 @@ TEST_F(GamePanelTest, ThePanelStandsAtTheWindowsRightEdgeOrAtTheStretchedPicture
     GamePanel::UpdateScreenPosition();
     GamePanel::MainPanel->UpdateAllTheSettings();
     EXPECT_EQ(GamePanel::MainPanel->DrawX, 1024.0f);
+    // The window resized by the window system: at the right edge of a wider shape, at the
+    // picture's edge in a narrower one (its strips above and below).
+    AppSettings::Stretched = 0;
+    const std::pair<std::pair<int, int>, float> sizes[] = {{{1100, 620}, 1024.0f + (1100.0f * 768 / 620 - 1024) / 2},
+                                                           {{700, 700}, 1024.0f}};
+    for (const auto& [size, x] : sizes) {
+        SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), size.first, size.second);
+        RefreshWindowSize();
+        GamePanel::UpdateScreenPosition();
+        GamePanel::MainPanel->UpdateAllTheSettings();
+        EXPECT_NEAR(GamePanel::MainPanel->DrawX, x, 0.01f) << size.first << " x " << size.second;
+    }
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1366, 768);
+    RefreshWindowSize();
 }
 
 // Every board the game ships, in the wide window and in the 4:3 picture (where the panel stands

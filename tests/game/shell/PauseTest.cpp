@@ -27,6 +27,12 @@ protected:
         ResetInput();
         ResetPause();
     }
+    // The frame driver made anew, counting the frames the pause begins and those it shows.
+    void CountFrames(int& frames, int& shown) {
+        Control::Reset();
+        ControlHooks::Harness = std::make_shared<TFrameHarness>(
+            TFrameHarness{.frameStart = [&frames](int32_t) { ++frames; }, .beforeFlip = [&shown] { ++shown; }});
+    }
 };
 }  // namespace
 
@@ -61,10 +67,8 @@ TEST_F(PauseTest, DrawsAtLeastOneFrameAndWaitsForTheWindowToComeBack) {
 // The pause draws its still picture once and then only waits, frame after frame, until the
 // window comes back; a window that lost its picture (exposed again) gets it drawn once more.
 TEST_F(PauseTest, DrawsItsPictureOnceAndAgainOnlyWhenTheWindowLostIt) {
-    Control::Reset();
     int frames = 0, shown = 0;
-    ControlHooks::Harness = std::make_shared<TFrameHarness>(
-        TFrameHarness{.frameStart = [&](int32_t) { ++frames; }, .beforeFlip = [&] { ++shown; }});
+    CountFrames(frames, shown);
     InjectSuspended(true);
     int id = AddPollHook([&] {
         if (frames == 10) {
@@ -82,6 +86,36 @@ TEST_F(PauseTest, DrawsItsPictureOnceAndAgainOnlyWhenTheWindowLostIt) {
     EXPECT_EQ(WindowExposures(), before + 1);
     EXPECT_EQ(shown, 2) << "the first frame and the one after the exposure";
     Control::Reset();
+}
+
+// A window the window system gives another size, told or not (its event may come after the frame
+// that reads the size): the pause draws again at the new size, fitted to it, on that frame and on
+// a few after (the first may go out in a buffer of the old size), then only waits again.
+TEST_F(PauseTest, DrawsAgainWhenTheWindowsSizeChangesAndOnTheFrameAfter) {
+    for (const bool told : {true, false}) {
+        SCOPED_TRACE(told ? "with its event" : "without an event");
+        ASSERT_TRUE(Graphics(1024, 768, 0, 60, 0));
+        SetAspectResolution(1024, 768, 3);
+        int frames = 0, shown = 0;
+        CountFrames(frames, shown);
+        InjectSuspended(true);
+        int id = AddPollHook([&] {
+            if (frames == 10) {
+                SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1100, 620);
+                if (!told) SDL_FlushEvent(SDL_WINDOWEVENT);
+            }
+            if (frames == 20) InjectSuspended(false);
+        });
+        PauseGame();
+        RemovePollHook(id);
+        EXPECT_EQ(frames, 20);
+        EXPECT_EQ(shown, 1 + PauseSettleFrames) << "the first frame, the one that found the new size and those after";
+        // Fitted to 1100 x 620 with one scale: bands beside the 4:3 picture.
+        EXPECT_EQ(GraphicsWidth(), 1100);
+        EXPECT_NEAR(VirtualResolutionHeight(), 768.0f, 0.01f);
+        EXPECT_NEAR(VirtualResolutionWidth(), 1100.0f * 768.0f / 620.0f, 0.01f);
+        Control::Reset();
+    }
 }
 
 TEST_F(PauseTest, TheFrameLimitEndsAPauseThatNeverEnds) {
