@@ -66,8 +66,8 @@ const std::vector<OptionEntry>& Entries() {
     using H = HarnessOptions;
     using S = const std::string&;
     static const std::vector<OptionEntry> entries = {
-        {{"--data", "DIR", V::Folder, "the data folder (also --data=DIR)"}, nullptr},
-        {{"--user-dir", "DIR", V::Folder, "the per-user folder, made when missing (also --user-dir=DIR)"}, nullptr},
+        {{"--data", "DIR", V::Folder, "the data folder"}, nullptr},
+        {{"--user-dir", "DIR", V::Folder, "the per-user folder, made when missing"}, nullptr},
         {{"--frames", "N", V::Count, "end after N drawn frames, splash included, the normal way"},
          [](H& o, S v) { ReadNumber(v, 0, o.frames); }},
         {{"--menu-frames", "N", V::Count, "end N frames after the main menu came"},
@@ -115,7 +115,7 @@ const std::vector<OptionEntry>& Entries() {
         {{"--plant-frame-cost", "PERCENT", V::Count, nullptr},
          [](H& o, S v) { ReadNumber(v, 0, o.plantFrameCostPercent); }},
         {{"--switch-reference", nullptr, V::None, nullptr}, [](H& o, S) { o.switchReference = true; }},
-        {{"--help", nullptr, V::None, "print this and end"}, nullptr},
+        {{"--help", nullptr, V::None, "print this and end (also -h)"}, nullptr},
         {{"--version", nullptr, V::None, "print the version and end"}, nullptr},
     };
     return entries;
@@ -163,7 +163,9 @@ std::string ValueTakes(OptionValue kind) {
 }
 
 std::string UsageText() {
-    std::string text = "Usage: quiltora [OPTION]...\nQuiltora, a colour picture-logic puzzle. Options:\n";
+    std::string text =
+        "Usage: quiltora [OPTION]...\nQuiltora, a colour picture-logic puzzle. An option's value follows it, "
+        "or is joined to it by '=' (--level=3). Options:\n";
     for (const CommandLineOption& option : CommandLineOptions()) {
         if (!option.text) continue;
         std::string left = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : "");
@@ -180,26 +182,37 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (!line.error.empty()) break;
             continue;
         }
-        const std::string& arg = args[i];
+        // "--name=value" is the option and its value in one argument; "-h" is --help.
+        std::string arg = args[i] == "-h" ? std::string("--help") : args[i];
+        const size_t equals = StartsWith(arg, "--") ? arg.find('=') : std::string::npos;
+        const bool joined = equals != std::string::npos;
+        const std::string joinedValue = joined ? arg.substr(equals + 1) : std::string();
+        if (joined) arg.resize(equals);
         const OptionEntry* entry = FindEntry(arg);
         if (!entry) {
-            line.error = "Unknown option " + arg;
+            line.error = "Unknown option " + (joined ? arg : args[i]);
             line.unknown = true;
+            break;
+        }
+        const CommandLineOption& option = entry->option;
+        if (option.kind == OptionValue::None && joined) {
+            line.error = "Option " + arg + " takes no value";
             break;
         }
         if (arg == "--help" || arg == "--version") {
             (arg == "--help" ? line.help : line.version) = true;
             break;
         }
-        const CommandLineOption& option = entry->option;
         std::string value;
         if (option.kind != OptionValue::None) {
             const std::string takes = ValueTakes(option.kind) + " (" + option.value + ")";
-            if (i + 1 >= args.size() || args[i + 1].empty() || StartsWith(args[i + 1], "--")) {
+            const bool none = joined ? joinedValue.empty()
+                                     : i + 1 >= args.size() || args[i + 1].empty() || StartsWith(args[i + 1], "--");
+            if (none) {
                 line.error = "Option " + arg + " needs a value: " + takes;
                 break;
             }
-            value = args[++i];
+            value = joined ? joinedValue : args[++i];
             if (!ValueFits(option.kind, value)) {
                 line.error = "Option " + arg + " takes " + takes + ", not \"" + ConsoleExcerpt(value, 60) + "\"";
                 break;

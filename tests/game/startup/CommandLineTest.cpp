@@ -47,27 +47,32 @@ TEST(CommandLineTest, EveryOptionTakesItsValueAndRefusesAWrongOneInOneLine) {
             EXPECT_EQ(option.value, nullptr);
             EXPECT_EQ(ParseCommandLine({name, "--fixed-delta"}).error, "");
             const CommandLine given = ParseCommandLine({name + "=1"});
-            EXPECT_EQ(given.error, "Unknown option " + name + "=1");
-            EXPECT_TRUE(given.unknown);
+            EXPECT_EQ(given.error, "Option " + name + " takes no value");
+            EXPECT_FALSE(given.unknown);
             continue;
         }
         ASSERT_NE(option.value, nullptr);
         ASSERT_TRUE(kGood.count(option.kind));
         const std::string takes = ValueTakes(option.kind) + " (" + option.value + ")";
-        for (const std::string& value : kGood.at(option.kind)) {
-            const CommandLine line = ParseCommandLine({name, value, "--fixed-delta"});
-            EXPECT_EQ(line.error, "") << value;
-            EXPECT_TRUE(line.harness.fixedDelta) << value;  // the reading went on past it
-        }
-        for (const std::string& value : kBad.at(option.kind)) {
-            const CommandLine line = ParseCommandLine({name, value});
-            EXPECT_EQ(line.error, "Option " + name + " takes " + takes + ", not \"" + value + "\"");
-            EXPECT_FALSE(line.unknown);
-        }
+        // The value as the next argument, or joined to the option by "=".
+        for (const std::string& value : kGood.at(option.kind))
+            for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                     {name, value, "--fixed-delta"}, {name + "=" + value, "--fixed-delta"}}) {
+                const CommandLine line = ParseCommandLine(args);
+                EXPECT_EQ(line.error, "") << args.front();
+                EXPECT_TRUE(line.harness.fixedDelta) << args.front();  // the reading went on past it
+            }
+        for (const std::string& value : kBad.at(option.kind))
+            for (const std::vector<std::string>& args :
+                 std::vector<std::vector<std::string>>{{name, value}, {name + "=" + value}}) {
+                const CommandLine line = ParseCommandLine(args);
+                EXPECT_EQ(line.error, "Option " + name + " takes " + takes + ", not \"" + value + "\"") << args.front();
+                EXPECT_FALSE(line.unknown);
+            }
         // Missing: at the end, empty, or another option in its place (--help among them, which
         // is then no request for the usage).
-        for (const std::vector<std::string>& args :
-             std::vector<std::vector<std::string>>{{name}, {name, ""}, {name, "--fixed-delta"}, {name, "--help"}}) {
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {name}, {name, ""}, {name + "="}, {name, "--fixed-delta"}, {name, "--help"}}) {
             const CommandLine line = ParseCommandLine(args);
             EXPECT_EQ(line.error, "Option " + name + " needs a value: " + takes) << args.back();
             EXPECT_FALSE(line.help);
@@ -141,8 +146,16 @@ TEST(CommandLineTest, ValuesLandInTheirOptions) {
     EXPECT_EQ(none.harness.frames, -1);
     EXPECT_EQ(none.harness.level, 0);
     EXPECT_FALSE(none.help || none.version);
-    // A bare word is no option.
+    // A bare word is no option, nor an unknown name with a value; -h asks for the usage.
     EXPECT_EQ(ParseCommandLine({"game.PACLevel"}).error, "Unknown option game.PACLevel");
+    EXPECT_EQ(ParseCommandLine({"--bogus=3"}).error, "Unknown option --bogus");
+    EXPECT_EQ(ParseCommandLine({"-x"}).error, "Unknown option -x");
+    const CommandLine h = ParseCommandLine({"-h", "--bogus"});
+    EXPECT_EQ(h.error, "");
+    EXPECT_TRUE(h.help);
+    // A value joined by "=" may itself hold "=" or begin with "--".
+    EXPECT_EQ(ParseCommandLine({"--input=a=b.txt"}).harness.input, "a=b.txt");
+    EXPECT_EQ(ParseCommandLine({"--screenshot=--x.png"}).harness.screenshot, "--x.png");
 }
 
 }  // namespace
