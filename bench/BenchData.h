@@ -36,23 +36,23 @@ inline std::string FindDataDir(const std::string& probe) {
     return "";
 }
 
-// Runs `work`, catching what it prints on standard output (where the game's error and warning
+// Runs `work`, catching what it prints on standard error (where the game's error and warning
 // lines go), which is passed on; gives the error and warning lines among it.
 inline std::vector<std::string> ReportLinesOf(const std::function<void()>& work) {
-    std::fflush(stdout);
+    std::fflush(stderr);
     FILE* caught = std::tmpfile();
-    const int saved = dup(1);
-    if (caught) dup2(fileno(caught), 1);
+    const int saved = dup(2);
+    if (caught) dup2(fileno(caught), 2);
     work();
-    std::fflush(stdout);
-    dup2(saved, 1);
+    std::fflush(stderr);
+    dup2(saved, 2);
     close(saved);
     std::vector<std::string> reports;
     if (!caught) return reports;
     std::rewind(caught);
     char line[4096];
     while (std::fgets(line, sizeof line, caught)) {
-        std::fputs(line, stdout);
+        std::fputs(line, stderr);
         std::string text(line);
         if (!text.empty() && text.back() == '\n') text.pop_back();
         if (testsupport::IsReportLine(text)) reports.push_back(text);

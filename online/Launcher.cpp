@@ -571,7 +571,7 @@ void TLauncher::TakeReadPackage(TLauncherPackageData data) {
     reading_ = nullptr;
     TLauncherDescription d = MakeLauncherDescription(std::move(data));
     // A fault may name what a downloaded package holds: escaped and bounded.
-    if (d.corrupted) Print(ConsoleExcerpt(d.fault, 400));
+    if (d.corrupted) PrintReport(ConsoleExcerpt(d.fault, 400));
     TakePackage(std::move(d));
     loading = 0;
     if (requestWhenRead_) {

@@ -206,7 +206,7 @@ TRCMFilePtr LoadRCMFile(const std::string& path) {
 }
 
 int TRCMFile::errorMsg(const std::string& message) {
-    Print("Napotkano problem : " + message);
+    PrintReport("Napotkano problem : " + message);
     return 0;
 }
 

@@ -20,7 +20,7 @@
 //
 // Reading counts the braces outside quotes first; a file whose counts differ is reported, not
 // read, and never overwritten by this object (so a damaged shared file keeps the other games'
-// groups for whoever repairs it). Messages go to standard output, in Polish, each beginning
+// groups for whoever repairs it). Messages go to standard error, in Polish, each beginning
 // "Napotkano problem : ".
 #pragma once
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/GLTexture.h"
+#include "platform/Strings.h"
 
 namespace {
 
@@ -51,8 +52,7 @@ void ApplyGLScissor(const Scissor& s) {
 void SayOnce(bool& said, const char* code, const std::string& text) {
     if (said) return;
     said = true;
-    std::printf("WARNING ( Code: %s ) %s\n", code, text.c_str());
-    std::fflush(stdout);
+    PrintErrorLine("WARNING ( Code: %s ) %s", code, text.c_str());
 }
 
 void DoClears(const std::vector<PendingClear>& clears, const PixelRect* within) {

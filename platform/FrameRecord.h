@@ -30,7 +30,7 @@ struct PendingClear {
 // The GL scissor is left as the last clear set it.
 void DoClears(const std::vector<PendingClear>& clears, const PixelRect* within = nullptr);
 
-// The warning line "WARNING ( Code: <code> ) <text>" on standard output, said only the first time
+// The warning line "WARNING ( Code: <code> ) <text>" on standard error, said only the first time
 // for `said` (a way of keeping frames that failed, so that frames are drawn whole, is said once
 // a run).
 void SayOnce(bool& said, const char* code, const std::string& text);

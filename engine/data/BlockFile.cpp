@@ -1170,7 +1170,8 @@ TBlockParser::TBlockParser() : BlockFile(std::make_shared<TBlockFile>()) {}
 
 void TBlockParser::ParseError(const TToken& token, const std::string& message) {
     ++gReadProblems;
-    Print("ERROR (Line " + std::to_string(token.Line) + " Char " + std::to_string(token.Char) + "): " + message + "!");
+    PrintReport("ERROR (Line " + std::to_string(token.Line) + " Char " + std::to_string(token.Char) + "): " + message +
+                "!");
 }
 
 int TBlockParser::AddBlock(const std::string& name, TTokenQueue& tokens) {

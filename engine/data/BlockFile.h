@@ -136,7 +136,7 @@ public:
     TBlockParser();
     TBlockFilePtr BlockFile;  // the block being filled
 
-    // Prints "ERROR (Line L Char C): message!" on standard output.
+    // Prints "ERROR (Line L Char C): message!" on standard error.
     static void ParseError(const TToken& token, const std::string& message);
     // Parses the tokens (from the queue's front) into BlockFile, named `name` upper-cased.
     TBlockFilePtr Parse(const std::string& name, TTokenQueue& tokens);

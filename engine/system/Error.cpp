@@ -35,7 +35,7 @@ void KeepForConsole(bool critical, const std::string& text) {
 int Report(const std::string& line) {
     KeepForConsole(false, line);
     if (gErrorWatcher) gErrorWatcher(line);
-    Print(line);
+    PrintReport(line);
     return 0;
 }
 }  // namespace
@@ -79,6 +79,8 @@ void Print(const std::string& line) {
     std::fwrite(shown.data(), 1, shown.size(), stdout);
     std::fflush(stdout);
 }
+
+void PrintReport(const std::string& line) { PrintErrorLine("%s", line.c_str()); }
 
 std::string BuildReportLine(const std::string& message, const std::string& file, const std::string& code,
                             const std::string& prefix) {
@@ -129,7 +131,7 @@ int Error(const std::string& message, const TReportPlace& place, const std::stri
 
 int Warning(const std::string& message, const TReportPlace& place, const std::string& prefix) {
     if (ContentHeld()) return 0;
-    Print(BuildReportLine(message, place.file, place.code, prefix));
+    PrintReport(BuildReportLine(message, place.file, place.code, prefix));
     return 0;
 }
 

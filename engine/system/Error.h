@@ -42,9 +42,10 @@ struct TReportPlace {
 // takes the caller's Here().
 TReportPlace Here(TCallSite where = TCallSite::current());
 
-// Keeps the line for the console's error log (TakeConsoleReports), then prints it.
+// Keeps the line for the console's error log (TakeConsoleReports), then prints it on standard
+// error (PrintReport), as every report line below is.
 int Error(const std::string& message, const TReportPlace& place = {}, const std::string& prefix = "ERROR ");
-// Prints the line only.
+// Prints the line only (on standard error).
 int Warning(const std::string& message, const TReportPlace& place = {}, const std::string& prefix = "WARNING ");
 int ErrorScreen(const std::string& message, const TReportPlace& place = {});
 int ErrorSearch(const std::string& message, const TReportPlace& place = {});
@@ -90,13 +91,16 @@ public:
 // always, whatever file is being read.
 int ProgramError(const std::string& message, const TReportPlace& place = {});
 
-// Kept for the console, which shows it over the picture; nothing goes to standard output.
+// Kept for the console, which shows it over the picture; nothing is printed.
 int CriticalError(const std::string& text);
 
 // Writes one line to standard output, flushed at once: its control characters and stray bytes
-// escaped (ConsoleText), so that a name in it can do nothing to the terminal. Every report line
-// goes out through it.
+// escaped (ConsoleText), so that a name in it can do nothing to the terminal. The informational
+// lines go out through it.
 void Print(const std::string& line);
+// The same on standard error, where a terminal, a launcher and a packager's log look for what
+// went wrong: every error and warning line goes out through it.
+void PrintReport(const std::string& line);
 
 // What the console shows of the reports: the Error lines (those of ErrorNoFile, ErrorImg and
 // ProgramError too) and the CriticalError texts, each with the application clock's time it was

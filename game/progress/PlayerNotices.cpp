@@ -51,10 +51,10 @@ void KeepWatching() {
 }  // namespace
 
 void TellPlayer(const std::string& text) {
-    Print("Message to the player: " + text);
+    PrintReport("Message to the player: " + text);
     if (Control::isEnded) {
         // The frame loop is over: the pop-up can no longer show, the window may still be up.
-        if (!ShowPlainDialog("Quiltora", text)) Print("(no dialog could be shown: no desktop)");
+        if (!ShowPlainDialog("Quiltora", text)) PrintReport("(no dialog could be shown: no desktop)");
         return;
     }
     gPending.push_back(text);

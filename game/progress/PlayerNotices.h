@@ -1,11 +1,10 @@
 // What the player's files tell the player: a file that was damaged and salvaged or restored, a
 // level in progress that could not be resumed, a save that failed. Each message is printed on
-// the console and shown once in the game's message pop-up (through the engine's ShowAppMessage,
-// with an OK button), one after another. The players are read during the loading screen, where
-// no pop-up can show: messages given then wait until a screen is up (the main menu shows them
-// when it comes). A message given while the program ends (the saves at exit), when no pop-up
-// can show any more, goes to a plain dialog of the system instead; a headless run has none, and
-// the console line is what remains.
+// standard error ("Message to the player: ...") and shown once in the game's message pop-up (through the engine's
+// ShowAppMessage, with an OK button), one after another. The players are read during the loading screen, where no
+// pop-up can show: messages given then wait until a screen is up (the main menu shows them when it comes). A message
+// given while the program ends (the saves at exit), when no pop-up can show any more, goes to a plain dialog of the
+// system instead; a headless run has none, and the console line is what remains.
 #pragma once
 #include <string>
 #include <vector>

@@ -161,8 +161,8 @@ Levels{
     for (std::thread& t : running) t.join();
     for (Way& way : ways) {
         ASSERT_EQ(way.run.status, 0) << way.what;
-        EXPECT_EQ(way.run.output.find("ERROR"), std::string::npos) << way.run.output;
-        EXPECT_EQ(way.run.output.find("WARNING"), std::string::npos) << way.run.output;
+        EXPECT_EQ(way.run.errors.find("ERROR"), std::string::npos) << way.run.errors;
+        EXPECT_EQ(way.run.errors.find("WARNING"), std::string::npos) << way.run.errors;
     }
     for (const auto& [frame, name] : shots) {
         SCOPED_TRACE(name);

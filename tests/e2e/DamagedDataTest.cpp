@@ -90,7 +90,7 @@ Outcome RunDamaged(const std::vector<Damage>& damages) {
     const std::string command = testsupport::Timeout(280) + trace + Quote(testsupport::GameExe()) + " --data " +
                                 Quote(data) + " --user-dir " + Quote(dir.file("user")) + " --fixed-delta --frames " +
                                 std::to_string(kFrames) + (level.empty() ? "" : " --level " + level) + " > " +
-                                Quote(dir.file("out.txt")) + " 2>/dev/null";
+                                Quote(dir.file("out.txt")) + " 2>&1";
     const int status = std::system(command.c_str());
     out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     std::istringstream lines(testsupport::ReadFileBytes(dir.file("out.txt")));

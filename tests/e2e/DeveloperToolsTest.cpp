@@ -63,8 +63,8 @@ TEST(DeveloperToolsTest, ANeighbourCountLevelIsPaintedAndCrossedByDraggingOnTheG
     GameRun run = RunGame(dir, "--play-level " + Quote(FapFile(1)) + FromMenu(frame + 5) + Script(dir, script));
     ASSERT_EQ(run.status, 0);
     ASSERT_TRUE(run.shot);
-    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("WARNING"), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("WARNING"), std::string::npos) << run.errors;
 
     // Painted cells show the tinted box in the palette's first colour; untouched ones the cover.
     const uint32_t cover = CellPixel(run.shot, *level, 3, 3);
@@ -82,7 +82,7 @@ int Arrange(const testsupport::TempDir& work, std::string& output) {
     const std::string command = "cd " + Quote(work.path()) + " && " + testsupport::Timeout(240) +
                                 Quote(testsupport::GameExe()) + " --data " + Quote(DataDir()) + " --user-dir " +
                                 Quote(work.file("user")) + " --arrange-levels > " + Quote(work.file("out.txt")) +
-                                " 2>/dev/null";
+                                " 2>&1";
     const int status = std::system(command.c_str());
     output = testsupport::ReadFileBytes(work.file("out.txt"));
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

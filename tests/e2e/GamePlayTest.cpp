@@ -86,7 +86,7 @@ TEST(GamePlayTest, LevelOneStartsWithEveryCellCoveredAndTheNumbersShown) {
     EXPECT_TRUE(Near(cover, 0xE0DAE9u, 24)) << std::hex << cover;
     // The panel at the window's right edge: its card and a lit star.
     EXPECT_TRUE(Near(Rgb(run.shot, 1300, 400), 0x5A3349u, 30)) << std::hex << Rgb(run.shot, 1300, 400);
-    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
 }
 
 TEST(GamePlayTest, LevelOneHalfPlayedIsKeptAsPlayInProgress) {
@@ -257,7 +257,7 @@ TEST(GamePlayTest, LevelOnePlayedFromItsSolutionIsWonAndGoesToTheLevelSummary) {
                  std::to_string(summary) +
                  Script(dir, win.text + ClickAt(stats, 512, 586) + std::to_string(stats + 5) + " move 900 700\n"));
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
     // Just after the last run: the whole picture in its colour, while the numbers fade out.
     {
         const TPixmapPtr shot = Shot(dir, won);
@@ -323,7 +323,7 @@ TEST(GamePlayTest, LevelTwoWithSixWrongCellsIsLost) {
         }
     // A lost level never resumes.
     EXPECT_EQ(ProgressFile(dir), "");
-    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
 }
 
 // The panel's buttons on the picture, with the panel at the right edge of the 1366-pixel window
@@ -364,7 +364,7 @@ TEST(GamePlayTest, LevelTwentyEightPlayedFromThePanelColourHammerAndHint) {
     GameRun run = RunGame(dir, "--level 28" + FromMenu(moves.frame() + 240) + Script(dir, moves.text()));
     ASSERT_EQ(run.status, 0);
     ASSERT_TRUE(run.shot);
-    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
 
     const std::string saved = ProgressFile(dir);
     ASSERT_FALSE(saved.empty());
@@ -406,7 +406,7 @@ TEST(GamePlayTest, LevelOneWonGoesThroughTheSummaryAndTheKingdomToTheMapWithLeve
         GameRun run = RunGame(dir, "--level 1" + FromMenu(next + 120) +
                                        Script(dir, win.text + ClickAt(next, kSummaryNextX, kSummaryNextY)));
         ASSERT_EQ(run.status, 0);
-        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+        EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
         const std::string file = PlayerFile(dir, ".AppProfile");
         ASSERT_NE(file, "");
         auto progress = LoadBlockFile(file);
@@ -441,7 +441,7 @@ TEST(GamePlayTest, LevelOneWonGoesThroughTheSummaryAndTheKingdomToTheMapWithLeve
                                    ClickAt(160, kKingdomPlayX, kKingdomPlayY) + ClickAt(365, kThumb1X, kThumb1Y);
         GameRun run = RunGame(dir, FromMenu(480) + " --shot-frames 360" + Script(dir, clicks));
         ASSERT_EQ(run.status, 0);
-        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+        EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
         auto progress = LoadBlockFile(PlayerFile(dir, ".AppProfile"));
         EXPECT_EQ(GetBFString(progress, "Data::Screen"), "GameScreen") << "level 1 replayed from its thumbnail";
         EXPECT_EQ(GetBFInt(progress, "Data::Level"), 1);
@@ -470,7 +470,7 @@ TEST(GamePlayTest, ClosingTheGameOnTheSummaryKeepsWhatNextWouldHaveGiven) {
         GameRun run = RunGame(
             dir, "--level 1" + FromMenu(close + 60) + Script(dir, win.text + std::to_string(close) + " quit\n"));
         ASSERT_EQ(run.status, 0);
-        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+        EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
         auto progress = LoadBlockFile(PlayerFile(dir, ".AppProfile"));
         EXPECT_EQ(GetBFInt(progress, "Data::Level"), 2);
         EXPECT_EQ(GetBFString(progress, "Data::Screen"), "Kingdom");
@@ -487,7 +487,7 @@ TEST(GamePlayTest, ClosingTheGameOnTheSummaryKeepsWhatNextWouldHaveGiven) {
                                    ClickAt(960, kThumb2X, kThumb2Y);
         GameRun run = RunGame(dir, FromMenu(1050) + Script(dir, clicks));
         ASSERT_EQ(run.status, 0);
-        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+        EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
         auto progress = LoadBlockFile(PlayerFile(dir, ".AppProfile"));
         EXPECT_EQ(GetBFInt(progress, "Data::KingdomTutorialScreenShowed"), 1) << "the kingdom was visited";
         EXPECT_EQ(GetBFString(progress, "Data::Screen"), "GameScreen");

@@ -109,7 +109,7 @@ TEST_F(KingdomRunTest, PurchasesOutliveAGameKilledRightAfterThem) {
 
     GameRun run = RunGame(dir, FromMenu(shown) + Script(dir, ToKingdom(start)));
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
     auto progress = LoadBlockFile(Profiles() + kId + ".AppProfile");
     EXPECT_EQ(GetBFString(progress, "Buildings::Object1"), "5");
     EXPECT_EQ(GetBFString(progress, "Buildings::Object2"), "22");

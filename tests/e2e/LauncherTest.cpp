@@ -82,8 +82,8 @@ TEST(LauncherE2ETest, TheLauncherComesFirstAndANewerPackageIsInstalledWhileTheGa
         RunGame(dir, "--menu-frames 10 --frames 3000" + Script(dir, "30 move 512 500\n31 down 1\n33 up 1\n"), data);
     ASSERT_EQ(played.status, 0);
     EXPECT_NE(played.output.find("REQUESTING..."), std::string::npos);
-    EXPECT_EQ(played.output.find("ERROR"), std::string::npos) << played.output;
-    EXPECT_EQ(played.output.find("WARNING"), std::string::npos) << played.output;
+    EXPECT_EQ(played.errors.find("ERROR"), std::string::npos) << played.errors;
+    EXPECT_EQ(played.errors.find("WARNING"), std::string::npos) << played.errors;
     EXPECT_EQ(server.Requests().size(), 2u);
     EXPECT_EQ(testsupport::ReadFileBytes(installed), description);
     EXPECT_EQ(FileType(dir.file("user/.Velkaro/Quiltora-2/launcher/package.new")), 0);

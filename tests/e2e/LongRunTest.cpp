@@ -163,8 +163,7 @@ TEST(LongRunTest, MemoryStaysFlatOverRoundsOfTheScreens) {
     const std::string command = testsupport::Timeout(limit) + Quote(testsupport::GameExe()) + " --data " +
                                 Quote(testsupport::SourceDir() + "/data") + " --user-dir " + Quote(dir.file("user")) +
                                 " --fixed-delta --timings --level 1 --from-menu --menu-frames " +
-                                std::to_string(starts.back()) + " --input " + Quote(dir.file("input.txt")) +
-                                " 2>/dev/null";
+                                std::to_string(starts.back()) + " --input " + Quote(dir.file("input.txt")) + " 2>&1";
     // Read as it comes: a long run shows each round's figures when the round is over.
     FILE* game = popen(command.c_str(), "r");
     ASSERT_TRUE(game);

@@ -63,8 +63,8 @@ TEST(NewsletterE2E, AfterHalfAnHourOfPlayASignUpReachesTheServer) {
                                std::to_string(f + 62) + " down 1\n" + std::to_string(f + 64) + " up 1\n";
     GameRun run = RunGame(dir, "--level 1" + FromMenu(f + 200) + Script(dir, script), data);
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("WARNING"), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("WARNING"), std::string::npos) << run.errors;
     EXPECT_NE(request.find("/newsletter/subscribe HTTP/1.0\r\n"), std::string::npos) << request;
     EXPECT_NE(request.find("\r\n\r\nAnna\r\n"), std::string::npos) << request;
     EXPECT_NE(request.find("\r\n\r\nanna@example.org\r\n"), std::string::npos) << request;
@@ -102,7 +102,7 @@ TEST(NewsletterE2E, QuittingWhileTheWindowIsUpKeepsTheLevelInProgress) {
     const std::string script = std::to_string(f) + " text anna\n" + std::to_string(f + 10) + " quit\n";
     GameRun run = RunGame(dir, "--level 1" + FromMenu(f + 400) + Script(dir, script), data);
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
     EXPECT_NE(ProgressFile(dir), "");
     EXPECT_EQ(FileType(dir.file("user/.Velkaro/Quiltora-2/Profiles/Profiles.dat")), 1);
     // The last frame is the window over the dimmed game: the panel's navy in the middle.

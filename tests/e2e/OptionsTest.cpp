@@ -54,7 +54,7 @@ TEST(OptionsE2E, SettingsChangedInTheOptionsAreSavedOnOkAndReadBackAtTheNextStar
         at(58, "up 1");
     GameRun run = RunGame(dir, "--level 1" + FromMenu(p + 100) + Script(dir, first));
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
     const std::string saved = testsupport::ReadFileBytes(SettingsFile(dir));
     EXPECT_NE(saved.find("MusicVolume = 0.400000006"), std::string::npos) << saved;
     EXPECT_NE(saved.find("SoundVolume = 0.800000012"), std::string::npos) << saved;

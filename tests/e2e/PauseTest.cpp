@@ -38,7 +38,7 @@ TEST(PauseE2E, APausedFrameCostsLessThanAnIdleOneAndTheGameGoesOnAfterwards) {
     GameRun run = RunGame(dir, "--timings --from-menu --menu-frames 480 --shot-frames 131" + drawnInFull +
                                    Script(dir, "130 suspend 1\n370 suspend 0\n"));
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
     const int menu = TimingFrame(run.output, "main-menu");
     ASSERT_GT(menu, 0) << run.output;
     const std::map<int, double> cpu = CpuByFrame(run.output);

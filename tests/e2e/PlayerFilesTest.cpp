@@ -24,6 +24,7 @@
 #include "game/shell/ProfileManager.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ TEST_F(PlayerFilesTest, NamesSwappedInOneVisitKeepEachPlayersOwnSaves) {
     WritePlayers(kAnnAndBob);
     GameRun run = Run(Swap(), 470, KilledAtWrite(kSwapWrites + 1));
     ASSERT_EQ(run.status, 0) << "the swap makes more than " << kSwapWrites << " writes: kill points are missing";
-    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
 
     // The first player, named BOB now, has ANN's saves, and the save before is ANN's last under
     // the old name; the second the other way round. Their files moved together, boards too.
@@ -107,7 +108,7 @@ TEST_F(PlayerFilesTest, NamesSwappedInOneVisitKeepEachPlayersOwnSaves) {
     // The next start reads each player's own saves and has nothing to tell.
     GameRun again = Run(MenuScript(), 20);
     ASSERT_EQ(again.status, 0);
-    EXPECT_EQ(again.output.find("Message to the player"), std::string::npos) << again.output;
+    EXPECT_EQ(again.errors.find("Message to the player"), std::string::npos) << again.errors;
     std::vector<std::string> told;
     const std::vector<Player> read = ReadBack(&told);
     ASSERT_EQ(read.size(), 2u);
@@ -131,8 +132,8 @@ TEST_F(PlayerFilesTest, ANewPlayerOfARenamedPlayersOldNameStartsWithNothingOfThe
     GameRun run = Run(RenameAndNew(), 350, KilledAtWrite(kRenameAndNewWrites + 1));
     ASSERT_EQ(run.status, 0) << "the rename and new player make more than " << kRenameAndNewWrites
                              << " writes: kill points are missing";
-    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("Message to the player"), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("Message to the player"), std::string::npos) << run.errors;
     using Saved = std::pair<std::string, int>;
     EXPECT_EQ(InFile("90-69-68.AppProfile"), Saved("ZED", 100));
     EXPECT_EQ(InFile("90-69-68.AppProfile.bak"), Saved("ANN", 100));
@@ -240,11 +241,11 @@ TEST_F(PlayerFilesTest, APlayerLeftOutOfARebuiltListAndMadeAgainTakesNoneOfTheFi
     s.Click(230, kPlayersNew).Name(270, "fay").Click(340, kPlayersOk);
     GameRun run = Run(s, 390);
     ASSERT_EQ(run.status, 0);
-    EXPECT_NE(run.output.find("FAY was left out"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("Message to the player: Saves of an earlier player named FAY were found and moved to "
+    EXPECT_NE(run.errors.find("FAY was left out"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("Message to the player: Saves of an earlier player named FAY were found and moved to "
                               "the folder of deleted players' saves; FAY keeps none of them."),
               std::string::npos)
-        << run.output;
+        << run.errors;
     // The earlier FAY's files are kept as they were; the new FAY has a save of her own.
     EXPECT_EQ(testsupport::ReadFileBytes(Profiles() + "Deleted/70-65-89.AppProfile"), fay);
     EXPECT_EQ(InFile("70-65-89.AppProfile"), std::make_pair(std::string("FAY"), 0));
@@ -339,12 +340,12 @@ TEST_F(PlayerFilesTest, FilesOfEarlierBuildsOrDamagedAreReadAndWrittenBackWhole)
         c.plant();
         GameRun run = Run(MenuScript(), 20);
         ASSERT_EQ(run.status, 0);
-        EXPECT_EQ(run.output.find("No save was found"), std::string::npos) << run.output;
+        EXPECT_EQ(run.errors.find("No save was found"), std::string::npos) << run.errors;
         if (*c.told) {
-            EXPECT_NE(run.output.find(std::string("Message to the player: ") + c.told), std::string::npos)
-                << run.output;
+            EXPECT_NE(run.errors.find(std::string("Message to the player: ") + c.told), std::string::npos)
+                << run.errors;
         } else {
-            EXPECT_EQ(run.output.find("Message to the player"), std::string::npos) << run.output;
+            EXPECT_EQ(run.errors.find("Message to the player"), std::string::npos) << run.errors;
         }
         // Written back whole: every file there is as this build writes it, checks and numbers, and
         // within range.
@@ -361,7 +362,7 @@ TEST_F(PlayerFilesTest, FilesOfEarlierBuildsOrDamagedAreReadAndWrittenBackWhole)
         // The next start reads the same, with nothing to tell.
         GameRun again = Run(MenuScript(), 20);
         ASSERT_EQ(again.status, 0);
-        EXPECT_EQ(again.output.find("Message to the player"), std::string::npos) << again.output;
+        EXPECT_EQ(again.errors.find("Message to the player"), std::string::npos) << again.errors;
         const std::vector<Player> read = ReadBack();
         ASSERT_EQ(read.size(), c.read.size());
         for (size_t k = 0; k < read.size(); ++k) {
@@ -401,10 +402,10 @@ TEST_F(PlayerFilesTest, APlayerWhomNoCopyOfTheListNamesIsAddedBackAndTold) {
 
         GameRun run = Run(MenuScript(), 20);
         ASSERT_EQ(run.status, 0);
-        EXPECT_NE(run.output.find("Message to the player: BOB was not in the list of players and was added back from "
+        EXPECT_NE(run.errors.find("Message to the player: BOB was not in the list of players and was added back from "
                                   "the saves in the folder."),
                   std::string::npos)
-            << run.output;
+            << run.errors;
         ExpectEachFileIsItsPlayers();
         const std::vector<Player> read = ReadBack();
         ASSERT_EQ(read.size(), 3u);
@@ -416,7 +417,7 @@ TEST_F(PlayerFilesTest, APlayerWhomNoCopyOfTheListNamesIsAddedBackAndTold) {
         // The list was written again at once: the next start has nothing to tell.
         GameRun again = Run(MenuScript(), 20);
         ASSERT_EQ(again.status, 0);
-        EXPECT_EQ(again.output.find("Message to the player"), std::string::npos) << again.output;
+        EXPECT_EQ(again.errors.find("Message to the player"), std::string::npos) << again.errors;
     }
 }
 
@@ -440,7 +441,7 @@ TEST_F(PlayerFilesTest, FilesWithoutAByteOrderMarkReadAsTheyWereWritten) {
         WriteOnePlayer(Profiles(), c.id, c.bytes, "Data{\n\tName = \"" + c.bytes + "\"\n\tScore = 123\n}\n");
         GameRun run = Run(MenuScript(), 20);
         ASSERT_EQ(run.status, 0);
-        EXPECT_EQ(run.output.find("Message to the player"), std::string::npos) << run.output;
+        EXPECT_EQ(run.errors.find("Message to the player"), std::string::npos) << run.errors;
         EXPECT_EQ(FileType(Profiles() + "Deleted"), 0);
         ExpectEachFileIsItsPlayers();
         const std::vector<Player> read = ReadBack();

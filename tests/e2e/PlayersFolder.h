@@ -10,6 +10,7 @@
 
 #include "e2e/GameRun.h"
 #include "e2e/MenuScript.h"
+#include "support/CapturedOutput.h"
 #include "engine/system/Paths.h"
 #include "game/levels/Level.h"
 #include "game/levels/LevelFiles.h"
@@ -94,9 +95,9 @@ protected:
     std::vector<Player> ReadBack(std::vector<std::string>* told = nullptr, std::string* current = nullptr) {
         ResetProfileGlobals();
         auto reader = std::make_shared<TProfileManager>();
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         reader->OnSetup();
-        testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
         if (told) *told = PendingPlayerNotices();
         if (current) *current = Profile ? Profile->name : "";
         std::vector<Player> players;

@@ -34,8 +34,8 @@ protected:
         GameRun run = RunGame(dir, (frames >= 0 ? "--menu-frames " + std::to_string(frames) : std::string()) +
                                        " --from-menu --frames 20000" + e2e::Script(dir, script.str()));
         ASSERT_EQ(run.status, 0);
-        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("WARNING"), std::string::npos) << run.output;
+        EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find("WARNING"), std::string::npos) << run.errors;
     }
 
     // The cells of the player's level in progress that are uncovered, as (column, row).

@@ -188,8 +188,8 @@ Buildings{
                                        " --frames 20000 --from-menu" + Script(dir, steps.script()) +
                                        (list.empty() ? "" : " --shot-frames " + list));
         ASSERT_EQ(run.status, 0);
-        EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("WARNING"), std::string::npos) << run.output;
+        EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find("WARNING"), std::string::npos) << run.errors;
         const char* keep = std::getenv("QUILTORA_SHOTS_DIR");
         for (const auto& [frame, name] : steps.shots()) {
             const std::string shot = dir.file("shot-" + std::to_string(frame) + ".png");

@@ -159,10 +159,10 @@ TEST_F(SavesTest, ASecondGameOnTheSameFolderStopsAndAKilledGamesLockNeverBlocks)
     testsupport::WriteFileBytes(leftover, "Data{\n\tNam");
     GameRun c = RunGame(dir, "--menu-frames 10 --frames 3000");
     EXPECT_EQ(c.status, 0);
-    EXPECT_EQ(c.output.find("already running"), std::string::npos) << c.output;
+    EXPECT_EQ(c.errors.find("already running"), std::string::npos) << c.errors;
     EXPECT_NE(c.output.find("Removed the leftover temporary file " + leftover), std::string::npos) << c.output;
     EXPECT_EQ(FileType(leftover), 0);
-    EXPECT_EQ(c.output.find("ERROR"), std::string::npos) << c.output;
+    EXPECT_EQ(c.errors.find("ERROR"), std::string::npos) << c.errors;
     EXPECT_EQ(GetBFInt(LoadBlockFile(Profiles() + "65-78-78.AppProfile"), "Data::Level"), 37);
 }
 
@@ -181,11 +181,11 @@ TEST_F(SavesTest, ADamagedSaveIsSalvagedAndToldOnceOnTheMainMenu) {
     GameRun run =
         RunGame(dir, "--menu-frames 120 --frames 20000 --from-menu --shot-frames 60,110" + Script(dir, script));
     ASSERT_EQ(run.status, 0);
-    EXPECT_NE(run.output.find("Message to the player: ANN's save was damaged. Kept: level 37, score 5000, the "
+    EXPECT_NE(run.errors.find("Message to the player: ANN's save was damaged. Kept: level 37, score 5000, the "
                               "levels played. From the save before: the award counters, the kingdom, the awards."),
               std::string::npos)
-        << run.output;
-    EXPECT_EQ(run.output.find("WARNING"), std::string::npos) << run.output;
+        << run.errors;
+    EXPECT_EQ(run.errors.find("WARNING"), std::string::npos) << run.errors;
     const auto up = LoadPixmap(dir.file("shot-60.png"));
     const auto closed = LoadPixmap(dir.file("shot-110.png"));
     EXPECT_TRUE(MessageShown(up)) << std::hex << Rgb(up, kX + 270, 470);
@@ -207,8 +207,8 @@ TEST_F(SavesTest, ADamagedSaveIsSalvagedAndToldOnceOnTheMainMenu) {
     // Told once: the next start has nothing to say.
     GameRun again = RunGame(dir, "--menu-frames 60 --frames 20000");
     ASSERT_EQ(again.status, 0);
-    EXPECT_EQ(again.output.find("Message to the player"), std::string::npos) << again.output;
-    EXPECT_EQ(again.output.find("ERROR"), std::string::npos) << again.output;
+    EXPECT_EQ(again.errors.find("Message to the player"), std::string::npos) << again.errors;
+    EXPECT_EQ(again.errors.find("ERROR"), std::string::npos) << again.errors;
 }
 
 TEST_F(SavesTest, AFailedSaveIsToldWhenItHappensAndAtExitAndLosesNothingSavedBefore) {
@@ -234,15 +234,15 @@ TEST_F(SavesTest, AFailedSaveIsToldWhenItHappensAndAtExitAndLosesNothingSavedBef
                              " --menu-frames 140 --frames 20000 --from-menu --shot-frames 130" + Script(dir, script));
         // The save at exit failed too: the process says so by its exit status.
         ASSERT_EQ(run.status, 1);
-        const size_t told = run.output.find(c.told);
-        EXPECT_NE(told, std::string::npos) << run.output;
+        const size_t told = run.errors.find(c.told);
+        EXPECT_NE(told, std::string::npos) << run.errors;
         const auto shot = LoadPixmap(dir.file("shot-130.png"));
         EXPECT_TRUE(MessageShown(shot)) << std::hex << Rgb(shot, kX + 270, 470);
         // At exit: said again (a dialog where there is a desktop; here the console).
         EXPECT_NE(
-            run.output.find("Message to the player: Quiltora could not save the list of players before closing", told),
+            run.errors.find("Message to the player: Quiltora could not save the list of players before closing", told),
             std::string::npos)
-            << run.output;
+            << run.errors;
         // Nothing on disk changed.
         EXPECT_EQ(Snapshot(), before);
     }
@@ -262,28 +262,28 @@ TEST_F(SavesTest, AGameThatCannotLockItsFolderWritesNothingThereAndSaysSo) {
         RunGame(dir, "--menu-frames 220 --frames 20000 --from-menu --shot-frames 50,210" + Script(dir, script));
     // Every save was refused, the one at exit too: a non-zero exit status.
     ASSERT_EQ(run.status, 1);
-    const size_t told = run.output.find(
+    const size_t told = run.errors.find(
         "Message to the player: Quiltora could not make sure that it is the only game "
         "using your saves. To keep them safe, nothing is saved while this game runs.");
-    EXPECT_NE(told, std::string::npos) << run.output;
+    EXPECT_NE(told, std::string::npos) << run.errors;
     EXPECT_TRUE(MessageShown(LoadPixmap(dir.file("shot-50.png"))));
-    const size_t failed = run.output.find(
+    const size_t failed = run.errors.find(
         "Message to the player: Your progress could not be saved: the game's folder could not be locked for this "
         "game alone.",
         told);
-    EXPECT_NE(failed, std::string::npos) << run.output;
+    EXPECT_NE(failed, std::string::npos) << run.errors;
     EXPECT_TRUE(MessageShown(LoadPixmap(dir.file("shot-210.png"))));
     EXPECT_NE(
-        run.output.find("Message to the player: Quiltora could not save the list of players before closing", failed),
+        run.errors.find("Message to the player: Quiltora could not save the list of players before closing", failed),
         std::string::npos)
-        << run.output;
+        << run.errors;
     // Nothing was written, renamed or removed there.
     EXPECT_EQ(Snapshot(), before);
 
     // A game in that mode in which nothing changed says nothing about saves at its end.
     GameRun quiet = RunGame(dir, "--menu-frames 60 --frames 20000");
-    EXPECT_EQ(quiet.output.find("could not save"), std::string::npos) << quiet.output;
-    EXPECT_EQ(quiet.output.find("Profiles"), std::string::npos) << quiet.output;
+    EXPECT_EQ(quiet.errors.find("could not save"), std::string::npos) << quiet.errors;
+    EXPECT_EQ((quiet.output + quiet.errors).find("Profiles"), std::string::npos) << quiet.output << quiet.errors;
     EXPECT_EQ(Snapshot(), before);
 }
 

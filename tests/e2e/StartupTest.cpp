@@ -49,7 +49,7 @@ TEST(StartupTest, ReachesTheMainMenuThroughSplashAndLoading) {
     EXPECT_EQ(wired, slots);
     // Every way up is a slot, listed in docs/DEVELOPING.md ("Ways up"): few, on purpose.
     EXPECT_LE(slots, 6);
-    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
     // The splash comes first, then the loading screen, then the menu.
     EXPECT_EQ(TimingFrame(run.output, "first-frame"), 0);
     EXPECT_GT(TimingFrame(run.output, "loading"), 100);
@@ -200,8 +200,8 @@ TEST(StartupTest, ShippedDataLoadsWithoutAReport) {
     WriteUserFolder(dir.file("user"), PlayersFolder());
     GameRun run = RunGame(dir, "--menu-frames 0 --frames 5000");
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("WARNING"), std::string::npos) << run.output;
+    EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
+    EXPECT_EQ(run.errors.find("WARNING"), std::string::npos) << run.errors;
 }
 
 // A display number no X server here has (its socket and its lock are not there), so that no test

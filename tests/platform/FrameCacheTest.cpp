@@ -19,6 +19,7 @@
 #include "platform/Image.h"
 #include "support/Pixels.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -437,11 +438,11 @@ TEST_F(FrameCacheTest, AFailedCopyIsSaidOnceAndFramesAreDrawnInFull) {
         DrawImage(spot, float(f * 9), 350);
     };
     SetFrameCacheCopyLimit(256);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     const FrameCacheStats before = CurrentFrameCacheStats();
     Compare(30, scene, {Path::Copy});
     const FrameCacheStats after = CurrentFrameCacheStats();
-    const std::string said = testing::internal::GetCapturedStdout();
+    const std::string said = testsupport::CapturedOutput();
     EXPECT_EQ(after.copies, before.copies);
     EXPECT_EQ(after.fromCopy, before.fromCopy);
     const size_t at = said.find("WARNING");

@@ -15,6 +15,7 @@
 #include "platform/Image.h"
 #include "platform/Random.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 using Strings = std::vector<std::string>;
 
@@ -81,10 +82,10 @@ TEST(BasicsSplit, LoadFloatArrayFile) {
     testsupport::WriteFileBytes(dir.file("f.txt"), "1.5\n\n  2  \r\nx\n-0.25");
     EXPECT_EQ(LoadFloatArrayFile(dir.file("f.txt")), (std::vector<float>{1.5f, 2.0f, 0.0f, -0.25f}));
 
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_TRUE(LoadFloatArrayFile(dir.file("missing.txt")).empty());
     // The report names the loader, not the file reading under it.
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("NO FILE ERROR ( File: Basics  Code: LoadFloatArrayFile )"),
+    EXPECT_NE(testsupport::CapturedOutput().find("NO FILE ERROR ( File: Basics  Code: LoadFloatArrayFile )"),
               std::string::npos);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/Strings.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -37,9 +38,9 @@ std::string Dump(const TBlockFilePtr& n) {
 
 // Parses a text, returning the root's children as a dump and what was printed.
 std::pair<std::string, std::string> Read(const std::string& text) {
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     TBlockFilePtr root = ParseBlockFileText(text, "f");
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = testsupport::CapturedOutput();
     std::string d;
     for (size_t i = 0; i < root->SubFiles.size(); ++i) {
         if (i) d += ' ';
@@ -302,14 +303,14 @@ TEST(BlockFileReader, DirectReadingMatchesTheTokenPath) {
         const int count = round == 0 ? 12000 : static_cast<int>(rng() % 40);
         for (int i = 0; i < count; ++i) text += pieces[rng() % pieces.size()];
 
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         TBlockFilePtr direct = ParseBlockFileText(text, "f");
-        std::string directOut = testing::internal::GetCapturedStdout();
-        testing::internal::CaptureStdout();
+        std::string directOut = testsupport::CapturedOutput();
+        testsupport::CaptureOutput();
         TTokenQueue tokens = TokenCreator::CreateTokens(text);
         TBlockParser parser;
         TBlockFilePtr viaTokens = parser.Parse("f", tokens);
-        std::string tokensOut = testing::internal::GetCapturedStdout();
+        std::string tokensOut = testsupport::CapturedOutput();
 
         ASSERT_EQ(Dump(direct), Dump(viaTokens)) << "text: " << text;
         ASSERT_EQ(directOut, tokensOut) << "text: " << text;
@@ -344,10 +345,10 @@ TEST(BlockFileReader, NestingPastTheLimitIsRefusedWholeWithOneLine) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         bool whole = false;
         const TBlockFilePtr root = ParseBlockFileTextChecked(c.text, "Awards.txt", whole);
-        const std::string said = testing::internal::GetCapturedStdout();
+        const std::string said = testsupport::CapturedOutput();
         EXPECT_EQ(whole, c.read);
         if (c.read) {
             EXPECT_EQ(said, "");
@@ -395,10 +396,10 @@ TEST(BlockFileReader, ATextHoldingMoreThanAFileMayBecomeIsRefusedWhole) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         bool whole = true;
         const TBlockFilePtr root = ParseBlockFileTextChecked(c.text, "Awards.txt", whole);
-        const std::string said = testing::internal::GetCapturedStdout();
+        const std::string said = testsupport::CapturedOutput();
         EXPECT_EQ(root->SubFiles.size(), c.nodes);
         EXPECT_EQ(whole, c.nodes > 0);
         if (c.nodes > 0) {
@@ -459,9 +460,9 @@ TEST(BlockFileRoundTrip, WhatIsWrittenReadsBackIdentically) {
         }
 
         std::string path = root->name;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         auto back = LoadBlockFile(path);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testsupport::CapturedOutput(), "");
         EXPECT_EQ(back->name, path);
         back->name = root->name = "";
         EXPECT_EQ(Difference(back, root), "");
@@ -644,9 +645,9 @@ TEST(BlockFileRoundTrip, LatinOneAndUtf8FilesAreDecoded) {
 
 TEST(BlockFileFiles, FailuresAreReportedAndNeverFatal) {
     testsupport::TempDir dir;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     auto missing = LoadBlockFile(dir.file("none.dat"));
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = testsupport::CapturedOutput();
     ASSERT_NE(missing, nullptr);
     EXPECT_TRUE(missing->SubFiles.empty());
     EXPECT_NE(out.find("NO FILE ERROR"), std::string::npos);
@@ -654,9 +655,9 @@ TEST(BlockFileFiles, FailuresAreReportedAndNeverFatal) {
 
     auto root = CreateBlockFile(dir.file("no/such/folder/x.dat"));
     CreateBlockFile("B", root);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_FALSE(SaveBlockFile(root));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR"), std::string::npos);
+    EXPECT_NE(testsupport::CapturedOutput().find("ERROR"), std::string::npos);
 
     auto empty = CreateBlockFile(dir.file("empty.dat"));
     EXPECT_TRUE(SaveBlockFile(empty));
@@ -684,11 +685,11 @@ TEST(BlockFileFiles, CheckedLoadTellsWholeFilesFromDamagedOnes) {
         SCOPED_TRACE(c.text);
         testsupport::WriteFileBytes(dir.file("f.dat"), c.text);
         bool whole = !c.whole;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         auto root = LoadBlockFileChecked(dir.file("f.dat"), whole);
         TBlockFileRead read = TBlockFileRead::Unread;
         LoadBlockFileChecked(dir.file("f.dat"), read);
-        testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
         ASSERT_NE(root, nullptr);
         EXPECT_EQ(whole, c.whole);
         EXPECT_EQ(read, c.whole ? TBlockFileRead::Whole : TBlockFileRead::Damaged);
@@ -701,10 +702,10 @@ TEST(BlockFileFiles, CheckedLoadTellsWholeFilesFromDamagedOnes) {
         SCOPED_TRACE(name);
         bool whole = true;
         TBlockFileRead read = TBlockFileRead::Whole;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         LoadBlockFileChecked(dir.file(name), whole);
         LoadBlockFileChecked(dir.file(name), read);
-        testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
         EXPECT_FALSE(whole);
         EXPECT_EQ(read, TBlockFileRead::Unread);
     }
@@ -728,10 +729,10 @@ TEST(BlockFileFiles, AllBlockFilesTogetherKeepOneBudget) {
     const std::string a = fill("A.txt", "a=1\n", each), b = fill("B.txt", "b=1\n", each);
     const std::string c = fill("C.txt", "c=1\n", 1), values = fill("V.txt", "v=1,1,1,1\n", 100);
     const auto load = [](const std::string& path, std::string& said) {
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         bool whole = false;
         const TBlockFilePtr root = LoadBlockFileChecked(path, whole);
-        said = testing::internal::GetCapturedStdout();
+        said = testsupport::CapturedOutput();
         EXPECT_EQ(whole, !root->SubFiles.empty()) << path;
         return root->SubFiles.size();
     };

@@ -1,6 +1,7 @@
 #include "engine/data/DataContainer.h"
 
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -62,9 +63,9 @@ TEST(DataContainer, LoadedSettingsReadAsNumbersOfEitherKind) {
     EXPECT_EQ(vol.ToString(),
               "CONTAINER: VOLUME\n" + std::string(53, '=') + "\nSOUNDVOLUME = 0.500000000\nMUSICVOLUME = 1\n");
 
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_TRUE(LoadDataContainersFromIniFile(dir.file("missing.ini")).empty());
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
 }
 
 TEST(DataContainer, FieldsByName) {
@@ -79,10 +80,10 @@ TEST(DataContainer, FieldsByName) {
     EXPECT_EQ(c->GetField("a"), c->Fields[0]);
     EXPECT_EQ(c->GetFieldFloat("ßETA"), 2.5f);
 
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(c->GetFieldInt("nothing"), 0);
     EXPECT_EQ(c->GetFieldString("nothing"), "");
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = testsupport::CapturedOutput();
     EXPECT_EQ(out,
               "ERROR ( File: DataContainer  Code: TDataContainer::GetField ) No Data Field 'nothing' found!\n"
               "ERROR ( File: DataContainer  Code: TDataContainer::GetField ) No Data Field 'nothing' found!\n");

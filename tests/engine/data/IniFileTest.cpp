@@ -2,6 +2,7 @@
 
 #include "support/EachGives.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 #include <gtest/gtest.h>
 
@@ -53,15 +54,15 @@ TEST(IniFile, ATextOfMoreWordsThanAFileMayHoldIsRefusedWhole) {
     std::string text = "[A]\n";
     const size_t pairs = (kMaxIniWords - 1) / 3;  // three words each, the header one
     for (size_t i = 0; i < pairs; ++i) text += "k=v\n";
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     TIniBlockList read = ParseIniText(text, "Settings.ini");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testsupport::CapturedOutput(), "");
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0]->params.size(), pairs);
     for (const std::string& more : {std::string("k"), std::string(" a b c d e f g h")}) {
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         EXPECT_TRUE(ParseIniText(text + more, "Settings.ini").empty());
-        const std::string said = testing::internal::GetCapturedStdout();
+        const std::string said = testsupport::CapturedOutput();
         EXPECT_NE(said.find("The file Settings.ini holds more than 262144 words; it is not read!"), std::string::npos)
             << said;
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
@@ -128,10 +129,10 @@ TEST(IniFile, WrittenBytesReadBack) {
 
 TEST(IniFile, FileFailuresAreReported) {
     testsupport::TempDir dir;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_TRUE(LoadIniFile(dir.file("none.ini")).empty());
     EXPECT_FALSE(SaveIniFile({CreateIniBlock("A")}, dir.file("no/folder/x.ini")));
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = testsupport::CapturedOutput();
     EXPECT_NE(out.find("NO FILE ERROR"), std::string::npos);
     EXPECT_NE(out.find("x.ini"), std::string::npos);
 }

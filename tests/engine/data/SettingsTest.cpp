@@ -7,6 +7,7 @@
 #include "engine/system/Paths.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 using testsupport::ReadFileBytes;
 using testsupport::TempDir;
@@ -63,15 +64,15 @@ protected:
     std::string UserUrl() const { return tmp.file("user/.Velkaro/Quiltora-2/Data/Settings.ini"); }
     // Loads with the output captured and returns it.
     std::string Load() {
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         AppInitSettings();
-        return testing::internal::GetCapturedStdout();
+        return testsupport::CapturedOutput();
     }
     // Saves with the output captured.
     bool Save() {
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         bool ok = AppSettings::SaveData();
-        testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
         return ok;
     }
     TempDir tmp;
@@ -174,14 +175,14 @@ TEST_F(Settings, UnloadedSettingsNeverOverwriteThePlayersFile) {
 TEST_F(Settings, SaveFailureIsReported) {
     Load();
     DeleteDir(AppDataFolder + "/Data");
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_FALSE(AppSettings::SaveData());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR"), std::string::npos);
+    EXPECT_NE(testsupport::CapturedOutput().find("ERROR"), std::string::npos);
 
     AppDataFolder.clear();  // never write below the file system's root
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_FALSE(AppSettings::SaveData());
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("AppDataFolder not initiated"), std::string::npos);
+    EXPECT_NE(testsupport::CapturedOutput().find("AppDataFolder not initiated"), std::string::npos);
 }
 
 TEST_F(Settings, DataFieldsByContainerAndName) {
@@ -197,10 +198,10 @@ TEST_F(Settings, DataFieldsByContainerAndName) {
     EXPECT_EQ(AppSettings::ReadIntData("OTHER", "rated"), 1);
     EXPECT_EQ(AppSettings::ReadIntData("OTHER", "Name"), 0);  // text field
 
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(AppSettings::GetDataField("LANG", "LangDir"), nullptr);
     EXPECT_EQ(AppSettings::GetDataContainer("LANG", 0), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testsupport::CapturedOutput(),
               "WARNING ( File: Settings  Code: AppSettings::GetDataField ) Couldn't find Container 'LANG'!\n");
 }
 

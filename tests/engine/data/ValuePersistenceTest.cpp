@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 using testsupport::TempDir;
 using testsupport::WriteFileBytes;
@@ -81,11 +82,10 @@ TEST(ValuePersistence, MissingFileIsReportedAndGivesNothing) {
     for (const auto& c : cases) {
         // A file of its own each: a missing file is reported once.
         const std::string path = dir.file("none-" + std::to_string(n++) + ".txt");
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         EXPECT_EQ(c.load(path), 0u);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
-                  std::string("NO FILE ERROR ( File: ValuePersistence  Code: ") + c.code +
-                      " ) No such file or directory! Url = " + path + "\n");
+        EXPECT_EQ(testsupport::CapturedOutput(), std::string("NO FILE ERROR ( File: ValuePersistence  Code: ") +
+                                                     c.code + " ) No such file or directory! Url = " + path + "\n");
     }
 }
 
@@ -130,8 +130,8 @@ TEST(ValuePersistence, ListConversionAndSaveFailure) {
 
     TempDir dir;
     WriteFileBytes(dir.file("plain"), "x");
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_FALSE(SaveDimArray({a}, dir.file("plain") + "/under-a-file.txt"));
     EXPECT_FALSE(SaveMultipleDimArrays({{a}}, dir.file("plain") + "/under-a-file.txt"));
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
 }

@@ -11,6 +11,7 @@
 #include "engine/media/Img.h"
 #include "platform/Image.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 using testsupport::TempDir;
 using testsupport::WriteFileBytes;
@@ -77,9 +78,9 @@ TEST_F(AnimFileTest, FramesHandlesAndSequences) {
                    "\tOther{\n\t\tid = 7\n\t}\n"
                    "\tAnim{\n\t\tid = -1.5\n\t}\n"
                    "}\n");
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     TAnimObjectPtr obj = LoadAnimObject(dir.file("walk.AnimData"), 6);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = testsupport::CapturedOutput();
     EXPECT_EQ(out, "NO FILE ERROR ( File: AnimData  Code: LoadAnimObjectFrames ) No such file or directory! Url = " +
                        dir.path() + "/gone.png\n");
 
@@ -112,9 +113,9 @@ TEST_F(AnimFileTest, FramesHandlesAndSequences) {
 TEST_F(AnimFileTest, MissingOrEmptyFileGivesAnEmptyObject) {
     WriteFileBytes(dir.file("empty.AnimData"), "Something{\n}\n");
     for (const std::string name : {"empty.AnimData", "absent.AnimData"}) {
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         TAnimObjectPtr obj = LoadAnimObject(dir.file(name), -1);
-        testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
         ASSERT_NE(obj, nullptr) << name;
         EXPECT_TRUE(obj->Frames.empty()) << name;
         EXPECT_TRUE(obj->Anims.empty()) << name;
@@ -130,9 +131,9 @@ TEST_F(AnimFileTest, AFileCutShortIsSaidOnceAndItsCutFrameNameIsNot) {
     // Cut inside the last frame's name: the deleted picture before it is still said, the name
     // cut short is the file's fault, said in the file's line.
     WriteFileBytes(dir.file("cut.AnimData"), whole.substr(0, whole.rfind("f0.png") - 3));
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     TAnimObjectPtr obj = LoadAnimObject(dir.file("cut.AnimData"), -1);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::CapturedOutput();
     EXPECT_NE(out.find("Animation file '" + dir.file("cut.AnimData") + "' is damaged"), std::string::npos) << out;
     EXPECT_NE(out.find(dir.path() + "/gone.png"), std::string::npos) << out;
     size_t lines = 0;

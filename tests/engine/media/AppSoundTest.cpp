@@ -213,7 +213,7 @@ TEST_F(AppSoundTest, ASoundRefusedForItsCostIsToldInOneLine) {
             EXPECT_EQ(err.find("long.wav' decodes to more than a sound effect may (10 seconds") != std::string::npos,
                       refused)
                 << err;
-            EXPECT_EQ(out.find("Can't load sound!") != std::string::npos, !refused) << out;
+            EXPECT_EQ(err.find("Can't load sound!") != std::string::npos, !refused) << err;
             EXPECT_EQ(std::count(err.begin(), err.end(), '\n') + std::count(out.begin(), out.end(), '\n'), 1)
                 << out << err;
         }

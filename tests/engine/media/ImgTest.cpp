@@ -13,6 +13,7 @@
 #include "platform/Image.h"
 #include "support/Pixels.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 using testsupport::TempDir;
 using testsupport::WriteFileBytes;
@@ -143,9 +144,9 @@ TEST_F(ImgTest, MissingPicturesDrawThePlaceholderAndAreReported) {
     };
     int y = 10;
     for (const auto& c : cases) {
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         TImgPtr img = LoadImg(c.url, -1);
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = testsupport::CapturedOutput();
         EXPECT_EQ(out.substr(0, c.report.size()), c.report) << c.url;
         // Handles on a missing picture are accepted without harm.
         SetImgHandle(img, 5, 5);

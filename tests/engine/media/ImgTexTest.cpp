@@ -15,6 +15,7 @@
 #include "platform/Files.h"
 #include "platform/Image.h"
 #include "platform/Strings.h"
+#include "support/CapturedOutput.h"
 #include "support/Png.h"
 #include "support/TestSupport.h"
 
@@ -160,9 +161,9 @@ TEST_F(ImgTexTest, RequestsThatCannotBeMetAreReportedAndGiveAnEmptyImage) {
         {dir.file("Tex.txt"), "ERROR ( File: ImgTex  Code: TImgTex::LoadImgSingle ) Couldn't load TImg object!"},
     };
     for (const auto& c : cases) {
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         TImgPtr img = LoadImg(c.url, -1);
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = testsupport::CapturedOutput();
         EXPECT_EQ(out.substr(0, c.line.size()), c.line) << c.url;
         ASSERT_NE(img, nullptr) << c.url;
         EXPECT_EQ(img->image, nullptr);
@@ -203,11 +204,11 @@ TEST_F(ImgTexTest, ADescriptionCutShortIsReportedOnceNotForEveryPictureItLacks) 
     // Its header counts four pictures; the file ends in the second.
     WritePng(dir.file("Cut.png"), 32, 16, int(0xFF00FF00));
     WriteFileBytes(dir.file("Cut.txt"), "4\nA\n0\n0\n8\n8\nB\n8\n");
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(ImgWidth(LoadImg(dir.file("Cut.png|A"), -1)), 8);
     EXPECT_EQ(LoadImg(dir.file("Cut.png|B"), -1)->texture, nullptr);
     EXPECT_EQ(LoadImg(dir.file("Cut.png|C"), -1)->texture, nullptr);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::CapturedOutput();
     EXPECT_EQ(out, "ERROR ( File: ImgTex  Code: TImgTex::LoadTex ) Texture description '" + Lower(dir.file("cut.txt")) +
                        "' is cut short; the pictures it lacks are drawn as placeholders\n");
 }
@@ -243,8 +244,9 @@ TEST_F(ImgTexTest, APictureRefusedForALimitIsSaidInOneLineNamingTheLimit) {
         testing::internal::CaptureStderr();
         const TImgPtr img = LoadImg(dir.file(c.file), -1);
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), start + dir.file(c.file) + ": " + c.reason + "\n");
-        EXPECT_EQ(err, "") << c.file;
+        // The one line, on the error stream; nothing else said.
+        EXPECT_EQ(err, start + dir.file(c.file) + ": " + c.reason + "\n");
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.file;
         EXPECT_EQ(img->image, nullptr) << c.file;
     }
 }

@@ -13,6 +13,7 @@
 #include "AppSoundTestSupport.h"
 #include "platform/DecodeWorker.h"
 #include "platform/Files.h"
+#include "support/CapturedOutput.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -352,7 +353,7 @@ TEST_F(SoundManagerTest, ATrackAskedAheadStartsOnceTheWorkerHasIt) {
     EXPECT_EQ(track->SoundTime, 1000);
 
     // Track 2 does not decode.
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     M::LevelSoundAhead(Counter());
     M::PlayLevelSound(Counter());
     ASSERT_TRUE(testsupport::WaitUntil(
@@ -365,7 +366,7 @@ TEST_F(SoundManagerTest, ATrackAskedAheadStartsOnceTheWorkerHasIt) {
     EXPECT_EQ(Current(), "Track 2");
     EXPECT_FALSE(M::MusicsList[1]->snd);
     EXPECT_FALSE(M::CurrMusicChannel);
-    const std::string said = testing::internal::GetCapturedStdout();
+    const std::string said = testsupport::CapturedOutput();
     EXPECT_NE(said.find("Can't load sound! Url = " + bDir + "Sound/Music/T2.wav"), std::string::npos) << said;
 }
 

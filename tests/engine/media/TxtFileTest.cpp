@@ -6,6 +6,7 @@
 #include "platform/Files.h"
 #include "support/FreshPathsTest.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 using testsupport::ReadFileBytes;
 using testsupport::TempDir;
@@ -65,9 +66,9 @@ TEST_F(TxtFile, LangPlaceholderSelectsLanguageFolder) {
 }
 
 TEST_F(TxtFile, MissingFileIsReportedAndEmpty) {
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     auto f = LoadTxtFile(dir.file("Local/#LANG#/none.txt"));
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = testsupport::CapturedOutput();
     ASSERT_TRUE(f);
     EXPECT_EQ(f->Lines(), 0);
     EXPECT_EQ(GetTxtLine(f, 1), "");
@@ -87,9 +88,9 @@ TEST_F(TxtFile, SaveWritesLinesAndReadsBack) {
               std::string("\xFF\xFE\x41\x01\xF3\x00\x64\x00\x7A\x01\x0A\x00\x0A\x00", 14));
     EXPECT_EQ(LoadTxtFile(dir.file("s.txt"))->txt, f->txt);
 
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_FALSE(SaveTxtFile(f, dir.file("no/such/folder/s.txt")));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR"), std::string::npos);
+    EXPECT_NE(testsupport::CapturedOutput().find("ERROR"), std::string::npos);
 }
 
 TEST_F(TxtFile, LineReferences) {
@@ -120,16 +121,16 @@ TEST_F(TxtFile, ReferencesResolveInsideTheDataFolderOnly) {
     for (const std::string& ref : {"[" + dir.file("secret.txt") + "|1]", std::string("[../secret.txt|1]"),
                                    std::string("[Local/../../secret.txt|1]"), std::string("[/etc/hostname|1]"),
                                    std::string("[..\\secret.txt|1]")}) {
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         EXPECT_EQ(ResolveTxtRef(ref), "") << ref;
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("leaves its folder"), std::string::npos) << ref;
+        EXPECT_NE(testsupport::CapturedOutput().find("leaves its folder"), std::string::npos) << ref;
     }
     // The language code is part of the path that is checked.
     WriteFileBytes(dir.file("data/secret.txt"), "inside\n");
     LangMod = "../..";
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(ResolveTxtRef("[Local/#LANG#/secret.txt|1]"), "");
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("leaves its folder"), std::string::npos);
+    EXPECT_NE(testsupport::CapturedOutput().find("leaves its folder"), std::string::npos);
     LangMod = "..";
     EXPECT_EQ(ResolveTxtRef("[Local/#LANG#/secret.txt|1]"), "inside");
 }
@@ -139,9 +140,9 @@ TEST_F(TxtFile, ReferenceCannotClimbOutOfItsFolder) {
     WriteFileBytes(dir.file("secret.txt"), "hidden\n");
     const std::string base = dir.path() + "/Local/en/";
     for (const char* ref : {"[../../secret.txt|1]", "[x/../../../secret.txt|1]", "[..\\..\\secret.txt|1]"}) {
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         EXPECT_EQ(GetTxtRefLine(ref, base), "") << ref;
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = testsupport::CapturedOutput();
         EXPECT_NE(out.find("leaves its folder"), std::string::npos) << out;
     }
 }

@@ -19,6 +19,7 @@
 #include "support/Fields.h"
 #include "support/Pixels.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -159,9 +160,9 @@ TEST_F(EmitterTest, PreFillingEndsWhateverTheLifeTimesSay) {
 TEST_F(EmitterTest, APoolLargerThanTheLimitIsRefusedWithAnErrorLine) {
     TBlockFilePtr ep = ParseBlockFileText(
         "EP{\nType = \"BASIC_EMITTER\"\nStandards{\nName = \"Huge\"\nMaxParticles = 2000000000\n}\n}\n", "r");
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     TAppEmitterPreSetPtr preset = LoadAppEmitterPreset(GetBlockFile(ep, "EP"));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::CapturedOutput();
     ASSERT_TRUE(preset);
     EXPECT_EQ(preset->MaxParticles, TAppEmitterPreSet::MaxParticlesLimit);
     EXPECT_NE(out.find("ERROR ( File: Emitter  Code: TAppEmitterPreSet::LoadStandard ) Preset 'Huge' "
@@ -316,9 +317,9 @@ TEST_F(EmitterTest, MissingPartsOfAPresetReadAsEmpty) {
         "EP{\n Type = \"basic_emitter\"\n IMAGES{\n  ImagesCount = 2\n  Image1 = \"#BDIR#Particles/Gone.png\", 1, 1\n"
         "  Image2 = \"#BDIR#Particles/Good.png\", 1, 1\n }\n}\n",
         "mem");
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     auto p = std::dynamic_pointer_cast<TAppBasicEmitterPreSet>(LoadAppEmitterPreset(GetBlockFile(root, "EP")));
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     ASSERT_NE(p, nullptr) << "the type word is read without regard to case";
     ASSERT_EQ(p->Images.size(), 1u);
     EXPECT_EQ(p->Images[0]->Url, good);
@@ -389,9 +390,9 @@ TEST_F(EmitterTest, PresetsFileReadsInlineAndReferencedPresets) {
                    "Preset{\n LoadPreset = \"#BDIR#Presets/Missing.EmitterPreset\"\n}\n"
                    "Preset{\n LoadPreset = \"#BDIR#../Outside.EmitterPreset\"\n}\n"
                    "Preset{\n Type = \"OTHER\"\n}\n");
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     AppInitEmitterPresets();
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     ASSERT_EQ(TAppBasicEmitter::Presets.size(), 2u);
     EXPECT_EQ(TAppBasicEmitter::Presets[0]->name, "Inline");
     EXPECT_EQ(TAppBasicEmitter::Presets[0]->MaxParticles, 64);

@@ -14,6 +14,7 @@
 #include "platform/Image.h"
 #include "platform/Strings.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 #include "engine/screen/AppScreenTestSupport.h"
 
 namespace {
@@ -143,9 +144,9 @@ TEST_F(AppScreenTest, LoadSaveAndLoadAgainGivesTheSameObjects) {
 TEST_F(AppScreenTest, ReportsCarryTheirExactTexts) {
     auto screen = MakeScreen("Menu");
     const std::string missing = dir.path() + "/Nowhere.AppScreen";
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     screen->LoadFromFile(missing);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::CapturedOutput();
     EXPECT_EQ(out,
               "WARNING ( File: AppScreen  Code: TAppScreen::LoadFromFile ) No screen file '" + missing + "' found\n");
     EXPECT_EQ(screen->FileUrl, missing);
@@ -159,9 +160,9 @@ TEST_F(AppScreenTest, ReportsCarryTheirExactTexts) {
     WriteFileBytes(deep, braces);
     WriteFileBytes(LocalizeDir + "Deep.txt", "Play\n");
     Errors().clear();
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     MakeScreen("Deep")->LoadFromFile(deep);
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     ASSERT_EQ(Errors().size(), 1u) << (Errors().empty() ? "" : Errors().back());
     EXPECT_NE(Errors()[0].find("nests blocks deeper than 1000 levels; it is not read!"), std::string::npos);
     Errors().clear();
@@ -191,10 +192,10 @@ TEST_F(AppScreenTest, ReportsCarryTheirExactTexts) {
     inner->AddSubObject(deepest);
     play->AddSubObject(inner);
     screen->AddObject(play);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(screen->FindObject("play"), nullptr);
     EXPECT_EQ(screen->FindObjectInd(7), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testsupport::CapturedOutput(),
               "WARNING Couldn't find object named 'play'!\nWARNING Couldn't find object with id '7'!\n");
 
     screen->MoveObject(play.get(), deepest.get());
@@ -287,9 +288,9 @@ TEST_F(AppScreenTest, SavingWithoutAPathAsksTheFileChooser) {
 
     // No chooser can be shown (the tests run offscreen): a warning, and nothing is written.
     SetFileChooserProgram("");
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(other->SaveToFile(""), "");
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("WARNING"), std::string::npos);
+    EXPECT_NE(testsupport::CapturedOutput().find("WARNING"), std::string::npos);
     EXPECT_EQ(ReadDir(dir.path()),
               (std::vector<std::string>{"Local", "Picked.AppScreen", "args", "screens", "zenity"}));
 }
@@ -321,9 +322,9 @@ TEST_F(AppScreenTest, LoadingEdgeCases) {
     {
         SCOPED_TRACE("no file url");
         auto screen = MakeScreen("Given");
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         screen->Load(nullptr, nullptr);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testsupport::CapturedOutput(), "");
         EXPECT_TRUE(screen->Objects.empty());
     }
 }

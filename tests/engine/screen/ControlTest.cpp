@@ -15,6 +15,7 @@
 #include "engine/screen/MouseCursor.h"
 #include "platform/Font.h"
 #include "ControlTestSupport.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -378,9 +379,9 @@ TEST_F(ControlTest, ASaveAtExitThatFailsGivesANonZeroExitStatusAndTheOthersStill
         gLog.clear();
         AddToSaveAtEndList(c.first);
         AddToSaveAtEndList(MakeSaver("options"));
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         EXPECT_EQ(AppEnd(), c.status);
-        testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
         EXPECT_EQ(Control::ExitStatus, c.status);
         EXPECT_EQ(CountOf("options.saveAtEnd"), 1);
         EXPECT_EQ(gLog.back(), "exit");

@@ -22,6 +22,7 @@
 #include "platform/Image.h"
 #include "support/Pixels.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 using testsupport::TempDir;
 using testsupport::WriteFileBytes;
@@ -331,9 +332,9 @@ TEST_F(DrawObjectTest, NumberedLinesComeFromTheScreenBeingLoadedAndNeverFromASta
 
     // No screen at all: a warning, and the text stays as it was.
     TAppDrawObject::CurrScreen = nullptr;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     auto orphan = std::static_pointer_cast<TAppDrawObjectText>(LoadAppDrawObject(numbered, &loose));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "WARNING Couldn't find text reference for TAppDrawObjectText!\n");
+    EXPECT_EQ(testsupport::CapturedOutput(), "WARNING Couldn't find text reference for TAppDrawObjectText!\n");
     EXPECT_EQ(orphan->Text, "");
 
     // A line past the end is empty; no TextLine reads "Text"; an unknown or missing class is the

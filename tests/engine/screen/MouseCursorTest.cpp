@@ -24,6 +24,7 @@
 #include "platform/Input.h"
 #include "support/Pixels.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 using testsupport::TempDir;
 using testsupport::WriteFileBytes;
@@ -77,9 +78,9 @@ protected:
     void WriteMouseDat(const std::string& text) { WriteFileBytes(dir.file("App/Data/Mouse.dat"), text); }
     // LoadCursors' standard output.
     std::string Load() {
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         Mouse::LoadCursors();
-        return testing::internal::GetCapturedStdout();
+        return testsupport::CapturedOutput();
     }
 };
 
@@ -172,10 +173,10 @@ TEST_F(MouseCursorTest, MissingFileUnknownNamesAndIdsAreWarnedAboutAndGiveNothin
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name + "/" + std::to_string(c.id));
         Mouse::Cursor = Mouse::CursorsList[0];
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         if (c.name.empty()) Mouse::SetMouseCursorInd(c.id);
         else Mouse::SetMouseCursor(c.name);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.output);
+        EXPECT_EQ(testsupport::CapturedOutput(), c.output);
         EXPECT_EQ(Mouse::Cursor, c.found < 0 ? nullptr : Mouse::CursorsList[c.found]);
     }
 }

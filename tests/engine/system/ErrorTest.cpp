@@ -10,6 +10,7 @@
 #include "engine/system/Error.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
+#include "support/CapturedOutput.h"
 #include "support/TestSupport.h"
 
 TEST(Error, ReportLineFormats) {
@@ -24,11 +25,14 @@ std::string gLastConsole;
 void Capture(const std::string& l) { gLastConsole = l; }
 }  // namespace
 
-TEST(Error, ErrorsReachConsoleAndStdoutWarningsStdoutOnly) {
+// Errors reach the console's log and the error stream, warnings the error stream only, where a
+// terminal, a launcher and a packager's log look; standard output has only what Print says.
+TEST(Error, ErrorsReachTheConsoleAndTheErrorStreamWarningsTheErrorStreamOnly) {
     WatchErrorReports(&Capture);
     WatchCriticalReports(&Capture);
     gLastConsole.clear();
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     ErrorNoFile("x.png");
     EXPECT_EQ(gLastConsole, "NO FILE ERROR No such file or directory! Url = x.png");
     gLastConsole.clear();
@@ -36,8 +40,10 @@ TEST(Error, ErrorsReachConsoleAndStdoutWarningsStdoutOnly) {
     EXPECT_EQ(gLastConsole, "");
     CriticalError("boom");
     EXPECT_EQ(gLastConsole, "boom");
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "NO FILE ERROR No such file or directory! Url = x.png\nWARNING careful\n");
+    Print("Loading Profile");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "NO FILE ERROR No such file or directory! Url = x.png\nWARNING careful\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Loading Profile\n");
     WatchErrorReports(nullptr);
     WatchCriticalReports(nullptr);
 }
@@ -64,10 +70,10 @@ TEST(Error, PlacesComeFromTheCompiler) {
     const auto lambda = [] { return Here(); };
     EXPECT_EQ(lambda().code, "Error_PlacesComeFromTheCompiler_Test::TestBody");
 
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     Warning("careful", FreeFunction());
     ErrorNoFile("gone.png", TWhere().Method());
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "WARNING ( File: ErrorTest  Code: FreeFunction ) careful\n"
               "NO FILE ERROR ( File: ErrorTest  Code: TWhere::Method ) No such file or directory! Url = gone.png\n");
 }
@@ -91,16 +97,15 @@ TEST(Error, AFileIsReadOrReportedMissingForTheCaller) {
         {dir.file("big.txt"), false, "", false},  // refused by the data's budget of texts
     };
     for (const Case& c : cases) {
-        testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
         const std::optional<std::string> text = LoadTextOrReport(c.path, {"Track", "LoadAppTrackFile"});
-        const std::string out = testing::internal::GetCapturedStdout(), err = testing::internal::GetCapturedStderr();
+        const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(text.has_value(), c.read) << c.path;
         EXPECT_EQ(text.value_or(""), c.text) << c.path;
-        EXPECT_EQ(out, !c.missing
-                           ? ""
-                           : "NO FILE ERROR ( File: Track  Code: LoadAppTrackFile ) No such file or directory! Url = " +
-                                 c.path + "\n");
+        EXPECT_EQ(err.find("NO FILE ERROR ( File: Track  Code: LoadAppTrackFile ) No such file or directory! Url = " +
+                           c.path + "\n") != std::string::npos,
+                  c.missing)
+            << err;
         EXPECT_EQ(err.find("big.txt' is ") != std::string::npos, c.path == dir.file("big.txt")) << err;
     }
     SetDataFolder("");
@@ -124,13 +129,13 @@ TEST(Error, NamesAreEscapedInEveryLinePrinted) {
             }
         }
     };
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     ErrorNoFile(dir.file(name));
     ErrorImg(name);
     Error("Level file '" + name + "': unreadable", {"Level\x1b", "Read\r"});
     Warning(name);
     Print(name);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::CapturedOutput();
     noRawControl(out);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 5) << out;
     EXPECT_NE(out.find("Couldn't load TImg object! Url = " + shown + "\n"), std::string::npos) << out;

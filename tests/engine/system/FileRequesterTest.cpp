@@ -8,6 +8,7 @@
 #include "engine/system/FileRequester.h"
 #include "platform/System.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(FileRequesterTest, AnswerIsReadBackFromTheChooserAndCancelGivesNothing) {
     const std::string pwned = dir.file("pwned");
     WriteScript(chooser, "printf '%s\\n' \"$@\" > '" + argsFile + "'\nprintf '/home/me/My Screen.AppScreen\\n'\n");
     SetFileChooserProgram(chooser);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(RequestFile("Name it; touch " + pwned, "Screen Files:AppScreen", true), "/home/me/My Screen.AppScreen");
     EXPECT_EQ(ReadFileBytes(argsFile), "--file-selection\n--title=Name it; touch " + pwned +
                                            "\n--save\n--confirm-overwrite\n--file-filter=Screen Files | *.AppScreen\n");
@@ -82,7 +83,7 @@ TEST_F(FileRequesterTest, AnswerIsReadBackFromTheChooserAndCancelGivesNothing) {
     // Cancelled: the chooser ends with status 1 and prints nothing.
     WriteScript(chooser, "exit 1\n");
     EXPECT_EQ(RequestFile("Name it"), "");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // cancelling is no fault
+    EXPECT_EQ(testsupport::CapturedOutput(), "");  // cancelling is no fault
 }
 
 TEST_F(FileRequesterTest, NoChooserIsRunWithoutADesktop) {
@@ -98,9 +99,9 @@ TEST_F(FileRequesterTest, NoChooserIsRunWithoutADesktop) {
     for (const Case c : {Case{"offscreen", ":0"}, Case{"dummy", ":0"}, Case{nullptr, nullptr}}) {
         ScopedEnv driver("SDL_VIDEODRIVER", c.driver), display("DISPLAY", c.display),
             wayland("WAYLAND_DISPLAY", nullptr);
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         EXPECT_EQ(RequestFile("Enter screen file name", "Screen Files:AppScreen", true), "");
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        EXPECT_EQ(testsupport::CapturedOutput(),
                   "WARNING ( File: FileRequester  Code: RequestFile ) No desktop to show a file chooser on; no "
                   "file chosen\n");
     }
@@ -111,9 +112,9 @@ TEST_F(FileRequesterTest, NoChooserIsRunWithoutADesktop) {
     ScopedEnv driver("SDL_VIDEODRIVER", "x11"), display("DISPLAY", ":0");
     ASSERT_TRUE(DesktopAvailable()) << "SDL's video already runs offscreen in this process: run the test alone";
     std::filesystem::remove(dir.file("zenity"));
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(RequestFile("Enter screen file name"), "");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testsupport::CapturedOutput(),
               "WARNING ( File: FileRequester  Code: RequestFile ) Neither zenity nor kdialog is on the PATH; no "
               "file chosen\n");
 }

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -34,12 +35,12 @@ protected:
 
 TEST_F(HookTest, ASetSlotCallsThroughAndAnUnsetOneSaysSoOnce) {
     float out = 0;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(gSum(2, out), 0);
     EXPECT_EQ(gSum(3, out), 0);
     gPing();
     EXPECT_EQ(gMake(), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testsupport::CapturedOutput(),
               "ERROR Hook HookTest::Sum was called, but start-up never set it\n"
               "ERROR Hook HookTest::Ping was called, but start-up never set it\n"
               "ERROR Hook HookTest::Make was called, but start-up never set it\n");
@@ -54,15 +55,14 @@ TEST_F(HookTest, ASetSlotCallsThroughAndAnUnsetOneSaysSoOnce) {
 
     // Unset again, it says so again.
     gSum = nullptr;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(gSum(2, out), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "ERROR Hook HookTest::Sum was called, but start-up never set it\n");
+    EXPECT_EQ(testsupport::CapturedOutput(), "ERROR Hook HookTest::Sum was called, but start-up never set it\n");
 }
 
 TEST_F(HookTest, WhileADamagedFileIsReadItsContentLinesAreHeldButNoOtherLine) {
     gPing = nullptr;  // unset, and not yet said
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     {
         HeldContentReports held("Screens/Menu.AppScreen");
         Error("a content line of the damaged file");
@@ -85,7 +85,7 @@ TEST_F(HookTest, WhileADamagedFileIsReadItsContentLinesAreHeldButNoOtherLine) {
         Error("held once more");
     }
     Error("after");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testsupport::CapturedOutput(),
               "ERROR Hook HookTest::Ping was called, but start-up never set it\n"
               "ERROR Hook HookTest::Make was called, but the maker does not exist\n"
               "ERROR about the animation\n"
@@ -98,9 +98,9 @@ TEST_F(HookTest, TheStartUpReportNamesEveryUnsetSlot) {
     gPing = [] {};
     EXPECT_FALSE(Listed("HookTest::Ping"));
     EXPECT_TRUE(Listed("HookTest::Sum"));
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     const int unset = ReportUnsetHooks();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::CapturedOutput();
     EXPECT_EQ(unset, static_cast<int>(UnsetHooks().size()));
     EXPECT_EQ(static_cast<int>(std::count(out.begin(), out.end(), '\n')), unset);
     EXPECT_NE(out.find("ERROR Hook HookTest::Sum is not set: start-up must set every hook\n"), std::string::npos);

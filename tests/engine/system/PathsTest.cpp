@@ -9,6 +9,7 @@
 #include "support/EachGives.h"
 #include "support/FreshPathsTest.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 using testsupport::ScopedEnv;
 using testsupport::TempDir;
@@ -69,9 +70,9 @@ TEST_F(Paths, LanguageComesFromLocalizeTxt) {
         bDir = dir.path() + "/";
         CreateDir(dir.file("App/Data"));
         if (c.content) WriteFileBytes(dir.file("App/Data/Localize.txt"), *c.content);
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         AppInitLangDir();
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = testsupport::CapturedOutput();
         EXPECT_EQ(LangMod, c.lang) << c.content.value_or("<none>");
         EXPECT_EQ(LocalizeDir, bDir + "Local/" + c.lang + "/");
         EXPECT_EQ(out.find("ERROR") != std::string::npos, c.reported) << out;
@@ -87,9 +88,9 @@ TEST_F(Paths, DataFolderChoice) {
     CreateDir(given);
 
     // Nothing beside the executable: an error line, and the first candidate.
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(ChooseAppDataDir("", work, exe), exe + "/data/");
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR"), std::string::npos);
+    EXPECT_NE(testsupport::CapturedOutput().find("ERROR"), std::string::npos);
 
     CreateDir(t.file("inst/data"));
     EXPECT_EQ(ChooseAppDataDir("", work, exe), t.file("inst/data/"));  // ../data from the executable
@@ -181,9 +182,9 @@ TEST_F(Paths, FolderThatCannotBeMadeIsReported) {
     SetAppPathOptions({"", t.file("file")});
     SetAppRootFolderName("Velkaro");
     SetAppDataFolderName("Quiltora-2");
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_FALSE(AppInitDataFolder());
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = testsupport::CapturedOutput();
     EXPECT_EQ(out,
               "ERROR ( File: Paths  Code: MakeFolder ) Couldn't create folder '" + t.file("file") + "/.Velkaro'!\n");
 }

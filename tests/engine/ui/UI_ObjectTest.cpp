@@ -29,6 +29,7 @@
 #include "support/CountingSound.h"
 #include "engine/ui/FolderFallbackTestSupport.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -530,14 +531,14 @@ TEST_F(UIObjectTest, AnAtlasLineIsSaidWhileADamagedScreenThatNamesItIsRead) {
     const std::string file = WriteScreen(ObjectBlock("Off", 2, "imageUrl = \"" + atlasUrl + "\"\n") + "damage\n");
     auto screen = std::make_shared<TAppScreen>();
     screen->isNotUsingText = 1;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     screen->LoadFromFile(file);
     auto off = std::dynamic_pointer_cast<TUIImage>(screen->FindObject("Off"));
     ASSERT_NE(off, nullptr);
     ASSERT_NE(off->Img, nullptr);
     EXPECT_EQ(off->Img->url, atlasUrl);
     off->Img->LoadAsset();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::CapturedOutput();
     EXPECT_NE(out.find("Screen file '" + file + "' is damaged"), std::string::npos) << out;
     EXPECT_NE(out.find("No image named \"BUTTONDISABLED\" in the texture description! Url = " + atlasUrl),
               std::string::npos)
@@ -545,13 +546,13 @@ TEST_F(UIObjectTest, AnAtlasLineIsSaidWhileADamagedScreenThatNamesItIsRead) {
 
     // Looked up while the damaged file is being read (an emitter of the screen loads its pictures
     // at once), the line is still the atlas's, and said.
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     {
         HeldContentReports held(file);
         Error("a line about the damaged screen's own contents");
         LoadImg(dir.file("buttons.png") + "|Gone", -1);
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testsupport::CapturedOutput(),
               "ERROR ( File: ImgTex  Code: TImgTex::LoadImgTex ) No image named \"GONE\" in the texture description! "
               "Url = " +
                   dir.file("buttons.png") + "|Gone\n");
@@ -602,9 +603,9 @@ TEST_F(UIObjectTest, TextTakesItsLineFromTheScreensTextFileAndFallsBackToTheDefa
         ObjectBlock("Caption", 1, "Sizes = 200, 40\nTextLine = 3\nText = \"ignored\"\nClass = \"NoSuchClass\"\n") +
         ObjectBlock("Heading", 1, "Sizes = 200, 40\nText = \"Hello\"\nClass = \"title\"\n");
     auto screen = std::make_shared<TAppScreen>();
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     screen->LoadFromFile(WriteScreen(objects, dir.file("Menu.txt")));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::CapturedOutput();
 
     auto caption = std::dynamic_pointer_cast<TUIText>(screen->FindObject("Caption"));
     auto heading = std::dynamic_pointer_cast<TUIText>(screen->FindObject("Heading"));
@@ -636,10 +637,9 @@ TEST_F(UIObjectTest, TextWithoutAScreenOrWithItsOwnClass) {
     texttest::FakeText fake;
     // A line reference with no screen to take it from: a warning, the text stays empty.
     auto root = ParseBlockFileText(ObjectBlock("Caption", 1, "TextLine = 2\nClass = \"Def. Text Class\"\n"), "t");
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     auto orphan = std::dynamic_pointer_cast<TUIText>(LoadGameObject(GetBlockFile(root, "GameObject"), nullptr, ""));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "WARNING Couldn't find text reference or TUIText object 'CAPTION')\n");
+    EXPECT_EQ(testsupport::CapturedOutput(), "WARNING Couldn't find text reference or TUIText object 'CAPTION')\n");
     ASSERT_NE(orphan, nullptr);
     EXPECT_EQ(orphan->Text, "");
     EXPECT_EQ(orphan->TextLine, 2);

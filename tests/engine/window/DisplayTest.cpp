@@ -10,6 +10,7 @@
 #include "engine/window/Display.h"
 #include "engine/data/Settings.h"
 #include "platform/Graphics.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -124,9 +125,9 @@ TEST_F(DisplayTest, RefusedFullScreenFallsBackToAWindowAndSaysSo) {
     gRefuseDepth = 32;
     AppSettings::SetFullScreen(1);
     AppSettings::SetStretched(0);
-    ::testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     AppInitGraphics();
-    std::string out = ::testing::internal::GetCapturedStdout();
+    std::string out = testsupport::CapturedOutput();
     EXPECT_NE(out.find("ERROR "), std::string::npos) << out;
     EXPECT_NE(out.find("Can't open the full screen at 1920 x 1080"), std::string::npos) << out;
     EXPECT_EQ(GraphicsDepth(), 0);
@@ -153,9 +154,9 @@ TEST_F(DisplayTest, RefusedWindowIsRetriedAtASizeTheDesktopHolds) {
         SetDesktopSizeOverride(c.deskW, c.deskH);
         gAttempts.clear();
         gRefuseFirst = true;  // the window fitted to the desktop
-        ::testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         EXPECT_TRUE(openScreenASPECT(1024, 768, 0, c.stretched));
-        ::testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
         EXPECT_EQ(GraphicsWidth(), c.retryW);
         EXPECT_EQ(GraphicsHeight(), c.retryH);
         EXPECT_EQ(AspectMode, 3);
@@ -204,9 +205,9 @@ TEST_F(DisplayTest, AWindowOnASmallDesktopTakesTheLargestSizeOfItsShapeThatFits)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "desktop " << c.deskW << "x" << c.deskH << " stretched " << c.stretched);
-        ::testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         OpenFromNothing(c.deskW, c.deskH, 0, c.stretched);
-        const std::string out = ::testing::internal::GetCapturedStdout();
+        const std::string out = testsupport::CapturedOutput();
         EXPECT_EQ(out, "");
         EXPECT_EQ(GraphicsWidth(), c.w);
         EXPECT_EQ(GraphicsHeight(), c.h);
@@ -220,9 +221,9 @@ TEST_F(DisplayTest, AWindowOnASmallDesktopTakesTheLargestSizeOfItsShapeThatFits)
 TEST_F(DisplayTest, NothingOpenedIsReportedAndLeavesTheRecordEmpty) {
     EndGraphics();
     gRefuseAll = true;
-    ::testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_FALSE(openScreenASPECT(1024, 768, 1, 0));
-    std::string out = ::testing::internal::GetCapturedStdout();
+    std::string out = testsupport::CapturedOutput();
     EXPECT_NE(out.find("Can't open a window"), std::string::npos) << out;
     EXPECT_EQ(GraphicsInitialized(), 0);
     EXPECT_EQ(GetGraphicsWidth(), 0);

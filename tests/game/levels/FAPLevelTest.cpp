@@ -14,6 +14,7 @@
 #include "game/levels/PlayFieldTables.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 using namespace puzzletest;
 
@@ -273,23 +274,23 @@ TEST_F(FAPFilesTest, UnplayableFilesAreRefusedAndImpossiblePlayIsRepaired) {
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         EXPECT_FALSE(LoadFAPLevel(Write("bad.FAPLevel", c.text)));
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR"), std::string::npos);
+        EXPECT_NE(testsupport::CapturedOutput().find("ERROR"), std::string::npos);
     }
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_FALSE(LoadFAPLevel(dir.file("missing.FAPLevel")));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testsupport::CapturedOutput(),
               "NO FILE ERROR ( File: FAPLevel  Code: LoadFAPLevel ) No such file or directory! Url = " +
                   dir.file("missing.FAPLevel") + "\n");
 
     // A number of a colour the level lacks and a number cell painted in another colour.
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     auto level = LoadFAPLevel(Write("odd.FAPLevel",
                                     "Data{\n\tDims = 2, 1\n\tSize = 9\n\tColors = \"1 2\"\n}\n"
                                     "Tiles{\n\tRow0 = 1, 2\n}\n" +
                                         tilesData));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::CapturedOutput();
     ASSERT_TRUE(level);
     EXPECT_NE(out.find("size index 9"), std::string::npos);
     EXPECT_EQ(level->Size, 2);
@@ -310,9 +311,9 @@ TEST_F(FAPFilesTest, TheShippedLevelsReadWithoutAReportAndHaveNumbersOfEveryColo
     TSpecialLoads().Setup();
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         auto level = LoadLevel(bDir + "Game/Levels/FAP/Level-" + std::to_string(n) + ".FAPLevel");
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testsupport::CapturedOutput(), "");
         ASSERT_TRUE(std::dynamic_pointer_cast<TFAPLevel>(level));
         std::map<int, int> numbers;
         for (int x = 0; x < level->Cols; ++x)
@@ -328,10 +329,10 @@ TEST_F(FAPFilesTest, TheShippedLevelsReadWithoutAReportAndHaveNumbersOfEveryColo
 
 TEST_F(FAPFilesTest, ExtremeNumbersStillRead) {
     // Positions no int holds (and no number at all): the cells' hit boxes saturate.
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     auto level =
         LoadFAPLevel(Write("far.FAPLevel", "Data{\n\tDims = 2, 1\n\tColors = \"1\"\n\tPosition = 9e9, -9e9\n}\n"));
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     ASSERT_TRUE(level);
     EXPECT_EQ(level->GetTile(1, 0)->ox, 2147483647);
     EXPECT_EQ(level->GetTile(1, 0)->oy, -2147483647 - 1);
@@ -339,11 +340,11 @@ TEST_F(FAPFilesTest, ExtremeNumbersStillRead) {
     ASSERT_TRUE(level);
     EXPECT_EQ(level->GetTile(0, 0)->ox, 0);
     // A number cell counting the lowest int: no colour of the level, so no number.
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     level = LoadFAPLevel(Write("low.FAPLevel",
                                "Data{\n\tDims = 2, 1\n\tColors = \"1\"\n}\n"
                                "TilesData{\n\tRow0 = \"-2147483648|0|0\", \"1|-2147483648|0\"\n}\n"));
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("-2147483648"), std::string::npos);
+    EXPECT_NE(testsupport::CapturedOutput().find("-2147483648"), std::string::npos);
     ASSERT_TRUE(level);
     EXPECT_FALSE(level->GetTile(0, 0)->Number);
     EXPECT_EQ(level->GetTile(1, 0)->CurrColor, 0);

@@ -14,6 +14,7 @@
 #include "game/startup/AppInit.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 using namespace puzzletest;
 
@@ -95,9 +96,9 @@ TEST_F(LevelArrangerTest, WritesTheHundredLevelsFromEasiestToHardestIntoTheFolde
     ASSERT_EQ(source.size(), 100u);  // every picture tells its level apart
     ASSERT_EQ(FileType(LevelArranger::OutputFolder()), 0);
 
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(LevelArranger::Mainloop(), 0);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::CapturedOutput();
     EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
     EXPECT_EQ(LevelArranger::OutputFolder(), dir.file("_WORK  MATERIALS/_ARRANGED/"));
 
@@ -127,9 +128,9 @@ TEST_F(LevelArrangerTest, WritesTheHundredLevelsFromEasiestToHardestIntoTheFolde
 TEST_F(LevelArrangerTest, AMissingSourceOrAnUnwritableFolderIsReportedAndNothingIsWritten) {
     CopySources();
     ASSERT_TRUE(DeleteFile(LevelArranger::SourcePath(37)));
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(LevelArranger::Mainloop(), 1);
-    std::string out = testing::internal::GetCapturedStdout();
+    std::string out = testsupport::CapturedOutput();
     EXPECT_NE(out.find("Level-37.rql"), std::string::npos);
     EXPECT_NE(out.find("nothing was arranged"), std::string::npos);
     EXPECT_EQ(FileType(dir.file("_WORK  MATERIALS")), 0);
@@ -137,9 +138,9 @@ TEST_F(LevelArrangerTest, AMissingSourceOrAnUnwritableFolderIsReportedAndNothing
     // A file where the output folder should be.
     CopySources();
     testsupport::WriteFileBytes(dir.file("_WORK  MATERIALS"), "in the way");
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(LevelArranger::Mainloop(), 1);
-    out = testing::internal::GetCapturedStdout();
+    out = testsupport::CapturedOutput();
     EXPECT_NE(out.find("Can't create the folder"), std::string::npos);
     EXPECT_EQ(testsupport::ReadFileBytes(dir.file("_WORK  MATERIALS")), "in the way");
 }

@@ -5,6 +5,7 @@
 #include "game/levels/LevelFiles.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 using namespace puzzletest;
 
@@ -166,9 +167,9 @@ TEST_F(LevelFilesTest, BadFilesGiveAnErrorLineAndNoLevelWithoutTouchingTheFile) 
         SCOPED_TRACE(c.name);
         const std::string path = Write("bad.PACLEVEL", c.data, c.rest);
         const std::string before = testsupport::ReadFileBytes(path);
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         auto level = LoadLevel(path);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = testsupport::CapturedOutput();
         EXPECT_EQ(level, nullptr);
         EXPECT_NE(out.find("ERROR"), std::string::npos) << out;
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
@@ -176,9 +177,9 @@ TEST_F(LevelFilesTest, BadFilesGiveAnErrorLineAndNoLevelWithoutTouchingTheFile) 
     }
 
     // A missing file: one line, at the level's own place.
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(LoadLevel(dir.file("missing.PACLevel")), nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testsupport::CapturedOutput(),
               "NO FILE ERROR ( File: LevelFiles  Code: LoadPacLevel ) No such file or directory! Url = " +
                   dir.file("missing.PACLevel") + "\n");
 }
@@ -204,9 +205,9 @@ TEST_F(LevelFilesTest, RepairableFaultsKeepTheLevelInProgress) {
         const std::string path =
             Write("fixable.PACLEVEL", c.data,
                   c.rest + "\tTilesData{\n\t\tisSaved = 1\n\t\tColor0{\n\t\t\trow0 = \"0|1\"\n\t\t}\n\t}\n");
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         auto level = LoadPacLevel(path);
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = testsupport::CapturedOutput();
         ASSERT_NE(level, nullptr) << out;
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
         EXPECT_EQ(level->Size, c.size);
@@ -231,9 +232,9 @@ TEST_F(LevelFilesTest, ABoardPlacedFarOffLoadsCentredWithSaneHitBoxes) {
 }
 
 TEST_F(LevelFilesTest, ColourIdsBelowOneHaveNoPaletteColour) {
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     auto level = LoadPacLevel(Write("ids.PACLevel", "\t\tDims = 2, 2\n\t\tColors = \"2 -2147483648\"\n", kTiles2x2));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::CapturedOutput();
     ASSERT_NE(level, nullptr) << out;
     EXPECT_NE(out.find("colour id -2147483648"), std::string::npos) << out;
     for (int layer : {0, 1}) {
@@ -245,11 +246,11 @@ TEST_F(LevelFilesTest, ColourIdsBelowOneHaveNoPaletteColour) {
 
 TEST_F(LevelFilesTest, SaveLevelReportsFailureAndLeavesNoPartialFile) {
     auto level = MakeLevel({"1."}, {1});
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_FALSE(SaveLevel(level, dir.file("no-such-folder/level.PACLEVEL")));
     EXPECT_FALSE(SaveLevel(nullptr, dir.file("level.PACLEVEL")));
     EXPECT_FALSE(SaveLevel(std::make_shared<TLevel>(), dir.file("level.PACLEVEL")));
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::CapturedOutput();
     EXPECT_NE(out.find("ERROR"), std::string::npos);
     EXPECT_EQ(FileType(dir.file("level.PACLEVEL")), 0);
     EXPECT_EQ(FileType(dir.file("no-such-folder")), 0);

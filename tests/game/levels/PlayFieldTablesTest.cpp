@@ -6,6 +6,7 @@
 #include "game/levels/PlayFieldTables.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -80,9 +81,9 @@ TEST_F(SpecialLoadsTest, SetupFillsTheTablesFromTheFiles) {
 
 TEST_F(SpecialLoadsTest, MissingFilesAreReportedAndLeaveUsableTables) {
     Put("GridSizes.txt", "40\n60\n");
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     TSpecialLoads().Setup();
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::CapturedOutput();
     EXPECT_NE(out.find("NO FILE ERROR"), std::string::npos) << out;  // RGBS.txt
     // The first missing clue-number picture is named (once: loading it later says nothing more).
     EXPECT_NE(out.find("Clue-number picture '" + bDir + "Game/PlayField/Numbers/0-0.png' is missing"),
@@ -93,9 +94,9 @@ TEST_F(SpecialLoadsTest, MissingFilesAreReportedAndLeaveUsableTables) {
     EXPECT_EQ(NumberScale, GridScale);  // scaled like the tiles
 
     DeleteFile(dir.file("Game/PlayField/GridSizes.txt"));
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     TSpecialLoads().Setup();
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("GridSizes.txt"), std::string::npos);
+    EXPECT_NE(testsupport::CapturedOutput().find("GridSizes.txt"), std::string::npos);
     EXPECT_TRUE(GridSize.empty());
     EXPECT_EQ(GridSizeAt(0), 0.0f);
     EXPECT_EQ(NumberSizesIndexAt(3), 0);
@@ -112,9 +113,9 @@ TEST_F(SpecialLoadsTest, FactoryRegistersAScreenWhoseSetupFillsTheTables) {
     EXPECT_EQ(screen->isNotToBeLoaded, 0);
     EXPECT_EQ(screen->isNotUsingText, 0);
     ASSERT_EQ(Control::GetScreenById("Special Loadings"), screen);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     Control::SetupScreen(0);
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     EXPECT_EQ(GridSize, std::vector<float>{40.0f});
     EXPECT_EQ(GridScale, std::vector<float>{40.0f / 128});
     Control::Reset();

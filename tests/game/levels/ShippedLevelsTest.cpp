@@ -21,6 +21,7 @@
 #include "platform/Image.h"
 #include "platform/Strings.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 // The game's own data: the hundred levels and the play-field tables they rely on.
 namespace {
@@ -186,9 +187,9 @@ protected:
         bDir = DataPath("");
         ResetPlayFieldTables();
         ResetPuzzleGlobals();
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         TSpecialLoads().Setup();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testsupport::CapturedOutput(), "");
         // The sizes of the shipped clue-number images, as the layout measures them.
         SetNumberImageSizes([sizes = std::map<std::pair<int, int>, std::pair<float, float>>()](
                                 int set, int value, float& w, float& h) mutable {
@@ -220,9 +221,9 @@ TEST_F(ShippedLevelsOnScreen, EveryLevelLoadsAndFitsTheBoardArea) {
     ASSERT_FALSE(GridSize.empty());
     for (int n = 1; n <= kLevels; ++n) {
         SCOPED_TRACE("Level-" + std::to_string(n));
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         auto level = std::dynamic_pointer_cast<TPACLevel>(LoadLevel(LevelPath(n)));
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = testsupport::CapturedOutput();
         ASSERT_NE(level, nullptr) << out;
         EXPECT_EQ(out, "") << "the level file should load without an error or warning";
         ASSERT_TRUE(level->Colors >= 1 && level->Colors <= 3);

@@ -20,6 +20,7 @@
 #include "support/Jpeg.h"
 #include "support/LoopbackServer.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -321,12 +322,12 @@ TEST_F(LauncherPackageTest, TheLauncherRequestUsesThePerUserPackageWithALocalDes
         LoopbackServer server(Routes());
         ServeVersion(server, serverVersion);
         zipReply = LoopbackServer::HttpReply(200, PackageZip(Header(8) + Icon("new")));
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         CreateLauncher(LauncherAppId, Endpoint(server), dir.file("user"));
         Launcher->FinishLoading();
         EXPECT_EQ(Launcher->version, 3);
         RequestLauncherPackage();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+        EXPECT_EQ(testsupport::CapturedOutput(),
                   "Local launcher\nLOADER: " + data.path() + "/launcher/package/launcher.dat\nREQUESTING...\n");
         PumpUntilIdle();
         // Once the server's 8 is installed, the next start asks with 8 and downloads nothing more.
@@ -336,10 +337,10 @@ TEST_F(LauncherPackageTest, TheLauncherRequestUsesThePerUserPackageWithALocalDes
     EXPECT_EQ(InstalledDescription(), Header(8) + Icon("new"));
     LoopbackServer server(Routes());
     ServeVersion(server, 8);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     CreateLauncher(LauncherAppId, Endpoint(server), dir.file("user"));
     RequestLauncherPackage();
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     PumpUntilIdle();
     EXPECT_EQ(server.Requests().size(), 1u);
     Launcher = nullptr;
@@ -358,14 +359,14 @@ TEST_F(LauncherPackageTest, ThePackageIsReadBesideTheFrameLoopAndTheRequestWaits
                                     testsupport::GradientJpeg(512, 512 - i * 8, {.arithmetic = true, .scans = 256}));
     LoopbackServer server(Routes());
     ServeVersion(server, 4);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     CreateLauncher(LauncherAppId, Endpoint(server), dir.file("user"));
     EXPECT_EQ(Launcher->loading, 1);
     EXPECT_TRUE(Launcher->icons.empty());
     RequestLauncherPackage();
     EXPECT_TRUE(server.Requests().empty());
     PumpUntilIdle();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "LOADER: " + Package() + "/launcher.dat\nREQUESTING...\n");
+    EXPECT_EQ(testsupport::CapturedOutput(), "LOADER: " + Package() + "/launcher.dat\nREQUESTING...\n");
     EXPECT_EQ(Launcher->loading, 0);
     EXPECT_EQ(Launcher->version, 4);
     ASSERT_EQ(Launcher->icons.size(), 2u);
@@ -377,10 +378,10 @@ TEST_F(LauncherPackageTest, ThePackageIsReadBesideTheFrameLoopAndTheRequestWaits
     // (counting as version 0, so the next check replaces it) without decoding it through.
     testsupport::WriteFileBytes(Package() + "/slow1.jpg",
                                 testsupport::GradientJpeg(600, 600, {.arithmetic = true, .scans = 256}));
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     CreateLauncher(LauncherAppId, Endpoint(server), dir.file("user"));
     Launcher->FinishLoading();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testsupport::CapturedOutput(),
               "LOADER: " + Package() +
                   "/launcher.dat\nover budget: the picture slow1.jpg is 600 x 600 pixels in more than " +
                   std::to_string(MaxJpegScans(600 * 600)) + " scans (the most for its size)\n");
@@ -392,18 +393,18 @@ TEST_F(LauncherPackageTest, ThePackageIsReadBesideTheFrameLoopAndTheRequestWaits
 TEST_F(LauncherPackageTest, TheRunningLauncherTakesTheNewPackageIn) {
     // The launcher reads the per-user package (version 1, one icon); the update brings version
     // 2 with two icons, decoded on the worker, and the frame loop's pump swaps them in.
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     LoopbackServer server(Routes());
     CreateLauncher(LauncherAppId, Endpoint(server), dir.file("user"));
     Launcher->FinishLoading();
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     ASSERT_EQ(Launcher->version, 1);
     ASSERT_EQ(Launcher->icons.size(), 1u);
     ServeVersion(server, 2);
     zipReply = LoopbackServer::HttpReply(200, PackageZip(Header(2) + Icon("a") + Icon("b", "baner.png")));
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     RequestLauncherPackage();
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     // Until the pump runs, the launcher keeps what it shows.
     EXPECT_EQ(Launcher->version, 1);
     PumpUntilIdle();

@@ -24,6 +24,7 @@
 #include "platform/Input.h"
 #include "platform/OpenURL.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -262,10 +263,10 @@ protected:
     std::string Package() const { return dir.file("user/launcher/package"); }
     // CreateLauncher on the per-user folder; returns what it printed.
     std::string Create() {
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         CreateLauncher(kGame, "http://updates.quiltora.invalid/launcher/launcher.php", dir.file("user"));
         Launcher->FinishLoading();
-        return testing::internal::GetCapturedStdout();
+        return testsupport::CapturedOutput();
     }
     // A package of n icons named a0, a1, ...
     void Icons(int n) {
@@ -365,12 +366,12 @@ TEST_F(LauncherTest, TheShippedPackageIsCopiedWithoutFollowingLinksAndOffTheFram
     bDir = data.path() + "/";
     std::vector<std::string> logged;
     LauncherLogHook = [&logged](const std::string& line) { logged.push_back(line); };
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     CreateLauncher(kGame, "http://updates.quiltora.invalid/launcher/launcher.php", dir.file("user"));
     // Created and set up with the copy still to come or under way on the worker.
     const bool copiedOnTheWorker = FileType(Package() + "/launcher.dat") == 0 || LauncherWorkPending();
     Launcher->FinishLoading();
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     LauncherLogHook = nullptr;
     EXPECT_TRUE(copiedOnTheWorker);
     EXPECT_EQ(Launcher->version, 1);

@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "support/MakersFolder.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -38,9 +39,9 @@ protected:
     void Restart() {
         ResetNewsLetterState();
         NewsLetterOn = 2;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         LoadNewsLetter();
-        output = testing::internal::GetCapturedStdout();
+        output = testsupport::CapturedOutput();
     }
     std::string output;
 };
@@ -137,9 +138,9 @@ TEST_F(NewsLetterStateTest, ADamagedSharedFileIsNeverOverwritten) {
     EXPECT_NE(output.find("Napotkano problem : Blad nawiasow klamrowych!"), std::string::npos);
     EXPECT_EQ(Newsletter_Minutes, 0);
     Newsletter_NiePokazujWiecej = 1;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(SaveNewsLetter(), -1);
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     EXPECT_EQ(ReadFileBytes(StateFile()), damaged);
     EXPECT_EQ(FileType(Marker()), 1);  // the choice not to be asked again still holds
 
@@ -162,9 +163,9 @@ TEST(NewsLetterSwitch, OnlyARealServerInTheSettingsSwitchesItOn) {
     const std::string data = dir.path() + "/";
     EXPECT_EQ(NewsLetterSwitch(data), 0) << "no newsletter folder";
     CreateDir(data + "newsletter");
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(NewsLetterSwitch(data), 0) << "no settings file";
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("newsletter.dat"), std::string::npos)
+    EXPECT_NE(testsupport::CapturedOutput().find("newsletter.dat"), std::string::npos)
         << "the missing file is reported";
     const std::string shipped = ReadFileBytes(testsupport::SourceDir() + "/data/newsletter/newsletter.dat");
     const size_t at = shipped.find("Server = ");

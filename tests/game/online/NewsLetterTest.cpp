@@ -27,6 +27,7 @@
 #include "support/LoopbackServer.h"
 #include "support/MakersFolder.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -115,9 +116,9 @@ protected:
 };
 
 TEST_F(NewsLetterTest, TheShippedDataLoadsCleanlyAndNeverNamesAServerThatCanResolve) {
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     NewsLetter->setup();
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testsupport::CapturedOutput();
     EXPECT_EQ(output.find("ERROR"), std::string::npos) << output;
     EXPECT_EQ(output.find("WARNING"), std::string::npos) << output;
     ASSERT_TRUE(NewsLetter->panel);
@@ -167,7 +168,7 @@ TEST_F(NewsLetterTest, ADamagedDataFileIsSaidOnceAndTheWindowStillShows) {
             bDir = data.path() + "/";
             ResetFileReports();
             NewsLetter = std::make_shared<TNewsLetter>();
-            testing::internal::CaptureStdout();
+            testsupport::CaptureOutput();
             NewsLetter->setup();
             NewsLetter->prepare();
             for (int frame = 0; frame < 5; ++frame) {
@@ -176,7 +177,7 @@ TEST_F(NewsLetterTest, ADamagedDataFileIsSaidOnceAndTheWindowStillShows) {
                 NewsLetter->draw();
                 Flip();
             }
-            const std::string output = testing::internal::GetCapturedStdout();
+            const std::string output = testsupport::CapturedOutput();
             std::istringstream lines(output);
             int reports = 0;
             for (std::string line; std::getline(lines, line);) {
@@ -204,13 +205,13 @@ TEST_F(NewsLetterTest, WidgetsAreBuiltFromTheirBlocksWithThePanelOffsetOfTheirPl
         "[odd]\nType = circle\n"
         "[far]\nType = image\nurl = ../../etc/passwd\n");
     ASSERT_EQ(blocks.size(), 5u);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     auto ok = std::dynamic_pointer_cast<TNLButton>(CreateNLObj(*blocks[0]));
     auto note = std::dynamic_pointer_cast<TNLText>(CreateNLObj(*blocks[1]));
     auto pic = std::dynamic_pointer_cast<TNLImage>(CreateNLObj(*blocks[2]));
     auto odd = CreateNLObj(*blocks[3]);
     auto far = std::dynamic_pointer_cast<TNLImage>(CreateNLObj(*blocks[4]));
-    const std::string output = testing::internal::GetCapturedStdout();
+    const std::string output = testsupport::CapturedOutput();
     ASSERT_TRUE(ok && note && pic && far);
     EXPECT_FALSE(odd);
     EXPECT_EQ(ok->id, "OK");
@@ -347,9 +348,9 @@ TEST_F(NewsLetterTest, OnlyARealAnswerCountsAndTheWindowSaysWhatWentWrong) {
         // The info line takes the next press for itself; the one after is LATER's.
         ClickAt(100, 10, 10);
         ClickButtonAt(110, "LATER");
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         EXPECT_EQ(Show(), 0);
-        testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
         EXPECT_EQ(info, NewsLetter->TextArray[c.infoLine - 1]);
         EXPECT_EQ(Newsletter_Zapisany, 0);
         EXPECT_EQ(Newsletter_NiePokazujWiecej, 0);

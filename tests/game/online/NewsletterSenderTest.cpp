@@ -8,6 +8,7 @@
 #include "platform/Strings.h"
 #include "support/EachGives.h"
 #include "support/LoopbackServer.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -122,14 +123,14 @@ TEST_F(NewsletterSenderTest, OnlyARealAnswerCountsAsASignUp) {
     // (once up to 64 KB of binary).
     std::string garbage = "\x1b[2J";
     for (int i = 0; i < 60000; ++i) garbage += static_cast<char>(i * 13 + 1);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     {
         LoopbackServer server(garbage);
         UseServer(server);
         SetClock(clock += 1000);
         EXPECT_EQ(SendToNewsletter("Ann", "ann@mail.uk", "L").outcome, TNewsletterOutcome::Failed);
     }
-    const std::string told = testing::internal::GetCapturedStdout();
+    const std::string told = testsupport::CapturedOutput();
     EXPECT_NE(told.find("no usable answer (\"\\x1B[2J"), std::string::npos) << told;
     EXPECT_LT(told.size(), 400u);
     for (unsigned char c : told) EXPECT_TRUE((c >= 0x20 && c != 0x7F) || c == '\n') << int(c);

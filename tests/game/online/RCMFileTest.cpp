@@ -4,6 +4,7 @@
 
 #include "online/RCMFile.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -176,10 +177,10 @@ TEST(RCMFileTest, TextValuesThatOnceBrokeTheFileComeBackWhole) {
     EXPECT_EQ(back->getFloat("Texts::After", 0, 0), 5.0f);
 
     // Names that cannot be written are refused, not written broken.
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(f->setFloat("Bad{Group::x", 1, 0), -1);
     EXPECT_EQ(f->setString("G::na=me", "v", 0), -1);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Napotkano problem : "), std::string::npos);
+    EXPECT_NE(testsupport::CapturedOutput().find("Napotkano problem : "), std::string::npos);
     EXPECT_EQ(f->getGroup({"Bad{Group", "x"}), nullptr);
 }
 
@@ -187,24 +188,23 @@ TEST(RCMFileTest, AFileThatCannotBeReadIsReportedAndLeftUntouched) {
     TempDir dir;
     const std::string damaged = "NewsLetter {\n\tOther_Game {\n\t\tMinutes = 7\n\t}\n\n";  // one "}" short
     WriteFileBytes(dir.file("Newsletter.dat"), damaged);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     TRCMFilePtr f = LoadRCMFile(dir.file("Newsletter.dat"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Napotkano problem : Blad nawiasow klamrowych! \"{\" - 2 \"}\" - 1\n");
+    EXPECT_EQ(testsupport::CapturedOutput(), "Napotkano problem : Blad nawiasow klamrowych! \"{\" - 2 \"}\" - 1\n");
     EXPECT_EQ(f->getFloat("NewsLetter::Other_Game::Minutes", 0, 0), 0.0f);
 
     f->setFloat("NewsLetter::Subscribed", 1, 0);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(f->save(dir.file("Newsletter.dat")), -1);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Napotkano problem : "), std::string::npos);
+    EXPECT_NE(testsupport::CapturedOutput().find("Napotkano problem : "), std::string::npos);
     EXPECT_EQ(ReadFileBytes(dir.file("Newsletter.dat")), damaged);
     EXPECT_EQ(f->save(dir.file("Elsewhere.dat")), 0);  // another path is written as usual
 
     // Braces inside quoted values are not counted; a missing file is reported and reads empty.
     EXPECT_FALSE(Parsed("G {\n\tt = \"{\"\n}\n")->_unreadable);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     TRCMFilePtr missing = LoadRCMFile(dir.file("none.dat"));
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+    EXPECT_EQ(testsupport::CapturedOutput(),
               "Napotkano problem : Nie znaleziono pliku : " + dir.file("none.dat") + "\n");
     EXPECT_EQ(missing->save(dir.file("none.dat")), 0);  // nothing there to keep
 }

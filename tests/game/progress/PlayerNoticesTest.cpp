@@ -14,6 +14,7 @@
 #include "engine/screen/ScreenCrosser.h"
 #include "game/progress/PlayerNotices.h"
 #include "platform/System.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -47,10 +48,10 @@ protected:
         ResetPlayerNotices();
         shown.clear();
         ControlHooks::ShowMessage = &FakeMessagePopUp;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
     }
     void TearDown() override {
-        testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
         ControlHooks::ShowMessage = oldHook;
         SetPlainDialog(nullptr);
         CurrScreenCrosser = oldCrosser;

@@ -13,6 +13,7 @@
 #include "game/progress/PlayerNotices.h"
 #include "game/progress/SaveFiles.h"
 #include "platform/Strings.h"
+#include "support/CapturedOutput.h"
 
 using namespace profiletest;
 
@@ -28,9 +29,9 @@ protected:
     }
     // The same with what the reading prints held back, and handed back in printed when asked.
     TProfileManagerPtr ReadPlayersQuiet(std::string* printed = nullptr) {
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         auto manager = ReadPlayers();
-        std::string out = testing::internal::GetCapturedStdout();
+        std::string out = testsupport::CapturedOutput();
         if (printed) *printed = std::move(out);
         return manager;
     }
@@ -186,9 +187,9 @@ TEST_F(ProfileFilesTest, ValuesOutOfTheirRangeAreBroughtInsideOnLoading) {
                                         "\tObject2 = 99\n\tObject3 = 2\n}\n"
                                         "Awards{\n\tAwardsList = \"4  9 77\"\n}\n");
         TProfile p;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         EXPECT_EQ(p.Load(ProfilesFile("p.AppProfile")), 1);
-        testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
         EXPECT_EQ(p.Level, c.level);
         EXPECT_EQ(p.CurrMusicNumber, c.music);
         EXPECT_EQ(p.BuildingStage, 6);
@@ -206,9 +207,9 @@ TEST_F(ProfileFilesTest, ValuesOutOfTheirRangeAreBroughtInsideOnLoading) {
     testsupport::WriteFileBytes(ProfilesFile("p.AppProfile"),
                                 "Data{\n\tBuildingStage = 0\n}\nBuildings{\n\tBuildingStage = -3\n}\n");
     TProfile low;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     low.Load(ProfilesFile("p.AppProfile"));
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     EXPECT_EQ(low.BuildingStage, 0);
 }
 
@@ -217,10 +218,10 @@ TEST_F(ProfileFilesTest, IdsAreKeptWhenThereIsNoCatalogueToJudgeThem) {
                                 "Data{\n\tName = \"Ann\"\n}\nBuildings{\n\ti = 2\n\tObject1 = 4\n\tObject2 = 7\n}\n"
                                 "Awards{\n\tAwardsList = \"3 5\"\n}\n");
     TProfile p;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     p.Load(ProfilesFile("p.AppProfile"));
     p.Save(ProfilesFile("p.AppProfile"));
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     auto saved = LoadBlockFile(ProfilesFile("p.AppProfile"));
     EXPECT_EQ(GetBFInt(saved, "Buildings::i"), 2);
     EXPECT_EQ(GetBFInt(saved, "Buildings::Object2"), 7);
@@ -248,9 +249,9 @@ TEST_F(ProfileFilesTest, WhatReadingChangedIsWrittenBackWholeAtTheFirstSave) {
 
     // The first save writes every file back whole, as this build writes it: checked and
     // numbered, with what was read, and the level in progress the player has.
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(manager->SavePlayers(), 1);
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     for (const char* file : {"Profiles.dat", "65-110-110.AppProfile", "65-110-110.PACLEVEL"}) {
         const CheckedFile read = ReadCheckedFile(ProfilesFile(file));
         EXPECT_TRUE(read.good() && read.checked) << file;
@@ -269,10 +270,10 @@ TEST_F(ProfileFilesTest, WhatReadingChangedIsWrittenBackWholeAtTheFirstSave) {
     EXPECT_EQ(Snapshot(), written);
     ResetProfileGlobals();
     SetKnownBuildingIds({1, 2, 3, 4});
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     auto again = ReadPlayers();
     again->SavePlayers();
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     EXPECT_EQ(Profile->Buildings, (std::vector<int>{4, 2}));
     EXPECT_EQ(Snapshot(), written);
 }
@@ -321,9 +322,9 @@ TEST_F(ProfileFilesTest, AMissingOrDamagedProgressFileIsSalvagedKeptAsideAndTold
         EXPECT_TRUE(PendingPlayerNotices().empty()) << PendingPlayerNotices()[0];
 
         // The damaged file is kept as it was and survives the next save.
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         manager->SaveAtEnd();
-        testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
         if (c.bytes) {
             EXPECT_EQ(testsupport::ReadFileBytes(ProfilesFile("65-110-110.AppProfile.bad")), c.bytes);
         } else {
@@ -545,9 +546,9 @@ TEST_F(ProfileFilesTest, ASaveCutShortNeverLosesThePreviousFiles) {
     const std::string tmp = ProfilesFile("65-110-110.AppProfile.tmp-" + std::to_string(::getpid()));
     ASSERT_TRUE(CreateDir(tmp));
     Profile->Score = 900;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     reader->SaveAtEnd();
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR"), std::string::npos);
+    EXPECT_NE(testsupport::CapturedOutput().find("ERROR"), std::string::npos);
     DeleteDir(tmp);
     auto after = Snapshot();
     for (const char* name : {"65-110-110.AppProfile", "Profiles.dat"}) EXPECT_EQ(after[name], before.at(name)) << name;

@@ -1,6 +1,7 @@
 // The profile's data model and game flow: the Id, level records, counting, starting over and
 // continuing.
 #include "ProfileTestSupport.h"
+#include "support/CapturedOutput.h"
 
 using namespace profiletest;
 
@@ -221,9 +222,9 @@ TEST_F(ProfileTest, PlayRestartAndIncreaseLoadTheLevelOfTheirNumber) {
 
     // A level whose file is missing is reported and the player stays where they are.
     Control::SetScreen(stages);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     p->Game_PlayLevel(50);
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("ERROR"), std::string::npos);
+    EXPECT_NE(testsupport::CapturedOutput().find("ERROR"), std::string::npos);
     EXPECT_EQ(p->CurrLevel, nullptr);
     EXPECT_EQ(Control::CurrScreen, stages);
 }
@@ -274,9 +275,9 @@ TEST_F(ProfileTest, ContinueResumesPlayInProgressButNeverALostOrWonLevel) {
 
     // A screen name that names no screen (an edited file) is taken as nothing to continue.
     p->CurrScreen = "Nowhere";
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     p->Game_Continue();
-    EXPECT_NE(testing::internal::GetCapturedStdout().find("Nowhere"), std::string::npos);
+    EXPECT_NE(testsupport::CapturedOutput().find("Nowhere"), std::string::npos);
     EXPECT_EQ(Control::CurrScreen, stages);
 }
 

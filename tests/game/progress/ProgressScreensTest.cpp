@@ -7,6 +7,7 @@
 
 #include "engine/screen/AppScreen.h"
 #include "game/progress/ProgressScreens.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -25,10 +26,10 @@ TEST(ProgressScreens, TheHandedInScreensAnswerAndNoneIsSaidOnce) {
     EXPECT_EQ(ProgressScreenOf(ProgressPlace::KingdomScreen), nullptr);
 
     SetProgressScreens(nullptr);
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(ProgressScreenOf(ProgressPlace::StagesMap), nullptr);
     EXPECT_EQ(ProgressScreenOf(ProgressPlace::KingdomScreen), nullptr);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::CapturedOutput();
     EXPECT_EQ(out,
               "ERROR ( File: ProgressScreens  Code: ProgressScreenOf ) The progress was handed no screens: "
               "the player stays where they are\n");

@@ -15,6 +15,7 @@
 #include "engine/data/BlockFile.h"
 #include "game/progress/PlayerNotices.h"
 #include "platform/Strings.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -41,11 +42,11 @@ protected:
     // A start: the leftovers of a dead game removed, the players read (and the repair written).
     TProfileManagerPtr Start() {
         ResetProfileGlobals();
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         RemoveLeftoverTempFiles(user.file("Profiles"), false);
         auto manager = std::make_shared<TProfileManager>();
         manager->OnSetup();
-        testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
         return manager;
     }
 };

@@ -24,6 +24,7 @@
 #include "online/NewsLetterState.h"
 #include "online/RCMFile.h"
 #include "platform/Strings.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -177,9 +178,9 @@ TEST_F(SaveKillTest, NothingSavedWholeIsLostWhateverMomentTheSavingProcessIsKill
         UseFolder(live);
         ASSERT_EQ(LockAppDataFolder(kLock), AppFolderLock::Taken);
         leftovers += static_cast<int>(TempFiles(live).size()) - 1;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         RemoveAppLeftoverTempFiles();
-        testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
         EXPECT_EQ(TempFiles(live), std::vector<std::string>{NewsFile(live) + ".tmp-1"});
 
         // The list of players: whole, and every player it names has a whole progress file of
@@ -203,10 +204,10 @@ TEST_F(SaveKillTest, NothingSavedWholeIsLostWhateverMomentTheSavingProcessIsKill
         // own save. A kill between the two files of a save is reported and told: the pair of
         // the save before is read.
         ResetPlayerNotices();
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         auto reader = std::make_shared<TProfileManager>();
         reader->OnSetup();
-        const std::string out = testing::internal::GetCapturedStdout();
+        const std::string out = testsupport::CapturedOutput();
         EXPECT_EQ(out.find("rebuilt"), std::string::npos) << out;
         ASSERT_EQ(reader->ProfilesList.size(), 3u);
         for (const std::string& line : SplitLines(out)) {

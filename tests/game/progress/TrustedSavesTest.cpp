@@ -15,6 +15,7 @@
 #include "game/progress/SaveFiles.h"
 #include "platform/Strings.h"
 #include "platform/System.h"
+#include "support/CapturedOutput.h"
 
 using namespace profiletest;
 
@@ -47,9 +48,9 @@ protected:
     TProfileManagerPtr ReadPlayers() {
         ResetProfileGlobals();
         auto manager = std::make_shared<TProfileManager>();
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         manager->OnSetup();
-        out = testing::internal::GetCapturedStdout();
+        out = testsupport::CapturedOutput();
         return manager;
     }
 
@@ -169,9 +170,9 @@ TEST_F(TrustedSavesTest, ALevelInProgressComesBackOnlyWithTheProgressOfItsOwnSav
              ann->CurrLevel = Board(30);
              ann->Score = 99;
              SetWriteFaultHook([&](const std::string& path, FileWrite) { return path == boardFile ? ENOSPC : 0; });
-             testing::internal::CaptureStdout();
+             testsupport::CaptureOutput();
              EXPECT_EQ(writer->SavePlayers(), 0);
-             testing::internal::GetCapturedStdout();
+             testsupport::CapturedOutput();
              SetWriteFaultHook(nullptr);
              EXPECT_NE(Notices().find("Your progress could not be saved: the disk is full."), std::string::npos);
              // (The copies of the save before were made first: they are the second save now.)
@@ -649,10 +650,10 @@ TEST_F(TrustedSavesTest, ASaveThatFailsIsToldOnceWhileTheGameRunsAndAgainAtExit)
         }
         const int error = c.error;
         SetWriteFaultHook([error](const std::string&, FileWrite) { return error; });
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         EXPECT_EQ(writer->SavePlayers(), 0);
         EXPECT_EQ(writer->SavePlayers(), 0);  // the kingdom, the map: every save tries again
-        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string printed = testsupport::CapturedOutput();
         EXPECT_NE(printed.find("ERROR"), std::string::npos);
         // Told once, not at every save; nothing on disk changed.
         ASSERT_EQ(PendingPlayerNotices().size(), 1u);
@@ -666,9 +667,9 @@ TEST_F(TrustedSavesTest, ASaveThatFailsIsToldOnceWhileTheGameRunsAndAgainAtExit)
             return true;
         });
         Control::isEnded = true;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         writer->SaveAtEnd();
-        testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
         Control::isEnded = false;
         ASSERT_EQ(dialogs.size(), 1u);
         EXPECT_NE(dialogs[0].find("could not save your progress before closing"), std::string::npos) << dialogs[0];
@@ -696,9 +697,9 @@ TEST_F(TrustedSavesTest, ASaveThatFailsIsToldOnceWhileTheGameRunsAndAgainAtExit)
     SetWriteFaultHook(
         [&](const std::string& path, FileWrite) { return path == ProfilesFile("Profiles.dat") ? ENOSPC : 0; });
     Control::isEnded = true;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(writer->SavePlayers(), 0);
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     Control::isEnded = false;
     SetWriteFaultHook(nullptr);
     ASSERT_EQ(dialogs.size(), 1u);
@@ -1003,12 +1004,12 @@ TEST_F(TrustedSavesTest, AGameThatMayNotWriteSaysNothingAtExitWhenNothingChanged
     });
     SetWriteFaultHook([](const std::string&, FileWrite) { return ENOLCK; });
     Control::isEnded = true;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(reader->SavePlayers(), 1);
     // A change is told as failed all the same.
     reader->CurrProfile->Score = 9;
     EXPECT_EQ(reader->SavePlayers(), 0);
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     Control::isEnded = false;
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(dialogs[0].find("Quiltora could not save your progress before closing"), 0u) << dialogs[0];
@@ -1193,9 +1194,9 @@ TEST_F(TrustedSavesTest, ASaveThatCouldNotKeepTheSaveBeforeIsToldOnce) {
     });
     for (int score = 1; score <= 3; ++score) {
         writer->ProfilesList[0]->Score = score;
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         EXPECT_EQ(writer->SavePlayers(), 1);
-        testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
         EXPECT_EQ(GetBFInt(LoadBlockFile(ProfilesFile("65-110-110.AppProfile")), "Data::Score"), score);
     }
     EXPECT_GE(refused, 3);
@@ -1210,9 +1211,9 @@ TEST_F(TrustedSavesTest, ASaveThatCouldNotKeepTheSaveBeforeIsToldOnce) {
     ResetPlayerNotices();
     SetWriteFaultHook([](const std::string&, FileWrite) { return ENOSPC; });
     writer->ProfilesList[0]->Score = 5;
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     EXPECT_EQ(writer->SavePlayers(), 0);
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     ASSERT_EQ(PendingPlayerNotices().size(), 1u);
     EXPECT_EQ(PendingPlayerNotices()[0].find("Your progress could not be saved"), 0u);
 }

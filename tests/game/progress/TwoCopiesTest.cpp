@@ -11,6 +11,7 @@
 #include "game/levels/Tile.h"
 #include "game/progress/PlayerNotices.h"
 #include "platform/Strings.h"
+#include "support/CapturedOutput.h"
 
 using namespace profiletest;
 
@@ -69,9 +70,9 @@ protected:
     TProfileManagerPtr ReadPlayers() {
         ResetProfileGlobals();
         auto manager = std::make_shared<TProfileManager>();
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         manager->OnSetup();
-        testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
         return manager;
     }
 };

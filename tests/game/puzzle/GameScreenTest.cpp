@@ -10,6 +10,7 @@
 #include "game/levels/TileOverlays.h"
 #include "game/LoadAndSetUp.h"
 #include "support/Pixels.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 using gamescreen::GameScreenTest;
@@ -562,7 +563,7 @@ TEST_F(BoardPictureTest, GuideLinesUnderTheTilesLieOnTheDividers) {
 
 TEST_F(GameScreenTest, TheScreenLoadsCleanlyAndEveryLevelShowsOneOfItsTenBackgroundsTheOnlyOneLoaded) {
     // A second game screen made, loaded and played the way the start-up does it: no complaint.
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     Game = CreateMainGame(CreateShellNavigator());
     LoadAndSetUp(Game);
     for (int n : {1, 2, 3, 4}) {
@@ -582,7 +583,7 @@ TEST_F(GameScreenTest, TheScreenLoadsCleanlyAndEveryLevelShowsOneOfItsTenBackgro
         // The backgrounds of earlier levels are let go (each holds a window-sized picture).
         EXPECT_EQ(loaded, 1) << "level " << n;
     }
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testsupport::CapturedOutput(), "");
     // The panel's objects are all there.
     ASSERT_TRUE(GamePanel::MainPanel);
     for (const char* name : {"MenuButton", "HelpButton", "StarsPanel", "ColorsPicker", "HintsPanel", "ToolsPanel",

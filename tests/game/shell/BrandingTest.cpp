@@ -19,6 +19,7 @@
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
+#include "support/CapturedOutput.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -87,9 +88,9 @@ TEST_F(BrandingTest, ShowsThePicturesThatExistInNumberOrderEachForItsTime) {
     Picture(5, 50, 10, int(0xFF0000FF));
     Picture(2, 20, 10, int(0xFFFF0000));
     testsupport::WriteFileBytes(dir.file("Branding/partnerscreen-3.jpg"), "no picture at all");
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     splash.setup();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // missing and broken pictures: no word
+    EXPECT_EQ(testsupport::CapturedOutput(), "");  // missing and broken pictures: no word
     ASSERT_EQ(splash.imgList.size(), 2u);
     EXPECT_EQ(ImageHandleX(splash.imgList[0]), 10.0f);  // centred handles
 
@@ -118,10 +119,9 @@ TEST_F(BrandingTest, PicturesPastTheirBudgetTogetherAreSkippedWithALineThatNames
     // are refused before they are decoded, each with its line.
     static_assert(kScreenPicturePixels == 3 * 2048 * 1024);
     for (int n = 1; n <= 6; ++n) Picture(n, 2048, 1024, int(0xFF000000) | n);
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    testsupport::CaptureOutput();
     splash.setup();
-    const std::string said = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    const std::string said = testsupport::CapturedOutput();
     EXPECT_EQ(splash.imgList.size(), 3u);
     for (int n = 1; n <= 6; ++n) {
         const std::string name = "partnerscreen-" + std::to_string(n) + ".jpg";

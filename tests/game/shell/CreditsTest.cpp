@@ -18,6 +18,7 @@
 #include "platform/Image.h"
 #include "platform/Input.h"
 #include "support/ScreenTest.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -79,9 +80,9 @@ TEST_F(CreditsTest, MarkedLinesLoseTheirFirstAndLastCharactersAndEmptyLinesTakeN
 }
 
 TEST_F(CreditsTest, SetupReadsTheShippedFilesAndMissingOnesGiveAnEmptyRoll) {
-    ::testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     Credits->Setup();
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testsupport::CapturedOutput(), "");
     ASSERT_TRUE(Credits->img);
     EXPECT_EQ(ImageWidth(Credits->img), 1366);
     EXPECT_EQ(ImageHandleX(Credits->img), 171.0f);
@@ -91,9 +92,9 @@ TEST_F(CreditsTest, SetupReadsTheShippedFilesAndMissingOnesGiveAnEmptyRoll) {
 
     testsupport::TempDir empty;
     bDir = empty.path() + "/";
-    ::testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     Credits->Setup();
-    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::CapturedOutput();
     EXPECT_NE(out.find("back.jpg"), std::string::npos) << out;
     EXPECT_NE(out.find("credits.txt"), std::string::npos) << out;
     EXPECT_EQ(Credits->img, nullptr);

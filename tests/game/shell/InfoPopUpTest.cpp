@@ -7,6 +7,7 @@
 
 #include "ShellTestSupport.h"
 #include "game/progress/PlayerNotices.h"
+#include "support/CapturedOutput.h"
 
 using namespace shelltest;
 
@@ -130,7 +131,7 @@ TEST_F(InfoPopUpTest, ASecondMessageReplacesTheOpenOneAndAScreenChangeRunsNothin
 // told while a question is open, or while a message closes, the next waits and is shown whole.
 TEST_F(InfoPopUpTest, MessagesToThePlayerWaitForTheOpenOneAndEachIsShown) {
     ResetPlayerNotices();
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     Ask(0);
     TellPlayer("First.");
     TellPlayer("Second.");
@@ -146,7 +147,7 @@ TEST_F(InfoPopUpTest, MessagesToThePlayerWaitForTheOpenOneAndEachIsShown) {
         Click(InfoPopUp->Ok);
         Frames(kAnimFrames);
     }
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     EXPECT_FALSE(Shown(InfoPopUp));
     EXPECT_TRUE(PendingPlayerNotices().empty());
     EXPECT_EQ(gYes + gNo, 1);

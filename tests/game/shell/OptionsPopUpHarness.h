@@ -15,6 +15,7 @@
 #include "platform/Files.h"
 #include "platform/Graphics.h"
 #include "support/ScreenTest.h"
+#include "support/CapturedOutput.h"
 
 namespace optionstest {
 
@@ -27,9 +28,9 @@ protected:
         CreateDir(user.file("Data"));
         OptionsSettings::Reset();
         AppSettings::Reset();
-        ::testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         AppSettings::LoadData();  // the defaults of Init.ini: the player has no file yet
-        ::testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
         ASSERT_NO_FATAL_FAILURE(OpenWindow(AppSettings::FullScreen, AppSettings::Stretched));
         host = std::make_shared<TAppScreen>();
         host->Init("Host", "");

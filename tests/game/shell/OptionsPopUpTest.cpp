@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "game/shell/MainMenu.h"
+#include "support/CapturedOutput.h"
 
 namespace optionstest {
 
@@ -206,9 +207,9 @@ TEST_F(OptionsPopUpTest, FullScreenSwitchesThroughThePlatformAndARefusedOneFalls
     // pair still offers full screen.
     gRefuseFullScreen = true;
     Frame();
-    ::testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     Click(Options->ButtonFullScreen[1]);
-    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::CapturedOutput();
     EXPECT_NE(out.find("Can't open the full screen"), std::string::npos) << out;
     EXPECT_EQ(AppSettings::FullScreen, 0);
     EXPECT_EQ(GraphicsDepth(), 0);

@@ -10,6 +10,7 @@
 #include "engine/data/Settings.h"
 #include "platform/Files.h"
 #include "support/TestSupport.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -78,15 +79,15 @@ TEST_F(OptionsSaveTest, ChangedSettingsAreWritten) {
 
 TEST_F(OptionsSaveTest, AMissingOrIncompleteFileIsWrittenAndNothingIsWrittenBeforeLoading) {
     // Before the settings are loaded nothing is written, not even a warning.
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     options.SaveAtEnd();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testsupport::CapturedOutput(), "");
     EXPECT_EQ(FileType(AppSettings::UserFileUrl()), 0);
 
     // A first run: the settings come from the defaults and the file is made.
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     AppSettings::LoadData();
-    testing::internal::GetCapturedStdout();
+    testsupport::CapturedOutput();
     options.SaveAtEnd();
     EXPECT_EQ(FileType(AppSettings::UserFileUrl()), 1);
     EXPECT_TRUE(SettingsFileIsCurrent());

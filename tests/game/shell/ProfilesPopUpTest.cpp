@@ -9,6 +9,7 @@
 #include "ShellTestSupport.h"
 #include "engine/data/BlockFile.h"
 #include "game/progress/PlayerNames.h"
+#include "support/CapturedOutput.h"
 
 using namespace shelltest;
 
@@ -49,9 +50,9 @@ protected:
     }
     std::string SlotText(int k) { return Profiles->ProfileButton[k]->SubText[0]->Text; }
     void Quiet(const std::function<void()>& f) {
-        testing::internal::CaptureStdout();
+        testsupport::CaptureOutput();
         f();
-        testing::internal::GetCapturedStdout();
+        testsupport::CapturedOutput();
     }
 };
 
@@ -229,10 +230,10 @@ TEST_F(ProfilesPopUpTest, SixSlotsSixPlayers) {
     const std::vector<std::string> eight{"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8"};
     WritePlayers(eight);
     const std::string seventh = testsupport::ReadFileBytes(user.file("Profiles/65-55.AppProfile"));
-    testing::internal::CaptureStdout();
+    testsupport::CaptureOutput();
     StartShell();
     Frames(kAnimFrames);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = testsupport::CapturedOutput();
     EXPECT_NE(out.find("A7"), std::string::npos) << out;
     ASSERT_EQ(Names(), (std::vector<std::string>{"A1", "A2", "A3", "A4", "A5", "A6"}));
     ASSERT_TRUE(Shown(InfoPopUp));
