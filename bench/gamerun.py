@@ -9,8 +9,9 @@ the game reads nothing through a symbolic link that leads out of its folders.
     /usr/bin/python3 bench/gamerun.py [build/quiltora]
 
 checks the check itself: a run to the main menu passes; one that ends on the splash's first,
-black frame, and one on a data folder without its screens, are refused (exit status 0 when all
-three hold)."""
+black frame, one on a data folder without its screens (the game refuses to start) and one on a
+data folder without the credits' screen (an error line) are refused (exit status 0 when all four
+hold)."""
 import os
 import re
 import resource
@@ -124,10 +125,13 @@ def main():
     with tempfile.TemporaryDirectory() as tmp:
         no_screens = data_copy(os.path.join(tmp, "data"))
         shutil.rmtree(os.path.join(no_screens, "Screens"))
+        no_credits = data_copy(os.path.join(tmp, "data-no-credits"))
+        shutil.rmtree(os.path.join(no_credits, "Screens", "Credits"))
         cases = [("the main menu", DATA, ["--fixed-delta", "--from-menu", "--menu-frames", "30", "--frames", "5000"],
                   None),
                  ("the splash's first frame, still black", DATA, ["--fixed-delta", "--frames", "1"], "blank"),
-                 ("no screens", no_screens, ["--fixed-delta", "--frames", "400"], "error or warning")]
+                 ("no screens", no_screens, ["--fixed-delta", "--frames", "400"], "status 1"),
+                 ("no credits screen", no_credits, ["--fixed-delta", "--frames", "400"], "error or warning")]
         failed = False
         for label, data, args, refused_for in cases:
             try:

@@ -91,26 +91,35 @@ std::string AppFile() {
 
 std::string AppDir() { return ExtractDir(AppFile()); }
 
-std::string ChooseAppDataDir(const std::string& dataOption, const std::string& workDir, const std::string& exeDir) {
+TAppDataChoice FindAppDataDir(const std::string& dataOption, const std::string& workDir, const std::string& exeDir) {
     if (!dataOption.empty()) {
         std::string dir = AsFolder(dataOption);
-        if (FileType(dir) != 2) Error("Data folder '" + dir + "' not found!", Here());
-        return dir;
+        return {dir, true, FileType(dir) == 2, "'" + dir + "'"};
     }
     if (FileType(JoinPath(workDir, "IgnoreMacInsideFolder.txt")) != 0) {
-        return workDir.empty() ? AppFolder : AsFolder(JoinPath(workDir, AppFolder));
+        // (Whether it is there is the game's own layout's business: it is taken as it stands.)
+        return {workDir.empty() ? AppFolder : AsFolder(JoinPath(workDir, AppFolder)), false, true, ""};
     }
     // An installed game: its data lies in the prefix's share/ folder, whatever the working folder.
     std::string installed = AsFolder(JoinPath(exeDir, AppInstalledData));
-    if (FileType(installed) == 2) return installed;
+    if (FileType(installed) == 2) return {installed, false, true, ""};
     // A build in the source tree: data/ beside the executable or one folder up.
     std::string beside = AsFolder(JoinPath(exeDir, "data"));
-    if (FileType(beside) == 2) return beside;
+    if (FileType(beside) == 2) return {beside, false, true, ""};
     std::string above = AsFolder(JoinPath(exeDir, "../data"));
-    if (FileType(above) == 2) return above;
-    Error("Data folder not found from the executable ('" + installed + "', '" + beside + "' or '" + above + "')!",
-          Here());
-    return beside;
+    if (FileType(above) == 2) return {above, false, true, ""};
+    return {beside, false, false, "'" + installed + "', '" + beside + "' or '" + above + "'"};
+}
+
+TAppDataChoice FindGameDataDir() { return FindAppDataDir(gOptions.dataDir, "", AppDir()); }
+
+std::string ChooseAppDataDir(const std::string& dataOption, const std::string& workDir, const std::string& exeDir) {
+    const TAppDataChoice choice = FindAppDataDir(dataOption, workDir, exeDir);
+    if (!choice.found) {
+        if (choice.named) Error("Data folder " + choice.where + " not found!", Here());
+        else Error("Data folder not found from the executable (" + choice.where + ")!", Here());
+    }
+    return choice.dir;
 }
 
 std::string GetAppDir() {

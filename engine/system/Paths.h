@@ -54,8 +54,21 @@ std::string AppDir();
 // Sets AppRealPath.
 std::string GetAppDir();
 // The same choice with the working and executable folders given (an empty workDir is the
-// working folder itself, and then the relative AppFolder is returned as it stands).
+// working folder itself, and then the relative AppFolder is returned as it stands); a folder
+// that is not there is reported.
 std::string ChooseAppDataDir(const std::string& dataOption, const std::string& workDir, const std::string& exeDir);
+// The choice of ChooseAppDataDir, said nothing of: the folder, whether it is the one --data named,
+// and whether it is there (when it is not, `where` tells where it was looked for: the --data
+// folder, or the places tried, each quoted).
+struct TAppDataChoice {
+    std::string dir;
+    bool named = false;
+    bool found = false;
+    std::string where;
+};
+TAppDataChoice FindAppDataDir(const std::string& dataOption, const std::string& workDir, const std::string& exeDir);
+// FindAppDataDir as GetAppDir looks (the options given by SetAppPathOptions).
+TAppDataChoice FindGameDataDir();
 
 int SetAppRootFolderName(const std::string& name);  // AppDataRootFolderName = "/." + name
 int SetAppDataFolderName(const std::string& name);  // AppFolderName = name

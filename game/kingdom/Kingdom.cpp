@@ -690,4 +690,4 @@ int TKingdom::isObjectAvailable(int objectId) {
     return Profile->Kingdom_HaveObject(building->id);
 }
 
-TKingdomPtr CreateKingdomScreen() { return MakeScreen<TKingdom>("Kingdom", "Screens/Kingdom/Kingdom.AppScreen"); }
+TKingdomPtr CreateKingdomScreen() { return MakeScreen<TKingdom>("Kingdom", KingdomScreenFile); }

@@ -156,5 +156,7 @@ using TKingdomPtr = std::shared_ptr<TKingdom>;
 
 extern TKingdomPtr Kingdom;
 
-// A new screen registered with Control as "Kingdom", file bDir + "Screens/Kingdom/Kingdom.AppScreen".
+// The kingdom's screen file, below bDir.
+inline constexpr const char* KingdomScreenFile = "Screens/Kingdom/Kingdom.AppScreen";
+// A new screen registered with Control as "Kingdom", file bDir + KingdomScreenFile.
 TKingdomPtr CreateKingdomScreen();

@@ -59,7 +59,7 @@ TMainGame::~TMainGame() = default;
 TMainGamePtr CreateMainGame(std::shared_ptr<TGameNavigator> navigator) {
     auto game = std::make_shared<TMainGame>();
     game->Navigator = std::move(navigator);
-    game->Init("GameScreen", bDir + "Screens/MainGame/GameScreen.AppScreen");
+    game->Init("GameScreen", bDir + GameScreenFile);
     // The levels' tiles and numbers are drawn with this screen's look.
     SetBoardView(game.get());
     return game;

@@ -326,6 +326,8 @@ extern TMainGamePtr Game;
 // A new game screen registered with Control as "GameScreen", file
 // bDir + "Screens/MainGame/GameScreen.AppScreen"; the options pop-up offers Menu and Replay
 // over it.
+// The game screen's file, below bDir.
+inline constexpr const char* GameScreenFile = "Screens/MainGame/GameScreen.AppScreen";
 // The game screen, loaded from its screen file; it opens the shell's screens through the
 // navigator (never null).
 TMainGamePtr CreateMainGame(std::shared_ptr<TGameNavigator> navigator);

@@ -107,4 +107,4 @@ int TMainMenu::GoRate() {
     return 0;
 }
 
-TMainMenuPtr CreateMainMenu() { return MakeScreen<TMainMenu>("MainMenu", "Screens/MainMenu/MainMenu.AppScreen"); }
+TMainMenuPtr CreateMainMenu() { return MakeScreen<TMainMenu>("MainMenu", MainMenuScreenFile); }

@@ -37,7 +37,9 @@ using TMainMenuPtr = std::shared_ptr<TMainMenu>;
 
 extern TMainMenuPtr MainMenu;
 
-// A new screen registered with Control as "MainMenu", file bDir + "Screens/MainMenu/MainMenu.AppScreen".
+// The main menu's screen file, below bDir.
+inline constexpr const char* MainMenuScreenFile = "Screens/MainMenu/MainMenu.AppScreen";
+// A new screen registered with Control as "MainMenu", file bDir + MainMenuScreenFile.
 TMainMenuPtr CreateMainMenu();
 
 // The statistics table of a player: per level record "Level: n", "Score: ", "Stars: ",

@@ -426,4 +426,4 @@ int TStagesScreen::PlayLevel(const std::shared_ptr<TMiniLevel>& level) {
     return 0;
 }
 
-TStagesScreenPtr CreateStagesScreen() { return MakeScreen<TStagesScreen>("Stages", "Screens/Stages/Stages.AppScreen"); }
+TStagesScreenPtr CreateStagesScreen() { return MakeScreen<TStagesScreen>("Stages", StagesScreenFile); }

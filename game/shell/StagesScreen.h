@@ -116,5 +116,7 @@ using TStagesScreenPtr = std::shared_ptr<TStagesScreen>;
 
 extern TStagesScreenPtr StagesScreen;
 
-// A new screen registered with Control as "Stages", file bDir + "Screens/Stages/Stages.AppScreen".
+// The stages map's screen file, below bDir.
+inline constexpr const char* StagesScreenFile = "Screens/Stages/Stages.AppScreen";
+// A new screen registered with Control as "Stages", file bDir + StagesScreenFile.
 TStagesScreenPtr CreateStagesScreen();

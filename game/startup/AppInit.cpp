@@ -68,7 +68,23 @@
 namespace {
 // The lock file of one game per per-user folder.
 const char* const kLockFileName = "Quiltora.lock";
+// The screens' files of the way from the start to a level: without one of them the player meets a
+// screen with nothing on it to act on.
+const char* const kStartScreenFiles[] = {MainMenuScreenFile, KingdomScreenFile, StagesScreenFile, GameScreenFile};
 }  // namespace
+
+std::string DataFolderProblem() {
+    const TAppDataChoice data = FindGameDataDir();
+    const std::string fix = "; name the game's data folder with --data DIR.";
+    if (!data.found)
+        return (data.named ? "Quiltora cannot start: its data folder " + data.where + " does not exist"
+                           : "Quiltora cannot start: no data folder was found (" + data.where + ")") +
+               ", so " + kStartScreenFiles[0] + " cannot be read" + fix;
+    for (const char* file : kStartScreenFiles)
+        if (FileType(data.dir + file) != 1)
+            return "Quiltora cannot start: its data folder '" + data.dir + "' lacks " + file + fix;
+    return "";
+}
 
 void InitClassGlobals() {
     TEngParticlePackage::allPackages.clear();

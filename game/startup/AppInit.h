@@ -8,9 +8,16 @@
 // the per-user folder, main ends there with status 1.
 #pragma once
 #include <memory>
+#include <string>
 
 class TGameNavigator;
 
+// Why the game cannot start on its data folder (SetAppPathOptions's, as GetAppDir finds it), in
+// one line; empty when it can. The folder is not there, or it lacks a screen file of the way from
+// the start to a level (the main menu's, the kingdom's, the stages map's, the game screen's; the
+// first missing is named), without which a screen with nothing to act on would stand for ever.
+// Asked before anything of the folder is read and before the window opens.
+std::string DataFolderProblem();
 // The game classes' static values that start-up gives: the list of keyframe particle packages,
 // the options' screens with Menu and Replay, the level summary's particle package.
 void InitClassGlobals();

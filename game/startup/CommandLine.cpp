@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "game/progress/Profile.h"
+#include "platform/Files.h"
 #include "platform/Strings.h"
 
 namespace {
@@ -44,9 +46,10 @@ bool ValueFits(OptionValue kind, const std::string& text) {
     switch (kind) {
         case OptionValue::None: return true;
         case OptionValue::Folder:
-        case OptionValue::File: return true;  // (an empty one is none: ParseCommandLine)
+        case OptionValue::File:
+        case OptionValue::NewFile: return true;  // (an empty one is none; a file to read is looked for after)
         case OptionValue::Count: return ReadNumber(text, 0, n);
-        case OptionValue::Level: return ReadNumber(text, 1, n);
+        case OptionValue::Level: return ReadNumber(text, 1, n) && n <= MaxLevel;
         case OptionValue::FrameList: return ReadFrameList(text, frames);
         case OptionValue::FramePath: return FramePathFromName(text, path);
         case OptionValue::WriteFault: return ReadWriteFault(text);
@@ -80,7 +83,7 @@ const std::vector<OptionEntry>& Entries() {
          [](H& o, S v) { o.input = v; }},
         {{"--from-menu", nullptr, V::None, "count the script's and the shots' frames from the main menu"},
          [](H& o, S) { o.fromMenu = true; }},
-        {{"--screenshot", "FILE", V::File, "write the last frame as PNG"}, [](H& o, S v) { o.screenshot = v; }},
+        {{"--screenshot", "FILE", V::NewFile, "write the last frame as PNG"}, [](H& o, S v) { o.screenshot = v; }},
         {{"--shot-frames", "N,M,...", V::FrameList, "also write frames N, M, ... beside the screenshot"},
          [](H& o, S v) { ReadFrameList(v, o.shotFrames); }},
         {{"--timings", nullptr, V::None, "print start-up timings, memory and frame figures"},
@@ -143,8 +146,9 @@ std::string ValueTakes(OptionValue kind) {
         case OptionValue::None: return "no value";
         case OptionValue::Folder: return "a folder";
         case OptionValue::File: return "a file";
+        case OptionValue::NewFile: return "a file to write";
         case OptionValue::Count: return "a whole number from 0";
-        case OptionValue::Level: return "a level number from 1";
+        case OptionValue::Level: return "a level number from 1 to " + std::to_string(MaxLevel);
         case OptionValue::FrameList: return "frame numbers from 0 separated by commas";
         case OptionValue::FramePath: {
             std::string names;
@@ -215,6 +219,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             value = joined ? joinedValue : args[++i];
             if (!ValueFits(option.kind, value)) {
                 line.error = "Option " + arg + " takes " + takes + ", not \"" + ConsoleExcerpt(value, 60) + "\"";
+                break;
+            }
+            // A file to read that is not there would only be an error line in a game that runs on.
+            if (option.kind == OptionValue::File && FileType(value) != 1) {
+                line.error = "Option " + arg + " names no file: \"" + ConsoleExcerpt(value, 200) + "\"";
                 break;
             }
         }

@@ -42,9 +42,10 @@ struct HarnessOptions {
 enum class OptionValue {
     None,       // a switch: no value
     Folder,     // a folder's path
-    File,       // a file's path
+    File,       // the path of a file that is there, to read
+    NewFile,    // the path of a file to write
     Count,      // a whole number from 0
-    Level,      // a level's number, from 1
+    Level,      // a level's number, from 1 to the last level
     FrameList,  // whole numbers from 0, separated by commas
     FramePath,  // a frame path's name (FramePathFromName)
     WriteFault  // disk-full, read-only, interrupted or kill-at-N with N from 1
@@ -70,9 +71,9 @@ struct CommandLine {
     AppPathOptions paths;  // --data and --user-dir (TakeAppPathOption)
     bool help = false;     // --help came, before anything wrong: print the usage and end
     bool version = false;  // --version came so
-    // What is wrong, in one line that names the option (and, for a value, what it takes); empty
-    // when nothing is. `unknown`: the option itself is none of the table's, and the usage
-    // follows the line.
+    // What is wrong, in one line that names the option (and, for a value, what it takes, or the
+    // file to read that is not there); empty when nothing is. `unknown`: the option itself is none of the table's, and
+    // the usage follows the line.
     std::string error;
     bool unknown = false;
 };

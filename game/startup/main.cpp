@@ -5,10 +5,11 @@
 // needs none (SDL_VIDEODRIVER=offscreen for a headless run), it says so in one line on standard
 // error and ends with status 1 before any folder or file is made.
 //
-// Its options are the table of CommandLine.h (`quiltora --help` prints it); --version prints the
-// version. An unknown option is one error line and the usage, a value missing, malformed or out
-// of range one line that names the option and what it takes, and the program ends with status 2
-// without starting.
+// Its options are the table of CommandLine.h (`quiltora --help` or `-h` prints it); --version
+// prints the version. An unknown option is one error line and the usage, a value missing,
+// malformed or out of range (or a file to read that is not there) one line that names the option
+// and what it takes, and the program ends with status 2 without starting. A data folder that is
+// not there, or lacks what the player's first screens are made of, is one line and status 1.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -72,8 +73,17 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    StartHarnessTimings(options, mainEntered);
     SetAppPathOptions(line.paths);
+    // A data folder that is not there, or lacks the screens of the way to a level, is said in one
+    // line before anything is read or the window opens: a game on it would stand on a black or an
+    // empty screen for ever. (The level arranger reads levels of its own.)
+    if (!options.arrangeLevels) {
+        if (const std::string problem = DataFolderProblem(); !problem.empty()) {
+            PrintErrorLine("%s", problem.c_str());
+            return 1;
+        }
+    }
+    StartHarnessTimings(options, mainEntered);
     SetFixedClock(options.fixedDelta);
     SetDirectDrawing(options.directDraw);
     SetFrameCache(!options.noFrameCache);

@@ -8,7 +8,8 @@
 // i % kGroups, deleted when (i / kGroups) is even and cut in half when odd. Which damaged files a
 // run tried to read comes from tracing its file-system calls with strace (a file the game never
 // looked for, because another damaged file that names it was not read either, is not counted).
-// A group with a deleted level starts that level (--level).
+// A group with a deleted level starts that level (--level). The screens of the way to a level,
+// without which the game does not start (StartupTest), are cut rather than deleted.
 //
 // With QUILTORA_DAMAGE_EACH=1 every file of the group is damaged alone instead, both ways (two
 // runs per file; about half an hour for the whole folder, so run it by hand:
@@ -25,6 +26,10 @@
 #include <vector>
 
 #include "e2e/GameRun.h"
+#include "game/kingdom/Kingdom.h"
+#include "game/puzzle/MainGame.h"
+#include "game/shell/MainMenu.h"
+#include "game/shell/StagesScreen.h"
 #include "platform/Files.h"
 
 namespace {
@@ -152,12 +157,17 @@ TEST_P(DamagedDataTest, TheGameStartsAndReportsEachDamagedFileOnce) {
     const auto& files = DataFiles();
     ASSERT_GT(files.size(), 100u);
     std::vector<Damage> group;
+    const std::string start[] = {MainMenuScreenFile, KingdomScreenFile, StagesScreenFile, GameScreenFile};
+    const auto needed = [&](const std::string& file) {
+        return std::find(std::begin(start), std::end(start), file) != std::end(start);
+    };
     for (size_t i = 0; i < files.size(); ++i)
-        if (static_cast<int>(i % kGroups) == GetParam()) group.push_back({files[i], (i / kGroups) % 2 == 1});
+        if (static_cast<int>(i % kGroups) == GetParam())
+            group.push_back({files[i], (i / kGroups) % 2 == 1 || needed(files[i])});
     const char* each = std::getenv("QUILTORA_DAMAGE_EACH");
     if (each && std::string(each) == "1") {
         for (const auto& d : group) {
-            Check({{d.file, false}});
+            if (!needed(d.file)) Check({{d.file, false}});
             Check({{d.file, true}});
         }
     } else {

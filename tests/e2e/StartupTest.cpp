@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "e2e/GameRun.h"
+#include "game/puzzle/MainGame.h"
+#include "game/shell/MainMenu.h"
 #include "platform/Files.h"
 
 namespace {
@@ -311,14 +313,23 @@ TEST(StartupTest, HelpVersionAndUnknownOptionsEndBeforeTheGameStarts) {
     };
     const Case cases[] = {
         {"--help", 0, "Usage: quiltora [OPTION]...\n", ""},
+        {"-h", 0, "Usage: quiltora [OPTION]...\n", ""},
         {"--frames 10 --help", 0, "Usage: quiltora [OPTION]...\n", ""},
         {"--version", 0, "quiltora " + version[1].str() + "\n", ""},
         {"--fixed-delta --bogus", 2, "", "quiltora: Unknown option --bogus\nUsage: quiltora [OPTION]...\n"},
         {"game.PACLevel", 2, "", "quiltora: Unknown option game.PACLevel\nUsage: quiltora [OPTION]...\n"},
         // A wrong value: one line, naming the option and what it takes.
-        {"--level", 2, "", "quiltora: Option --level needs a value: a level number from 1 (N)\n"},
-        {"--level abc --frames 30", 2, "", "quiltora: Option --level takes a level number from 1 (N), not \"abc\"\n"},
+        {"--level", 2, "", "quiltora: Option --level needs a value: a level number from 1 to 100 (N)\n"},
+        {"--level abc --frames 30", 2, "",
+         "quiltora: Option --level takes a level number from 1 to 100 (N), not \"abc\"\n"},
+        {"--level=101", 2, "", "quiltora: Option --level takes a level number from 1 to 100 (N), not \"101\"\n"},
         {"--data --help", 2, "", "quiltora: Option --data needs a value: a folder (DIR)\n"},
+        {"--timings=1", 2, "", "quiltora: Option --timings takes no value\n"},
+        // A file to read that is not there.
+        {"--input /nonexistent/input.txt", 2, "",
+         "quiltora: Option --input names no file: \"/nonexistent/input.txt\"\n"},
+        {"--play-level=/nonexistent/a.PACLevel", 2, "",
+         "quiltora: Option --play-level names no file: \"/nonexistent/a.PACLevel\"\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -350,6 +361,44 @@ TEST(StartupTest, HelpVersionAndUnknownOptionsEndBeforeTheGameStarts) {
         // One line an option, each option of the manual's.
         for (const std::string& name : options)
             EXPECT_NE(out.find("\n  " + name + " "), std::string::npos) << name << "\n" << out;
+    }
+}
+
+// A data folder that is not there, or that lacks a screen of the way to a level, is said in one
+// line on the error stream that names the folder and the first file missing; the game ends with
+// status 1 at once, before its window opens or a file is made (it ran a black window for ever,
+// with a flood of error lines). The run has no frame limit: a game that went on would time out.
+TEST(StartupTest, ADataFolderThatIsNotThereOrLacksAScreenOfTheWayEndsTheStartInOneLine) {
+    testsupport::TempDir dir;
+    const std::string none = dir.file("none");
+    struct Case {
+        std::string data;
+        std::string missing;  // the file removed from a copy of data/; empty: the folder is none
+    };
+    const Case cases[] = {{none, ""}, {dir.file("menu"), MainMenuScreenFile}, {dir.file("game"), GameScreenFile}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.data);
+        if (!c.missing.empty()) {
+            ASSERT_TRUE(testsupport::MirrorEntry(testsupport::SourceDir() + "/data", c.data));
+            ASSERT_EQ(::unlink((c.data + "/" + c.missing).c_str()), 0);
+        }
+        const std::string user = dir.file("user-" + std::to_string(&c - cases));
+        std::filesystem::create_directories(user);
+        const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + testsupport::Timeout(60) +
+                                    Quote(testsupport::GameExe()) + " --data " + Quote(c.data) + " --user-dir " +
+                                    Quote(user) + " > " + Quote(dir.file("out.txt")) + " 2> " +
+                                    Quote(dir.file("err.txt"));
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        const std::string fix = "; name the game's data folder with --data DIR.\n";
+        EXPECT_EQ(testsupport::ReadFileBytes(dir.file("err.txt")),
+                  c.missing.empty()
+                      ? "Quiltora cannot start: its data folder '" + none +
+                            "/' does not exist, so Screens/MainMenu/MainMenu.AppScreen cannot be read" + fix
+                      : "Quiltora cannot start: its data folder '" + c.data + "/' lacks " + c.missing + fix);
+        EXPECT_EQ(testsupport::ReadFileBytes(dir.file("out.txt")), "");
+        EXPECT_TRUE(std::filesystem::is_empty(user));
     }
 }
 

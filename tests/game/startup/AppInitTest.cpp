@@ -110,6 +110,38 @@ TEST_F(AppInitTest, EveryFileOfTheTableIsShippedWithItsTextFile) {
     }
 }
 
+// The data folder the game cannot start on is said in one line that names the folder and the
+// first file of the way to a level that is missing; the shipped folder, and one that lacks only
+// other files, start.
+TEST_F(AppInitTest, ADataFolderWithoutTheScreensOfTheWayToALevelCannotStart) {
+    testsupport::TempDir dir;
+    const std::string data = dir.file("data");
+    const auto problemWith = [](const std::string& folder) {
+        SetAppPathOptions({folder, ""});
+        return DataFolderProblem();
+    };
+    EXPECT_EQ(problemWith(testsupport::SourceDir() + "/data"), "");
+    EXPECT_EQ(problemWith(dir.file("none")), "Quiltora cannot start: its data folder '" + dir.file("none") +
+                                                 "/' does not exist, so Screens/MainMenu/MainMenu.AppScreen cannot "
+                                                 "be read; name the game's data folder with --data DIR.");
+    const std::string files[] = {MainMenuScreenFile, KingdomScreenFile, StagesScreenFile, GameScreenFile};
+    const auto lacks = [&](const std::string& file) {
+        return "Quiltora cannot start: its data folder '" + data + "/' lacks " + file +
+               "; name the game's data folder with --data DIR.";
+    };
+    for (const std::string& missing : files) {
+        for (const std::string& file : files) testsupport::WriteFileBytes(data + "/" + file, "Data{\n}\n");
+        DeleteFile(data + "/" + missing);
+        EXPECT_EQ(problemWith(data), lacks(missing));
+    }
+    // Two missing: the first on the way is named. All there (and nothing else): it starts.
+    DeleteFile(data + "/" + files[2]);  // (the last one is missing already)
+    EXPECT_EQ(problemWith(data), lacks(files[2]));
+    for (const std::string& file : files) testsupport::WriteFileBytes(data + "/" + file, "Data{\n}\n");
+    EXPECT_EQ(problemWith(data), "");
+    SetAppPathOptions({});
+}
+
 // Letting go of the screens leaves none of the globals the table filled, so that a harness that
 // makes them again starts from nothing.
 TEST_F(AppInitTest, ReleaseLetsGoOfEveryScreenAndPopUp) {

@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "support/TestSupport.h"
+
 namespace {
 
 // Values of each kind that fit, and that do not (a missing value is every kind's, below).
 const std::map<OptionValue, std::vector<std::string>> kGood = {
     {OptionValue::Folder, {"/tmp/x", "-x", "a folder"}},
-    {OptionValue::File, {"f.txt", "-"}},
+    {OptionValue::File, {}},  // a file that is there (the test's own)
+    {OptionValue::NewFile, {"f.png", "-"}},
     {OptionValue::Count, {"0", "12", "+7", "2147483647"}},
     {OptionValue::Level, {"1", "100"}},
     {OptionValue::FrameList, {"0", "0,5,12"}},
@@ -24,8 +27,9 @@ const std::map<OptionValue, std::vector<std::string>> kGood = {
 const std::map<OptionValue, std::vector<std::string>> kBad = {
     {OptionValue::Folder, {}},
     {OptionValue::File, {}},
+    {OptionValue::NewFile, {}},
     {OptionValue::Count, {"x", "-1", "1.5", "1e3", "3x", " 3", "2147483648", "99999999999"}},
-    {OptionValue::Level, {"abc", "0", "-2", "1x"}},
+    {OptionValue::Level, {"abc", "0", "-2", "1x", "101", "2147483647"}},
     {OptionValue::FrameList, {"a,b", "1,,2", "1,", ",1", "-1", "1;2"}},
     {OptionValue::FramePath, {"bogus", "AUTO", "auto,"}},
     {OptionValue::WriteFault, {"bogus", "kill-at-0", "kill-at-", "kill-at-x", "Disk-Full", "interrupt"}},
@@ -33,6 +37,8 @@ const std::map<OptionValue, std::vector<std::string>> kBad = {
 
 TEST(CommandLineTest, EveryOptionTakesItsValueAndRefusesAWrongOneInOneLine) {
     ASSERT_FALSE(CommandLineOptions().empty());
+    testsupport::TempDir dir;
+    testsupport::WriteFileBytes(dir.file("in.txt"), "0 move 1 1\n");
     for (const CommandLineOption& option : CommandLineOptions()) {
         const std::string name = option.name;
         SCOPED_TRACE(name);
@@ -54,8 +60,17 @@ TEST(CommandLineTest, EveryOptionTakesItsValueAndRefusesAWrongOneInOneLine) {
         ASSERT_NE(option.value, nullptr);
         ASSERT_TRUE(kGood.count(option.kind));
         const std::string takes = ValueTakes(option.kind) + " (" + option.value + ")";
-        // The value as the next argument, or joined to the option by "=".
-        for (const std::string& value : kGood.at(option.kind))
+        // The value as the next argument, or joined to the option by "=". A file to read must be
+        // there: one that is not is said by its name.
+        std::vector<std::string> good = kGood.at(option.kind);
+        if (option.kind == OptionValue::File) {
+            good.push_back(dir.file("in.txt"));
+            for (const std::string& missing : {dir.file("none.txt"), dir.path()}) {
+                const CommandLine line = ParseCommandLine({name, missing, "--fixed-delta"});
+                EXPECT_EQ(line.error, "Option " + name + " names no file: \"" + missing + "\"");
+            }
+        }
+        for (const std::string& value : good)
             for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
                      {name, value, "--fixed-delta"}, {name + "=" + value, "--fixed-delta"}}) {
                 const CommandLine line = ParseCommandLine(args);
@@ -83,6 +98,10 @@ TEST(CommandLineTest, EveryOptionTakesItsValueAndRefusesAWrongOneInOneLine) {
 // A whole command line: each value lands where the game reads it; the folders' options in both
 // forms.
 TEST(CommandLineTest, ValuesLandInTheirOptions) {
+    testsupport::TempDir dir;
+    const std::string input = dir.file("in.txt"), level = dir.file("l.PACLevel");
+    testsupport::WriteFileBytes(input, "");
+    testsupport::WriteFileBytes(level, "");
     const CommandLine line = ParseCommandLine({"--data",
                                                "/d",
                                                "--user-dir=/u",
@@ -93,7 +112,7 @@ TEST(CommandLineTest, ValuesLandInTheirOptions) {
                                                "--fixed-delta",
                                                "--paced",
                                                "--input",
-                                               "in.txt",
+                                               input,
                                                "--from-menu",
                                                "--screenshot",
                                                "s.png",
@@ -108,7 +127,7 @@ TEST(CommandLineTest, ValuesLandInTheirOptions) {
                                                "--level",
                                                "7",
                                                "--edit-level",
-                                               "l.PACLevel",
+                                               level,
                                                "--arrange-levels",
                                                "--fail-writes",
                                                "kill-at-12",
@@ -125,12 +144,12 @@ TEST(CommandLineTest, ValuesLandInTheirOptions) {
     EXPECT_EQ(o.menuFrames, 40);
     EXPECT_TRUE(o.fixedDelta && o.paced && o.fromMenu && o.timings && o.directDraw && o.noFrameCache && o.noBufferAge &&
                 o.arrangeLevels);
-    EXPECT_EQ(o.input, "in.txt");
+    EXPECT_EQ(o.input, input);
     EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_EQ(o.shotFrames, (std::vector<int>{3, 0, 3}));
     EXPECT_EQ(o.framePath, FramePath::KeptTexture);
     EXPECT_EQ(o.level, 7);
-    EXPECT_EQ(o.levelFile, "l.PACLevel");
+    EXPECT_EQ(o.levelFile, level);
     EXPECT_TRUE(o.editLevel);
     EXPECT_EQ(o.failWrites, "kill-at-12");
     EXPECT_EQ(o.plantSwitchCostMs, 80);
@@ -154,7 +173,8 @@ TEST(CommandLineTest, ValuesLandInTheirOptions) {
     EXPECT_EQ(h.error, "");
     EXPECT_TRUE(h.help);
     // A value joined by "=" may itself hold "=" or begin with "--".
-    EXPECT_EQ(ParseCommandLine({"--input=a=b.txt"}).harness.input, "a=b.txt");
+    testsupport::WriteFileBytes(dir.file("a=b.txt"), "");
+    EXPECT_EQ(ParseCommandLine({"--input=" + dir.file("a=b.txt")}).harness.input, dir.file("a=b.txt"));
     EXPECT_EQ(ParseCommandLine({"--screenshot=--x.png"}).harness.screenshot, "--x.png");
 }
 
