@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -220,6 +222,32 @@ bool ShowPlainDialog(const std::string& title, const std::string& text) {
     if (!DesktopAvailable()) return false;
     const std::string wrapped = WrapDialogText(text, kPlainDialogColumns);
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, title.c_str(), wrapped.c_str(), nullptr) == 0;
+}
+
+bool ShowPlainDialogFor(const std::string& title, const std::string& text, int seconds) {
+    if (DisplayLost() || (!gPlainDialog && !DesktopAvailable())) return false;
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        // A process group of its own, so that whatever the box is shown by (SDL forks on X11, and
+        // runs zenity or kdialog on Wayland) ends with it.
+        setpgid(0, 0);
+        _exit(ShowPlainDialog(title, text) ? 0 : 1);
+    }
+    setpgid(child, child);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= until) {
+            // Up for its time: closed.
+            kill(-child, SIGKILL);
+            waitpid(child, &status, 0);
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 namespace {

@@ -54,6 +54,10 @@ void SetPlainDialog(TPlainDialog dialog);
 // stays inside any screen.
 bool ShowPlainDialog(const std::string& title, const std::string& text);
 constexpr size_t kPlainDialogColumns = 60;
+// The same dialog, for at most `seconds`: shown by a process of its own, which is ended (with
+// whatever it started to show the box) when the player has not pressed OK by then, so that the
+// caller never waits longer. False when it could not be shown.
+bool ShowPlainDialogFor(const std::string& title, const std::string& text, int seconds);
 // The text broken into lines of at most `columns` characters (UTF-8 characters, not bytes): at
 // the last blank that fits, and inside a word longer than a whole line (a long folder name); the
 // line breaks it holds are kept, the blanks at a break dropped.

@@ -68,6 +68,8 @@
 namespace {
 // The lock file of one game per per-user folder.
 const char* const kLockFileName = "Quiltora.lock";
+// How long a second game's dialog, which says that the first runs, stays up unless closed.
+constexpr int kAlreadyRunningDialogSeconds = 20;
 // The screens' files of the way from the start to a level: without one of them the player meets a
 // screen with nothing on it to act on.
 const char* const kStartScreenFiles[] = {MainMenuScreenFile, KingdomScreenFile, StagesScreenFile, GameScreenFile};
@@ -286,7 +288,8 @@ bool AppInitLock() {
             // Said to whoever started it: on the terminal, in plain words, and in a dialog of the
             // desktop for a start from the menu.
             PrintErrorLine("%s", text.c_str());
-            ShowPlainDialog("Quiltora", text);
+            // (Up for a while at most: the game that was started ends, whatever the player does.)
+            ShowPlainDialogFor("Quiltora", text, kAlreadyRunningDialogSeconds);
             return false;
         }
         case AppFolderLock::Unavailable:

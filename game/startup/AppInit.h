@@ -63,7 +63,8 @@ void SetAppFolderNames();
 int AppInit();
 // One game per per-user folder: takes the lock file "Quiltora.lock" in AppDataFolder before
 // anything there is read. When another running game holds it, says so (an error line, and a
-// plain dialog of the system where there is a desktop: no screen is up yet) and returns false.
+// plain dialog of the system where there is a desktop, up for 20 seconds at most: no screen is up
+// yet) and returns false.
 // Otherwise (the lock taken, or a folder where it cannot be taken, reported) removes the
 // temporary files that earlier runs killed in the middle of a save left behind, and returns true.
 bool AppInitLock();

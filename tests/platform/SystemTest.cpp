@@ -4,7 +4,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/Clock.h"
 #include "platform/System.h"
@@ -174,6 +179,49 @@ TEST(SystemTest, APlainDialogNeedsADesktopAndCanBeReplaced) {
     });
     EXPECT_TRUE(ShowPlainDialog("Quiltora", "Already running"));
     EXPECT_EQ(seen, "Quiltora: Already running");
+    SetPlainDialog(nullptr);
+}
+
+// The dialog for a time: closed by the player (here at once), it says so at once; left up, it is
+// closed when the time is over, with whatever its process started to show it, and the caller goes
+// on. Without a desktop nothing is shown and nothing waits.
+TEST(SystemTest, APlainDialogForATimeIsClosedWhenTheTimeIsOver) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    EXPECT_FALSE(ShowPlainDialogFor("Quiltora", "text", 30));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+
+    TempDir dir;
+    SetPlainDialog([](const std::string& title, const std::string&) { return title == "OK at once"; });
+    EXPECT_TRUE(ShowPlainDialogFor("OK at once", "text", 30));
+    EXPECT_FALSE(ShowPlainDialogFor("Refused", "text", 30));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
+
+    // Never answered; its box shown by a helper process of its own (as SDL's is on X11).
+    const std::string helperPid = dir.file("helper.pid");
+    SetPlainDialog([&](const std::string&, const std::string&) {
+        const pid_t helper = fork();
+        if (helper == 0) {
+            for (;;) pause();
+        }
+        WriteFileBytes(helperPid, std::to_string(helper));
+        for (;;) pause();
+        return true;
+    });
+    const auto shown = Clock::now();
+    EXPECT_TRUE(ShowPlainDialogFor("Quiltora", "Already running", 1));
+    const auto waited = Clock::now() - shown;
+    EXPECT_GE(waited, std::chrono::milliseconds(900));
+    EXPECT_LT(waited, testsupport::Scaled(std::chrono::milliseconds(5000)));
+    const pid_t helper = std::atoi(testsupport::ReadFileBytes(helperPid).c_str());
+    ASSERT_GT(helper, 0);
+    // The helper is gone too (reaped by init, or a zombie for a moment: no longer running).
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] {
+            const std::string stat = testsupport::ReadFileBytes("/proc/" + std::to_string(helper) + "/stat");
+            return stat.empty() || stat.find(") Z ") != std::string::npos;
+        },
+        std::chrono::seconds(5), std::chrono::milliseconds(20)));
     SetPlainDialog(nullptr);
 }
 
