@@ -27,23 +27,35 @@ all: build
 deps:
 	@tools/install-deps
 
+# CMake's own lines go to $(BUILD_DIR)/configure.log, shown whole only when configuring fails.
+CONFIGURE_LOG = $(BUILD_DIR)/configure.log
 configure: deps
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
-	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER); fi
+	  mkdir -p $(BUILD_DIR); \
+	  echo "Configuring the build in $(BUILD_DIR)/ (details in $(CONFIGURE_LOG))"; \
+	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) > $(CONFIGURE_LOG) 2>&1 || \
+	    { cat $(CONFIGURE_LOG); echo "Configuring failed: the lines above say why." >&2; exit 1; }; fi
 	@want=$(if $(filter 1 ON on yes,$(WERROR)),ON,OFF); \
 	  grep -qx "QUILTORA_WERROR:BOOL=$$want" $(BUILD_DIR)/CMakeCache.txt || \
-	  cmake $(BUILD_DIR) -DQUILTORA_WERROR=$$want > /dev/null
+	  cmake $(BUILD_DIR) -DQUILTORA_WERROR=$$want >> $(CONFIGURE_LOG) 2>&1 || \
+	    { cat $(CONFIGURE_LOG); echo "Configuring failed: the lines above say why." >&2; exit 1; }
+
+# On a terminal ninja keeps its progress on one line; elsewhere (a log) only the compilers' own
+# lines come, warnings and errors in full.
+NINJA_QUIET = $$([ -t 1 ] || echo "-- --quiet")
 
 # The game alone.
 game: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) --target quiltora
+	@echo "Building the game ($(BUILD_DIR)/quiltora)"
+	@NINJA_STATUS="[%f/%t] " cmake --build $(BUILD_DIR) -j $(JOBS) --target quiltora $(NINJA_QUIET)
 
 # Everything: the game, the tests and the benchmarks.
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: game
-	$(BUILD_DIR)/quiltora --data data $(RUN_ARGS)
+	@echo "Starting Quiltora: $(BUILD_DIR)/quiltora --data data $(RUN_ARGS)"
+	@$(BUILD_DIR)/quiltora --data data $(RUN_ARGS)
 
 # Every test runs, or the target fails: ctest refuses to run none, and tools/test_list.py checks
 # that the run ran every test the programs list (and the scripts' tests), no fewer. Each test's
