@@ -3,7 +3,8 @@
 # parameterised test gets its cases' median; the one test added since, closing on the summary, its
 # seconds in the next run; the two real-window tests, their seconds run alone; the quick flick's,
 # the purchases killed and the lost display's, their seconds in a whole run with -j4 at a load of
-# about 100). Three tests run at
+# about 100; the window resized under the pause and the flick past each edge, theirs in a whole run
+# with -j4 at a load of about 25). Three tests run at
 # once, so these add up to more than the run's real time (the e2e tests 1,132 s and the whole
 # suite 1,830 s of test time, in a run of 614 s). ctest
 # starts the costliest first, so that none is left running alone at the end; only the order
@@ -15,11 +16,13 @@ foreach(entry IN ITEMS
     "InstallTest.TheDebianPackageInstallsStartsAndRemovesCleanly=64"
     "BatchedDrawingTest.ScreensLookTheSameDrawnOnlyWhereTheyChangedOrOverTheCopy=62"
     "PlaythroughTest.ANewPlayerWinsLevelOneTwiceAndBuildsInTheKingdom=51"
+    "RealWindowE2E.X11WindowResizedKeepsThePicturesShapeAndThePauseFollowsIt=52"
     "StartupTest.QuittingBeforeThePlayersAreReadWritesNothing=43"
     "PlaythroughTest.ThenLosesLevelTwoReplaysItQuitsAndContinuesIt=41"
     "PlayersTest.PlayersAreMadeWithTheMouseAndTheKeyboardAndSwitched=32"
     "KingdomRunTest.ABuildingBoughtWithAWonLevelsScoreStandsAfterARestart=29"
     "GamePlayTest.AQuickFlickJudgesTheWholeLineFromThePressedTileToTheReleasedOne=21"
+    "GamePlayTest.AFlickPastEachEdgeOfTheBoardReachesThatEdge=20"
     "KingdomRunTest.PurchasesOutliveAGameKilledRightAfterThem=20"
     "RealWindowE2E.ALostDisplayEndsTheGameWithWhatWasPlayedSaved=15"
     "LongRunTest.MemoryStaysFlatOverRoundsOfTheScreens=27"

@@ -194,13 +194,16 @@ public:
                            exited_ = true;
                            return true;
                        }
-                       const std::string out = Output();
-                       const int menu = TimingFrame(out, "main-menu");
-                       const size_t at = out.rfind("\nframes ");
-                       return menu >= 0 && at != std::string::npos && std::atoi(out.c_str() + at + 8) >= menu + frame;
+                       return Drawn() >= frame;
                    },
                    std::chrono::seconds(200), std::chrono::milliseconds(50)) &&
                !exited_;
+    }
+    // Waits until the game has drawn at least `frames` frames more than it had when asked (the game
+    // runs on while a test grabs and looks: a frame number counted by the test may already be past).
+    bool Advance(int frames) {
+        // The last "frames" line may be up to 59 frames old.
+        return ReachFrame(std::max(Drawn(), 0) + 60 + frames);
     }
     // Ends the game the normal way (the screenshot written) and gives its exit status.
     int End() {
@@ -220,6 +223,13 @@ public:
     }
 
 private:
+    // The frames drawn since the main menu came, as the last "frames" line says; -1 before one.
+    int Drawn() const {
+        const std::string out = Output();
+        const int menu = TimingFrame(out, "main-menu");
+        const size_t at = out.rfind("\nframes ");
+        return menu >= 0 && at != std::string::npos ? std::atoi(out.c_str() + at + 8) - menu : -1;
+    }
     const testsupport::TempDir& dir_;
     std::string out_;
     pid_t pid_ = -1;
@@ -382,16 +392,14 @@ TEST(RealWindowE2E, X11CopySubBufferShowsTheFrameAfterTheWindowSystemResizesTheW
                                    "xdotool search --sync --name '^Quiltora$' 2>/dev/null | head -n 1");
     ASSERT_FALSE(id.empty()) << game.Output();
     const std::string window = id.substr(0, id.find('\n'));
-    int frame = 420;
-    ASSERT_TRUE(game.ReachFrame(frame)) << game.Output();
+    ASSERT_TRUE(game.ReachFrame(420)) << game.Output();
     std::vector<TPixmapPtr> grabs = {Grab(dir, x, window, "grab-0")};
     const struct { int w, h; } sizes[] = {{1100, 620}, {1366, 768}, {1100, 620}};
     for (const auto& size : sizes) {
         const std::string resize =
             "xdotool windowsize --sync " + window + " " + std::to_string(size.w) + " " + std::to_string(size.h);
         ASSERT_EQ(std::system(("DISPLAY=" + x.display() + " " + testsupport::Timeout(30) + resize).c_str()), 0);
-        frame += 120;  // at least one whole "frames" line after the resize
-        ASSERT_TRUE(game.ReachFrame(frame)) << game.Output();
+        ASSERT_TRUE(game.Advance(60)) << game.Output();
         grabs.push_back(Grab(dir, x, window, "grab-" + std::to_string(grabs.size())));
     }
     ASSERT_EQ(game.End(), 0) << game.Output();
@@ -452,11 +460,10 @@ TEST(RealWindowE2E, X11WindowResizedKeepsThePicturesShapeAndThePauseFollowsIt) {
         auto xdotool = [&](const std::string& what) {
             return std::system((display + "xdotool " + what + " >/dev/null 2>&1").c_str()) == 0;
         };
-        int frame = 60;
-        ASSERT_TRUE(game.ReachFrame(frame)) << game.Output();
+        ASSERT_TRUE(game.ReachFrame(60)) << game.Output();
         // Not paused, at 800 x 600.
         ASSERT_TRUE(xdotool("windowsize --sync " + window + " 800 600"));
-        ASSERT_TRUE(game.ReachFrame(frame += 60)) << game.Output();
+        ASSERT_TRUE(game.Advance(60)) << game.Output();
         const TPixmapPtr menu = Grab(dir, x, window, "menu");
         ASSERT_TRUE(menu);
         ASSERT_EQ(menu->width, 800);
@@ -464,29 +471,29 @@ TEST(RealWindowE2E, X11WindowResizedKeepsThePicturesShapeAndThePauseFollowsIt) {
         // Back at full size, the focus given to the window, then to the screen's root: the game
         // pauses.
         ASSERT_TRUE(xdotool("windowsize --sync " + window + " 1366 768"));
-        ASSERT_TRUE(game.ReachFrame(frame += 30)) << game.Output();
+        ASSERT_TRUE(game.Advance(30)) << game.Output();
         const std::string root = Capture(display + "xwininfo -root");
         const size_t at = root.find("Window id: ");
         ASSERT_NE(at, std::string::npos);
         const std::string rootId = root.substr(at + 11, root.find(' ', at + 11) - at - 11);
         ASSERT_TRUE(xdotool("windowfocus --sync " + window));
-        ASSERT_TRUE(game.ReachFrame(frame += 10)) << game.Output();
+        ASSERT_TRUE(game.Advance(10)) << game.Output();
         ASSERT_TRUE(xdotool("windowfocus " + rootId));
-        ASSERT_TRUE(game.ReachFrame(frame += 60)) << game.Output();
+        ASSERT_TRUE(game.Advance(60)) << game.Output();
         const WhiteBox before = WhiteIn(Grab(dir, x, window, "paused"));
         ASSERT_GT(before.height, 0);
         EXPECT_NEAR(before.x, 683, 8);
         for (const auto& [w, h] : {std::pair{1100, 620}, std::pair{1366, 768}}) {
             SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
             ASSERT_TRUE(xdotool("windowsize --sync " + window + " " + std::to_string(w) + " " + std::to_string(h)));
-            ASSERT_TRUE(game.ReachFrame(frame += 60)) << game.Output();
+            ASSERT_TRUE(game.Advance(60)) << game.Output();
             const TPixmapPtr paused = Grab(dir, x, window, "paused-" + std::to_string(w));
             ASSERT_TRUE(paused);
             ASSERT_EQ(paused->width, w);
             ASSERT_EQ(paused->height, h);
             // The word centred, at the scale of the height (the picture's 768 rows fill it).
             const WhiteBox word = WhiteIn(paused);
-            EXPECT_NEAR(word.x, w / 2.0, 8);
+            EXPECT_NEAR(word.x, w / 2.0, 8) << game.Output();
             EXPECT_NEAR(word.y, h / 2.0, 0.02 * h);
             EXPECT_NEAR(word.height, before.height * h / 768.0, 3);
             EXPECT_EQ(Rgb(paused, 5, 5), 0u);
