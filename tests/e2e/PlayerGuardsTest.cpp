@@ -184,15 +184,15 @@ TEST_F(PlayerGuardsTest, ADataFolderThatFillsABudgetOfAllItsFilesLeavesThePlayer
         const GameRun probe = Run(s, 1, "", data.path());
         bool filled = false;
         for (const std::string& file : c.fillers) {
-            const int64_t others = HeldBeforeRefusal(probe.output + probe.errors, file, c.refusal);
+            const int64_t others = HeldBeforeRefusal(Said(probe), file, c.refusal);
             if (others < 0) continue;
             data.Append(file, More(c.measure, c.most - others - Held(shipped(file), c.measure)));
             filled = true;
         }
         ASSERT_TRUE(filled) << probe.errors.substr(0, 3000);
         GameRun run = Run(s, 140, "", data.path());
-        ASSERT_EQ(run.status, 0) << run.output;
-        const std::string said = run.output + run.errors;
+        ASSERT_EQ(run.status, 0) << Said(run);
+        const std::string said = Said(run);
         // Full to the brim: the data read after the fillers is refused with nothing left.
         EXPECT_NE(said.find(c.refusal), std::string::npos) << said.substr(0, 3000);
         EXPECT_NE(
@@ -201,8 +201,8 @@ TEST_F(PlayerGuardsTest, ADataFolderThatFillsABudgetOfAllItsFilesLeavesThePlayer
             std::string::npos)
             << said.substr(0, 3000);
         // Both players were read, from their own files.
-        EXPECT_EQ(Count(run.output, "Loading Profile"), 2u) << run.output;
-        EXPECT_EQ(run.output.find("Message to the player"), std::string::npos) << run.output;
+        EXPECT_EQ(Count(Said(run), "Loading Profile"), 2u) << Said(run);
+        EXPECT_EQ(Said(run).find("Message to the player"), std::string::npos) << Said(run);
         for (const char* file : {"Profiles.dat", ".AppProfile", ".PACLEVEL", "Settings.ini"})
             EXPECT_EQ(said.find(std::string(file) + "' has"), std::string::npos) << file;
         EXPECT_EQ(Files(), before);
@@ -232,7 +232,7 @@ TEST_F(PlayerGuardsTest, PlayersFilesThatCannotBeReadAreKeptAsideAndThePlayerSta
     // The options likewise: kept aside as they are, said once; the game's own written in their place.
     ExpectTold(run, "Your options could not be read: the game's own are used. The file was kept as it is.");
     EXPECT_EQ(testsupport::ReadFileBytes(options + ".bad"), unreadable);
-    EXPECT_EQ(Count(run.output + run.errors, options + "' has 262145 lines"), 1u) << run.output;
+    EXPECT_EQ(Count(Said(run), options + "' has 262145 lines"), 1u) << Said(run);
     EXPECT_EQ(testsupport::ReadFileBytes(options).find("[SCREEN]"), 0u);
     ExpectTold(run,
                "The list of players could not be read (it was kept), and was made again from the players' saves: "
@@ -242,11 +242,11 @@ TEST_F(PlayerGuardsTest, PlayersFilesThatCannotBeReadAreKeptAsideAndThePlayerSta
     for (const std::string& file : lost) {
         const bool aside = FileType(Profiles() + file + ".bad") == 1;
         EXPECT_EQ(testsupport::ReadFileBytes(Profiles() + file + (aside ? ".bad" : "")), unreadable) << file;
-        EXPECT_EQ(Count(run.output, Profiles() + file + " was kept aside as "), aside ? 1u : 0u) << file;
+        EXPECT_EQ(Count(Said(run), Profiles() + file + " was kept aside as "), aside ? 1u : 0u) << file;
         EXPECT_TRUE(aside || EndsWith(file, ".bak")) << file;
     }
-    EXPECT_EQ(run.output.find("Couldn't"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("PLAYER"), std::string::npos) << run.output;
+    EXPECT_EQ(Said(run).find("Couldn't"), std::string::npos) << Said(run);
+    EXPECT_EQ(Said(run).find("PLAYER"), std::string::npos) << Said(run);
     std::vector<std::string> told;
     EXPECT_EQ(NamesOf(ReadBack(&told)), (std::vector<std::string>{"ANN", "KIM"}));
     EXPECT_TRUE(told.empty()) << told[0];
@@ -274,8 +274,8 @@ TEST_F(PlayerGuardsTest, NamesAnEarlierBuildSavedKeepTheirNamesOrAreToldApartByA
     for (int start = 0; start < 2; ++start) {
         GameRun run = Run(MenuScript(), 10);
         ASSERT_EQ(run.status, 0);
-        EXPECT_EQ(run.output.find("Message to the player"), std::string::npos) << run.output;
-        EXPECT_EQ(run.output.find("WARNING"), std::string::npos) << run.output;
+        EXPECT_EQ(Said(run).find("Message to the player"), std::string::npos) << Said(run);
+        EXPECT_EQ(Said(run).find("WARNING"), std::string::npos) << Said(run);
         std::string current;
         EXPECT_EQ(NamesOf(ReadBack(nullptr, &current)), (std::vector<std::string>{wang, li}));
         EXPECT_EQ(current, wang);
@@ -295,7 +295,7 @@ TEST_F(PlayerGuardsTest, NamesAnEarlierBuildSavedKeepTheirNamesOrAreToldApartByA
     EXPECT_EQ(GetBFInt(LoadBlockFile(Profiles() + PlayerIdOf(composed + " 2") + ".AppProfile"), "Data::Score"), 44);
     GameRun again = Run(MenuScript(), 10);
     ASSERT_EQ(again.status, 0);
-    EXPECT_EQ(again.output.find("Message to the player"), std::string::npos) << again.output;
+    EXPECT_EQ(Said(again).find("Message to the player"), std::string::npos) << Said(again);
     EXPECT_EQ(NamesOf(ReadBack()), (std::vector<std::string>{composed, composed + " 2"}));
 }
 
@@ -315,7 +315,7 @@ TEST_F(PlayerGuardsTest, NewPlayersNamedInScriptsTheFontsLackAreAllMade) {
     s.Click(at, kPlayersOk);
     GameRun run = Run(s, at + 50);
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    EXPECT_EQ(Said(run).find("ERROR"), std::string::npos) << Said(run);
     std::string current;
     std::vector<std::string> all = {"\u738B\u4F1F"};
     all.insert(all.end(), typed.begin(), typed.end());
@@ -341,7 +341,7 @@ TEST_F(PlayerGuardsTest, AScoreAtItsLargestStaysThereThroughAWin) {
     s.Click(next, {642, 644});
     GameRun run = RunGame(dir, "--level 1" + FromMenu(next + 120) + Script(dir, win.text + s.str()));
     ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    EXPECT_EQ(Said(run).find("ERROR"), std::string::npos) << Said(run);
     auto progress = LoadBlockFile(Profiles() + "75-73-77.AppProfile");
     EXPECT_EQ(GetBFString(progress, "Data::Level"), "2");
     EXPECT_EQ(GetBFString(progress, "Data::Score"), most);
@@ -365,9 +365,9 @@ TEST_F(PlayerGuardsTest, SavesWhoseEveryWriteIsInterruptedLoseNothing) {
     const size_t half = win.endOfRun.size() / 2;
     GameRun run = RunGame(dir, "--fail-writes interrupted --level 1" + FromMenu(win.endOfRun[half - 1] + 30) +
                                    Script(dir, win.text.substr(0, win.scriptOfRun[half - 1])));
-    ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(run.output.find("Message to the player"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
+    ASSERT_EQ(run.status, 0) << Said(run);
+    EXPECT_EQ(Said(run).find("Message to the player"), std::string::npos) << Said(run);
+    EXPECT_EQ(Said(run).find("ERROR"), std::string::npos) << Said(run);
     const std::string id = PlayerIdOf("PLAYER");
     auto board = LoadPacLevel(Profiles() + id + ".PACLEVEL");
     ASSERT_NE(board, nullptr);
@@ -398,7 +398,7 @@ TEST_F(PlayerGuardsTest, ANoticeNamingAThousandPlayersNamesAFewAndFitsItsPopUp) 
         plant(players);
         GameRun run = Run(MenuScript(), 70, "--shot-frames 60");
         EXPECT_EQ(run.status, 0);
-        output = run.output;
+        output = Said(run);
         return Shot(dir, 60);
     };
     std::string few, many;

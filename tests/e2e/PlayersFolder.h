@@ -28,6 +28,10 @@ struct Player {
     int seconds = 0;  // the board's clock (0: no board)
 };
 
+// All a run printed: the engine's messages and warnings go to the error stream, the rest to the
+// standard output.
+inline std::string Said(const GameRun& run) { return run.output + run.errors; }
+
 inline std::vector<std::string> NamesOf(const std::vector<Player>& players) {
     std::vector<std::string> names;
     for (const Player& p : players) names.push_back(p.name);
@@ -36,7 +40,7 @@ inline std::vector<std::string> NamesOf(const std::vector<Player>& players) {
 
 // The run told the player this (on the console, and so on screen).
 inline void ExpectTold(const GameRun& run, const std::string& text) {
-    EXPECT_NE(run.output.find("Message to the player: " + text), std::string::npos) << run.output;
+    EXPECT_NE(Said(run).find("Message to the player: " + text), std::string::npos) << Said(run);
 }
 
 class PlayersFolderTest : public ::testing::Test {
