@@ -59,7 +59,10 @@ MEASURED = 120  # frames of a board measured
 BOARD_MARGIN = 1.9
 MARGIN = 1.6
 MEMORY_MARGIN = 1.08
-# Each ratio's figure on the build that set the bounds (quiet machine; see the docstring).
+# Each ratio's figure on the build that set the bounds (quiet machine; see the docstring). The
+# switches' is the loaded machine's median instead (ten runs at a load of 15 to 39: 0.56 to 0.97;
+# quiet 0.28 to 0.48; with 80 ms planted in every switch 2.11 and 2.46): its bound is past every
+# loaded run and under every planted one (docs/PERFORMANCE.md, "The performance guard").
 REFERENCE = {
     "board 5x5 waiting / its whole draw": 0.24, "board 5x5 in play / its whole draw": 0.34,
     "board 10x10 waiting / its whole draw": 0.28, "board 10x10 in play / its whole draw": 0.33,
