@@ -241,7 +241,7 @@ def guard(exe, parts, jobs):
                 missed.setdefault(name, []).append(value)
                 again.add(part_of(name))
         todo = [part for part in parts if part in again]
-        if not todo:
+        if not todo or attempt == ATTEMPTS:
             break
         print("guard: measured again (attempt %d of %d): %s" % (attempt + 1, ATTEMPTS, ", ".join(sorted(missed))))
     print("\nthe guard's ratios (load average now %s, %.0f s):" % (load_average(), time.time() - start))
