@@ -11,7 +11,8 @@
 // CPU in one frame are told beside, and the main thread's costliest frame against a fixed work the
 // game does on the same thread right after the switch's first frame (--switch-reference): a ratio
 // of one thread's CPU to the same thread's at the same moment, which a machine's load moves far
-// less than it moves either (bench/guard.py bounds it). Goal: no frame of any switch over 50 ms of the process's CPU.
+// less than it moves either (bench/guard.py bounds it). Goal: no frame of any switch over 50 ms of
+// the process's CPU.
 // Every frame is judged: the noise of a busy machine (a frame charged for the time a virtual
 // machine's host took the processors, a core shared) is met by repetition. Each switch is judged
 // by the median over the runs of its costliest frame, the worst run printed beside it, and the
@@ -149,6 +150,9 @@ Run PlayOnce(const std::string& exe, const std::string& data, const std::string&
             fields >> s.from >> s.to >> frame >> s.frames >> s.longestMs >> at >> s.longestCpuMs >>
                 s.longestProcessMs >> processAt >> s.referenceMs;
             if (!fields && run.failure.empty()) run.failure = "a switch line the benchmark cannot read: " + line;
+            // (A switch judged against no reference would pass whatever it cost.)
+            if (fields && s.referenceMs <= 0 && run.failure.empty())
+                run.failure = "a switch without its reference work: " + line;
             run.switches.push_back(s);
         } else if (kind == "frame-work") {
             int frames = 0;

@@ -179,7 +179,7 @@ private:
         lastCpu_ += referenceMs_;
         lastProcess_ += ProcessCpuMs() - process;
     }
-    // About as much work as a screen's first frame does on the main thread (some 20 ms on a quiet
+    // About as much work as a costly switch frame does on the main thread (some 45 ms on a quiet
     // machine): passes over a buffer of pictures' size, each value made from the one before.
     static void ReferenceWork() {
         std::vector<uint32_t> pixels(size_t{1} << 20);
