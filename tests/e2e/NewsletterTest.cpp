@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "e2e/GameRun.h"
 #include "platform/Files.h"
@@ -49,11 +50,7 @@ std::string ProgressFile(const TempDir& dir) {
 
 TEST(NewsletterE2E, AfterHalfAnHourOfPlayASignUpReachesTheServer) {
     TempDir dir;
-    std::string request;
-    LoopbackServer server([&](const std::string& r) {
-        request = r;
-        return LoopbackServer::HttpReply(200, "Thank you for signing up!\n");
-    });
+    LoopbackServer server(LoopbackServer::HttpReply(200, "Thank you for signing up!\n"));
     const std::string data = NewsletterData(dir, "127.0.0.1:" + std::to_string(server.port()));
     SeedState(dir);
     const int f = Shown();
@@ -65,6 +62,10 @@ TEST(NewsletterE2E, AfterHalfAnHourOfPlayASignUpReachesTheServer) {
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.errors.find("ERROR"), std::string::npos) << run.errors;
     EXPECT_EQ(run.errors.find("WARNING"), std::string::npos) << run.errors;
+    // Read under the server's lock: the server's thread wrote it.
+    const std::vector<std::string> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string& request = requests[0];
     EXPECT_NE(request.find("/newsletter/subscribe HTTP/1.0\r\n"), std::string::npos) << request;
     EXPECT_NE(request.find("\r\n\r\nAnna\r\n"), std::string::npos) << request;
     EXPECT_NE(request.find("\r\n\r\nanna@example.org\r\n"), std::string::npos) << request;

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/screen/AppObj.h"
 #include "engine/screen/Console.h"
@@ -289,11 +290,7 @@ TEST_F(NewsLetterTest, ALongEntryShowsItsShortestTailThatIsAtLeastTwoHundredPixe
 }
 
 TEST_F(NewsLetterTest, ASignUpAgainstTheServerClosesTheWindowForGood) {
-    std::string request;
-    LoopbackServer server([&](const std::string& r) {
-        request = r;
-        return LoopbackServer::HttpReply(200, "Thank you!\n");
-    });
+    LoopbackServer server(LoopbackServer::HttpReply(200, "Thank you!\n"));
     LoadWindow(server.port());
     gamescreen::GameScreenTest::Play(MakeLevel({"1.1", ".1.", "1.1"}));
     TypeAt(30, "anna");
@@ -304,6 +301,10 @@ TEST_F(NewsLetterTest, ASignUpAgainstTheServerClosesTheWindowForGood) {
     EXPECT_EQ(result, 1);
     EXPECT_FALSE(Control::isEnded);
     EXPECT_LT(FramesShown(), 200);  // faded out after the answer
+    // Read under the server's lock: the server's thread wrote it.
+    const std::vector<std::string> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string& request = requests[0];
     EXPECT_NE(request.find("/newsletter/subscribe HTTP/1.0\r\n"), std::string::npos) << request;
     EXPECT_NE(request.find("\r\n\r\nAnna\r\n"), std::string::npos) << request;
     EXPECT_NE(request.find("\r\n\r\nanna@example.org\r\n"), std::string::npos) << request;
