@@ -146,7 +146,7 @@ Levels{
                 {"only where changed", "", {}, {}},
                 {"over the copy", "--no-buffer-age", {}, {}},
                 {"in the kept frame", "--frame-path kept-texture", {}, {}}};
-    // The runs side by side.
+    // The runs side by side; their frames are read once they have ended.
     std::vector<std::thread> running;
     for (Way& way : ways) {
         const std::string profiles = way.dir.file("user/.Velkaro/Quiltora-2/Profiles/");
@@ -156,7 +156,7 @@ Levels{
         testsupport::WriteFileBytes(profiles + "82-79-83-69.AppProfile", profile);
         const std::string args = "--timings --from-menu --menu-frames " + std::to_string(at + 660) +
                                  " --frames 20000 " + way.options + Script(way.dir, script) + " --shot-frames " + list;
-        running.emplace_back([&way, args] { way.run = RunGame(way.dir, args); });
+        running.emplace_back([&way, args] { way.run = RunGameUnread(way.dir, args); });
     }
     for (std::thread& t : running) t.join();
     for (Way& way : ways) {

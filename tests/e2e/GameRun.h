@@ -64,9 +64,11 @@ inline pid_t StartGame(const testsupport::TempDir& dir, const std::string& args,
     return pid;
 }
 
-// Runs the game so (GameCommand); a run that does not end within four minutes (times TimeScale())
-// is killed (generous: ctest runs many of these at once on the software renderer).
-inline GameRun RunGame(const testsupport::TempDir& dir, const std::string& args, const std::string& data = "") {
+// Runs the game so (GameCommand), its last frame written to shot.png but not read: what a test's
+// own threads may run side by side (reading a picture is the main thread's: LoadPixmap keeps its
+// refusal for it). A run that does not end within four minutes (times TimeScale()) is killed
+// (generous: ctest runs many of these at once on the software renderer).
+inline GameRun RunGameUnread(const testsupport::TempDir& dir, const std::string& args, const std::string& data = "") {
     std::string command = testsupport::Timeout(240) +
                           GameCommand(dir, "--screenshot " + Quote(dir.file("shot.png")) + " " + args, data) + " > " +
                           Quote(dir.file("out.txt")) + " 2> " + Quote(dir.file("err.txt"));
@@ -75,6 +77,12 @@ inline GameRun RunGame(const testsupport::TempDir& dir, const std::string& args,
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.output = testsupport::ReadFileBytes(dir.file("out.txt"));
     run.errors = testsupport::ReadFileBytes(dir.file("err.txt"));
+    return run;
+}
+
+// Runs the game so, and reads its last frame.
+inline GameRun RunGame(const testsupport::TempDir& dir, const std::string& args, const std::string& data = "") {
+    GameRun run = RunGameUnread(dir, args, data);
     run.shot = LoadPixmap(dir.file("shot.png"));
     return run;
 }
