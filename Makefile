@@ -19,7 +19,7 @@ FUZZ_SECONDS ?= 180
 ASAN_DIR ?= build-asan
 TSAN_DIR ?= build-tsan
 
-.PHONY: all deps configure game build run test package bench fuzz fuzz-build sanitize tsan tidy format-check \
+.PHONY: all deps configure game build run test test-env package bench fuzz fuzz-build sanitize tsan tidy format-check \
         clean
 
 all: build
@@ -58,12 +58,22 @@ run: game
 	@$(BUILD_DIR)/quiltora --data data $(RUN_ARGS)
 
 # Every test runs, or the target fails: ctest refuses to run none, and tools/test_list.py checks
-# that the run ran every test the programs list (and the scripts' tests), no fewer. Each test's
-# limits, ctest's 300 s and the tests' own waits, are stretched to how slow the machine is when
-# the tests start (tools/with-time-scale).
-test: build
-	cd $(BUILD_DIR) && $(CURDIR)/tools/with-time-scale ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 300 --output-junit ctest-run.xml
-	@tools/test_list.py check $(BUILD_DIR) $(BUILD_DIR)/ctest-run.xml
+# that the run ran every test the programs list (and the scripts' tests), no fewer, and that none
+# skipped itself. Each test's limits, ctest's 300 s and the tests' own waits, are stretched to how
+# slow the machine is when the tests start (tools/with-time-scale, which first refuses, naming
+# them, gtest's variables and QUILTORA_TEST_TIME_SCALE in the environment: they would narrow or
+# stretch the run). The CI scripts' tests need clang-format and clang-tidy. Each test that starts a
+# thread says so (tests/support/TestMain.cpp), and a run that passed writes their list for the
+# thread sanitizer's job, $(BUILD_DIR)/tests/threaded.txt.
+THREADED = $(abspath $(BUILD_DIR))/tests/threaded
+test: test-env build
+	@tools/install-deps --tidy
+	@rm -f $(THREADED).txt $(THREADED)-tests.txt
+	cd $(BUILD_DIR) && QUILTORA_THREADED_TESTS=$(THREADED)-tests.txt $(CURDIR)/tools/with-time-scale ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 300 --output-junit ctest-run.xml
+	@tools/test_list.py check $(BUILD_DIR) $(BUILD_DIR)/ctest-run.xml --found $(THREADED)-tests.txt
+
+test-env:
+	@tools/with-time-scale --check-env
 
 # The Debian package, $(BUILD_DIR)/quiltora_<version>_<arch>.deb (dist/Install.cmake): the game
 # and what the package holds, no test or benchmark (CPack builds nothing itself under Ninja).
@@ -89,10 +99,10 @@ fuzz: fuzz-build
 sanitize: deps
 	@tools/sanitize address $(ASAN_DIR) $(JOBS)
 
-# The tests that run threads (the launcher's worker, HTTP, sockets, files, the frame loop) built
+# The tests that start threads, as `make test` found them in $(BUILD_DIR) (run it first), built
 # with ThreadSanitizer.
 tsan: deps
-	@tools/sanitize thread $(TSAN_DIR) $(JOBS)
+	@PLAIN_BUILD=$(BUILD_DIR) tools/sanitize thread $(TSAN_DIR) $(JOBS)
 
 # clang-tidy over the game's sources with the checks of .clang-tidy; fails on any finding.
 tidy: configure

@@ -1,24 +1,34 @@
 #!/usr/bin/env python3
 """The test programs' own lists of their tests, and what a ctest run ran against them.
 
-    tools/test_list.py labels PROGRAM LISTING DISCOVERED PROGRAM_LABEL LABEL FILES OUT
-    tools/test_list.py check BUILD JUNIT [--label LABEL] [--except NAME]...
+    tools/test_list.py listing PROGRAM LISTING
+    tools/test_list.py check BUILD JUNIT [--job JOB] [--skips FILE] [--found RECORD | --scope SCOPE]
+    tools/test_list.py left-out BUILD --job JOB [--skips FILE]
+    tools/test_list.py scope-labels BUILD SCOPE
 
-`labels` (run by the build after each test program is linked, tests/CMakeLists.txt): writes
+`listing` (run by the build after each test program is linked, tests/CMakeLists.txt): writes
 PROGRAM's own list of its tests to LISTING (`--gtest_list_tests --gtest_output=json:`), which
-gives each test's source file; every test of a file named in FILES (one a line, below tests/)
-gets LABEL besides PROGRAM_LABEL, in OUT, a file of set_tests_properties lines that ctest reads.
-The tests go by the names gtest_discover_tests gave them with ctest, read from the file it wrote,
-DISCOVERED (a parameterised test's name there shows its value, not its number).
+gives each test's source file; gtest's variables are kept out of its environment.
 
 `check` (after a ctest run with `--output-junit JUNIT` in BUILD): the tests the run was meant to
-run, worked out from the programs' lists and not from ctest's selection, against those it ran
-(JUNIT: each test ctest started, passed, failed or skipped by the test itself; each known by the
-gtest test its command runs). Meant: every test of the programs' lists (BUILD/tests/*.tests.json)
-and every other test registered with ctest (the scripts' tests), or with --label, only the tests
-of the files that label names (BUILD/tests/label-LABEL.txt); less each --except NAME. Prints the
-count and exits with 1 when the run ran none, or not exactly those (naming what it left out or
-ran besides).
+run, worked out from the programs' lists (BUILD/tests/*.tests.json) and not from ctest's
+selection, against those it ran (JUNIT: each test ctest started, passed, failed or skipped by the
+test itself; each known by the gtest test its command runs). JOB is the run's: `plain` (make test,
+the default), `address` or `thread` (tools/sanitize). Meant: every test of the programs' lists,
+their disabled tests too, and every other test registered with ctest (the scripts' tests); for the
+thread job, the tests SCOPE names (those the plain run found to start threads). Less what the
+skips file (tests/skips.txt, each test once with its reason) leaves out of JOB or names as
+disabled. The run fails, naming the tests, when it ran none, left one out, ran one besides, or
+when a test skipped itself and the skips file does not let it skip in JOB (in the plain run none
+may); and when the skips file breaks its rules or names what is no test. With --found, a plain run
+that passed writes the tests RECORD names as having started threads (tests/support/TestMain.cpp),
+the thread job's scope, to BUILD/tests/threaded.txt; finding none fails.
+
+`left-out`: the ctest names of the tests the skips file leaves out of JOB, as a regular expression
+for `ctest -E`.
+
+`scope-labels`: writes BUILD/tests/threads.labels.cmake, which ctest reads (tests/CMakeLists.txt),
+giving the label `threads` to the tests SCOPE names.
 """
 import argparse
 import glob
@@ -29,19 +39,28 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SKIPS = os.path.join(ROOT, 'tests', 'skips.txt')
+JOBS = ('address', 'thread')
+HOWS = ('skips', 'left-out', 'disabled')
+
 
 def listed_tests(listing):
-    """[(gtest name, source file)] of one program's list; disabled tests left out (ctest never
-    runs them)."""
+    """[(gtest name, source file)] of one program's list, its disabled tests too."""
     with open(listing) as f:
         data = json.load(f)
-    tests = []
-    for suite in data.get('testsuites', []):
-        for test in suite.get('testsuite', []):
-            if suite['name'].startswith('DISABLED_') or test['name'].startswith('DISABLED_'):
-                continue
-            tests.append((f"{suite['name']}.{test['name']}", test.get('file', '')))
-    return tests
+    return [(f"{suite['name']}.{test['name']}", test.get('file', ''))
+            for suite in data.get('testsuites', []) for test in suite.get('testsuite', [])]
+
+
+def write_listing(program, listing):
+    """PROGRAM's own list of its tests, with each test's file, written to LISTING; gtest's variables
+    are kept out of its environment, where a filter would narrow it (the test programs ignore them
+    too, tests/support/TestMain.cpp)."""
+    env = {k: v for k, v in os.environ.items() if not k.startswith(('GTEST_', 'TESTBRIDGE_'))}
+    os.makedirs(os.path.dirname(os.path.abspath(listing)), exist_ok=True)
+    subprocess.run([program, '--gtest_list_tests', f'--gtest_output=json:{listing}'], check=True,
+                   stdout=subprocess.DEVNULL, env=env)
 
 
 def gtest_filter(command):
@@ -52,44 +71,22 @@ def gtest_filter(command):
     return None
 
 
-# add_test([=[ctest name]=]  program [==[--gtest_filter=gtest name]==] ...) in gtest_discover_tests'
-# file, each argument a bracket argument of as many "=" as it needs.
-DISCOVERED = re.compile(r'add_test\(\s*\[(=*)\[(.*?)\]\1\]\s+\S+\s+\[(=*)\[--gtest_filter=(.*?)\]\3\]', re.S)
+def programs_of(build):
+    return {os.path.basename(p)[:-len('.tests.json')]: p
+            for p in sorted(glob.glob(os.path.join(build, 'tests', '*.tests.json')))}
 
 
-def in_files(path, files):
-    path = path.replace(os.sep, '/')
-    return any(path.endswith('/tests/' + f) for f in files)
-
-
-def read_files(path):
-    with open(path) as f:
-        return [line.strip() for line in f if line.strip()]
-
-
-def labels(args):
-    subprocess.run([args.program, '--gtest_list_tests', f'--gtest_output=json:{args.listing}'], check=True,
-                   stdout=subprocess.DEVNULL)
-    files = read_files(args.files)
-    with open(args.discovered) as f:
-        ctest_name = {m.group(4): m.group(2) for m in DISCOVERED.finditer(f.read())}
-    names = [ctest_name.get(name, name) for name, path in listed_tests(args.listing) if in_files(path, files)]
-    with open(args.out + '.tmp', 'w') as out:
-        out.write(f'# Written by tools/test_list.py from {os.path.basename(args.listing)}: the tests of the '
-                  f'files labelled {args.label}.\n')
-        for i in range(0, len(names), 50):
-            quoted = ' '.join(f'[==[{n}]==]' for n in names[i:i + 50])
-            out.write(f'set_tests_properties({quoted} PROPERTIES LABELS "{args.program_label};{args.label}")\n')
-    os.replace(args.out + '.tmp', args.out)
+def shown_tests(build):
+    shown = subprocess.run(['ctest', '--show-only=json-v1'], cwd=build, check=True, capture_output=True, text=True)
+    return json.loads(shown.stdout).get('tests', [])
 
 
 def registered(build, programs):
     """{ctest name: the gtest test it runs} of the tests registered with ctest in BUILD, None for
     those no test program runs (the scripts' tests); programs not built and disabled tests left
     out."""
-    shown = subprocess.run(['ctest', '--show-only=json-v1'], cwd=build, check=True, capture_output=True, text=True)
     tests = {}
-    for test in json.loads(shown.stdout).get('tests', []):
+    for test in shown_tests(build):
         command = test.get('command') or ['']
         disabled = any(p.get('name') == 'DISABLED' and p.get('value') for p in test.get('properties', []))
         if disabled or test['name'].endswith('_NOT_BUILT'):
@@ -98,22 +95,51 @@ def registered(build, programs):
     return tests
 
 
-def check(args):
-    listings = sorted(glob.glob(os.path.join(args.build, 'tests', '*.tests.json')))
-    if not listings:
-        print(f'test_list: no test program\'s list in {args.build}/tests (is it built?)', file=sys.stderr)
-        return 1
-    programs = {os.path.basename(p)[:-len('.tests.json')] for p in listings}
-    files = read_files(os.path.join(args.build, 'tests', f'label-{args.label}.txt')) if args.label else None
-    tests = registered(args.build, programs)
-    meant = set()
-    for listing in listings:
-        meant |= {name for name, path in listed_tests(listing) if files is None or in_files(path, files)}
-    if files is None:
-        meant |= {name for name, runs in tests.items() if runs is None}
-    meant -= set(args.exclude)
-    ran, skipped = set(), 0
-    for case in ET.parse(args.junit).getroot().iter('testcase'):
+class SkipsError(Exception):
+    pass
+
+
+def is_disabled(test):
+    return '.DISABLED_' in test or test.startswith('DISABLED_')
+
+
+def read_skips(path):
+    """{test: (jobs, how, reason)} of the file of tests not run whole (tests/skips.txt): each test
+    once, each with its reason; a line that breaks those rules raises SkipsError naming it."""
+    entries = {}
+    with open(path) as f:
+        for number, line in enumerate(f, 1):
+            if not line.strip() or line.lstrip().startswith('#'):
+                continue
+            fields = line.split(None, 3)
+            where = f'{path}:{number}'
+            if len(fields) < 4:
+                raise SkipsError(f'{where}: a line is JOB HOW TEST REASON, and a reason is needed')
+            jobs, how, test, reason = fields[0].split(','), fields[1], fields[2], fields[3].strip()
+            if how not in HOWS:
+                raise SkipsError(f'{where}: HOW is one of {", ".join(HOWS)}, not {how}')
+            if how == 'disabled':
+                if jobs != ['every'] or not is_disabled(test):
+                    raise SkipsError(f'{where}: a disabled test has the job every and a name holding DISABLED_')
+            elif is_disabled(test) or any(job not in JOBS for job in jobs):
+                raise SkipsError(f'{where}: a test that skips or is left out does so in a job of '
+                                 f'{", ".join(JOBS)} (the plain run has none), not {",".join(jobs)}')
+            if test in entries:
+                raise SkipsError(f'{where}: {test} is named twice')
+            entries[test] = (jobs, how, reason)
+    return entries
+
+
+def read_names(path):
+    with open(path) as f:
+        return {line.strip() for line in f if line.strip()}
+
+
+def ran_tests(junit, tests):
+    """The gtest names (or ctest names, for the scripts' tests) of the tests the run ran, and of
+    those that skipped themselves."""
+    ran, skipped = set(), set()
+    for case in ET.parse(junit).getroot().iter('testcase'):
         status = case.get('status')
         if status == 'disabled':
             continue
@@ -121,51 +147,141 @@ def check(args):
         skip = case.find('skipped')
         if status == 'notrun' and (skip is None or skip.get('message') != 'SKIP_REGULAR_EXPRESSION_MATCHED'):
             continue
-        ran.add(tests.get(case.get('name')) or case.get('name'))
+        name = tests.get(case.get('name')) or case.get('name')
+        ran.add(name)
         if status == 'notrun':
-            skipped += 1
-    what = f"the tests of the files labelled {args.label}" if args.label else 'every test'
-    if args.exclude:
-        what += f" but {len(args.exclude)}"
-    left_out, besides = sorted(meant - ran), sorted(ran - meant)
+            skipped.add(name)
+    return ran, skipped
+
+
+def told(title, names):
+    """Prints the names under the title; True when there were any."""
+    if not names:
+        return False
+    print(f'test_list: {len(names)} {title}:', file=sys.stderr)
+    for name in names[:20]:
+        print(f'    {name}', file=sys.stderr)
+    if len(names) > 20:
+        print(f'    ... and {len(names) - 20} more', file=sys.stderr)
+    return True
+
+
+def check(args):
+    programs = programs_of(args.build)
+    if not programs:
+        print(f'test_list: no test program\'s list in {args.build}/tests (is it built?)', file=sys.stderr)
+        return 1
+    try:
+        entries = read_skips(args.skips)
+    except SkipsError as e:
+        print(f'test_list: {e}', file=sys.stderr)
+        return 1
+    tests = registered(args.build, programs)
+    listed = {}
+    for listing in programs.values():
+        listed.update(listed_tests(listing))
+    # The entries for this job (or every job), and in the plain run every entry, must name a test.
+    stale = sorted(t for t, (jobs, how, _) in entries.items()
+                   if t not in listed and (args.job == 'plain' or args.job in jobs or how == 'disabled'))
+    applies = {t: how for t, (jobs, how, _) in entries.items() if how == 'disabled' or args.job in jobs}
+    if args.scope:
+        meant = read_names(args.scope) & set(listed)
+        what = f'the {len(meant):,} tests that start threads'
+    else:
+        meant = set(listed) | {name for name, runs in tests.items() if runs is None}
+        what = 'every test'
+    not_run = {t for t, how in applies.items() if how != 'skips' and t in meant}
+    meant -= not_run
+    if not_run:
+        what += f' but the {len(not_run)} {args.skips_name} leaves out or disables'
+    ran, skipped = ran_tests(args.junit, tests)
     print(f'test_list: ran {len(ran & meant):,} of the {len(meant):,} tests meant ({what}; '
-          f'{", ".join(sorted(programs))}){f", {skipped} skipped by the test itself" if skipped else ""}')
-    if not meant or not ran:
+          f'{", ".join(sorted(programs))}){f", {len(skipped)} skipped by the test itself" if skipped else ""}')
+    failed = not meant or not ran
+    if failed:
         print('test_list: a run of no test checks nothing', file=sys.stderr)
+    left_out, besides = sorted(meant - ran), sorted(ran - meant)
+    failed |= told('left out', [t for t in left_out if not is_disabled(t)])
+    failed |= told(f'disabled (DISABLED_), not named in {args.skips_name}', [t for t in left_out if is_disabled(t)])
+    failed |= told('run besides', besides)
+    failed |= told(f'skipped by the test itself, which {args.skips_name} does not allow in the {args.job} run',
+                   sorted(t for t in skipped if applies.get(t) != 'skips'))
+    failed |= told(f'named in {args.skips_name} and not a test of these programs', stale)
+    if failed or not args.found:
+        return 1 if failed else 0
+    # The tests that started threads, for the thread sanitizer's job.
+    threaded = sorted((read_names(args.found) if os.path.exists(args.found) else set()) & meant)
+    if not threaded:
+        print(f'test_list: no test started a thread ({args.found}): the thread job would check nothing',
+              file=sys.stderr)
         return 1
-    if left_out or besides:
-        for title, names in (('left out', left_out), ('run besides', besides)):
-            if names:
-                print(f'test_list: {len(names)} {title}:', file=sys.stderr)
-                for name in names[:20]:
-                    print(f'    {name}', file=sys.stderr)
-                if len(names) > 20:
-                    print(f'    ... and {len(names) - 20} more', file=sys.stderr)
-        return 1
+    out = os.path.join(args.build, 'tests', 'threaded.txt')
+    with open(out + '.tmp', 'w') as f:
+        f.write(''.join(t + '\n' for t in threaded))
+    os.replace(out + '.tmp', out)
+    print(f'test_list: {len(threaded):,} tests started threads, the thread job\'s scope ({out})')
+    return 0
+
+
+def left_out_pattern(args):
+    """The ctest names of the tests the job leaves out, as a regular expression for `ctest -E`
+    (one that matches no name when there is none)."""
+    entries = read_skips(args.skips)
+    gone = {t for t, (jobs, how, _) in entries.items() if how == 'left-out' and args.job in jobs}
+    names = sorted(name for name, runs in registered(args.build, programs_of(args.build)).items() if runs in gone)
+    print('^(' + '|'.join(re.escape(n) for n in names) + ')$' if names else '^$.')
+    return 0
+
+
+def scope_labels(args):
+    """Gives the tests SCOPE names the label `threads` besides their own."""
+    scope = read_names(args.scope)
+    programs = programs_of(args.build)
+    lines = []
+    for test in shown_tests(args.build):
+        command = test.get('command') or ['']
+        if os.path.basename(command[0]) not in programs or gtest_filter(command) not in scope:
+            continue
+        labels = next((p['value'] for p in test.get('properties', []) if p.get('name') == 'LABELS'), [])
+        labels = [label for label in labels if label != 'threads'] + ['threads']
+        lines.append(f'set_tests_properties([==[{test["name"]}]==] PROPERTIES LABELS "{";".join(labels)}")\n')
+    out = os.path.join(args.build, 'tests', 'threads.labels.cmake')
+    with open(out + '.tmp', 'w') as f:
+        f.write(f'# Written by tools/test_list.py from {args.scope}: the tests that start threads.\n')
+        f.writelines(lines)
+    os.replace(out + '.tmp', out)
+    print(f'test_list: {len(lines):,} tests labelled threads')
     return 0
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = parser.add_subparsers(dest='command', required=True)
-    p = sub.add_parser('labels')
+    p = sub.add_parser('listing')
     p.add_argument('program')
     p.add_argument('listing')
-    p.add_argument('discovered')
-    p.add_argument('program_label')
-    p.add_argument('label')
-    p.add_argument('files')
-    p.add_argument('out')
     p = sub.add_parser('check')
     p.add_argument('build')
     p.add_argument('junit')
-    p.add_argument('--label')
-    p.add_argument('--except', dest='exclude', action='append', default=[])
+    p.add_argument('--job', choices=('plain',) + JOBS, default='plain')
+    p.add_argument('--skips', default=SKIPS)
+    p.add_argument('--found')
+    p.add_argument('--scope')
+    p = sub.add_parser('left-out')
+    p.add_argument('build')
+    p.add_argument('--job', choices=JOBS, required=True)
+    p.add_argument('--skips', default=SKIPS)
+    p = sub.add_parser('scope-labels')
+    p.add_argument('build')
+    p.add_argument('scope')
     args = parser.parse_args()
-    if args.command == 'labels':
-        labels(args)
+    if args.command == 'listing':
+        write_listing(args.program, args.listing)
         return 0
-    return check(args)
+    if args.command == 'scope-labels':
+        return scope_labels(args)
+    args.skips_name = os.path.relpath(args.skips, ROOT) if args.skips == SKIPS else args.skips
+    return check(args) if args.command == 'check' else left_out_pattern(args)
 
 
 if __name__ == '__main__':

@@ -1,10 +1,122 @@
 // Test entry point shared by every suite: runs headless whatever the caller's environment.
+#include <dlfcn.h>
+#include <execinfo.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/OpenURL.h"
 
+namespace {
+
+// gtest takes settings from the environment before main: GTEST_FILTER, GTEST_TOTAL_SHARDS and
+// GTEST_SHARD_INDEX, GTEST_ALSO_RUN_DISABLED_TESTS, Bazel's TESTBRIDGE_TEST_ONLY and the like. One
+// left in a shell would narrow ctest's discovery of the tests, the list tools/test_list.py checks
+// a run against, and each test's own run, and the run would still pass. A program started with any
+// of them starts itself again without them: what it runs is what its command line says.
+void RestartWithoutGTestEnvironment(char** argv) {
+    std::vector<std::string> names;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        if (text.starts_with("GTEST_") || text.starts_with("TESTBRIDGE_")) {
+            names.emplace_back(text.substr(0, text.find('=')));
+        }
+    }
+    if (names.empty()) return;
+    for (const std::string& name : names) {
+        std::fprintf(stderr,
+                     "tests: %s from the environment is ignored (a run takes its options on its command line)\n",
+                     name.c_str());
+        unsetenv(name.c_str());
+    }
+    execv("/proc/self/exe", argv);
+    std::perror("tests: cannot start again without gtest's environment");
+    std::exit(2);
+}
+
+// Which tests start threads: the thread sanitizer's job (tools/sanitize thread) runs those. With
+// QUILTORA_THREADED_TESTS naming a file (`make test` sets it), each test that started a thread
+// adds its name to it. Every thread counts, whoever starts it: the test, or the game's code it
+// drives (the decoding worker, the sound device's callback thread, the HTTP resolver's), but for
+// those the GL driver starts for its own drawing, whose work is not the game's (the objects
+// tools/tsan.supp names, whose races it suppresses). pthread_create is defined below, ahead of the
+// C library's for every caller, and counts; not in a sanitizer build, whose runtime defines it.
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#define QUILTORA_COUNTS_THREADS 1
+std::atomic<int> gThreadsStarted{0};
+
+// The objects tools/tsan.supp suppresses races in ("race:NAME" lines).
+const std::vector<std::string>& DriverObjects() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> found;
+        std::ifstream file(std::string(QUILTORA_SOURCE_DIR) + "/tools/tsan.supp");
+        for (std::string line; std::getline(file, line);) {
+            if (line.starts_with("race:")) found.push_back(line.substr(5));
+        }
+        if (found.empty()) std::fprintf(stderr, "tests: no driver's object named in tools/tsan.supp\n");
+        return found;
+    }();
+    return names;
+}
+
+bool StartedByTheGLDriver() {
+    void* frames[64];
+    const int count = backtrace(frames, 64);
+    for (int i = 0; i < count; ++i) {
+        Dl_info info{};
+        if (dladdr(frames[i], &info) == 0 || info.dli_fname == nullptr) continue;
+        const std::string_view file(info.dli_fname);
+        for (const std::string& name : DriverObjects()) {
+            if (file.find(name) != std::string_view::npos) return true;
+        }
+    }
+    return false;
+}
+
+class ThreadedTests : public ::testing::EmptyTestEventListener {
+public:
+    explicit ThreadedTests(std::string path) : path_(std::move(path)) {}
+    // The threads started since the test before ended.
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        if (gThreadsStarted.exchange(0) == 0) return;
+        const std::string line = std::string(test.test_suite_name()) + "." + test.name() + "\n";
+        // One write of a line, appended: tests that run side by side never mix their lines.
+        const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        if (fd < 0 || write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+            std::fprintf(stderr, "tests: cannot add to %s\n", path_.c_str());
+            std::exit(2);
+        }
+        close(fd);
+    }
+
+private:
+    std::string path_;
+};
+#endif
+
+}  // namespace
+
+#ifdef QUILTORA_COUNTS_THREADS
+extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes, void* (*start)(void*),
+                              void* argument) {
+    using Create = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+    static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    if (!StartedByTheGLDriver()) gThreadsStarted.fetch_add(1);
+    return create(thread, attributes, start, argument);
+}
+#endif
+
 int main(int argc, char** argv) {
+    RestartWithoutGTestEnvironment(argv);
     // A real OpenGL context on Mesa's software renderer, and an audio device that plays silently.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -14,5 +126,10 @@ int main(int argc, char** argv) {
     // No test ever opens a real browser: tests that open pages install their own recorder.
     SetURLOpener([](const std::string&) { return false; });
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef QUILTORA_COUNTS_THREADS
+    if (const char* record = std::getenv("QUILTORA_THREADED_TESTS")) {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ThreadedTests(record));
+    }
+#endif
     return RUN_ALL_TESTS();
 }
