@@ -14,7 +14,7 @@ NARROWING = {"GTEST_FILTER": "Fixture.Nothing", "GTEST_TOTAL_SHARDS": "4", "GTES
 
 
 def main():
-    fixture = sys.argv[1]
+    fixture = os.path.abspath(sys.argv[1])
     cases = citest.Cases()
     planted = citest.plain_env(FUZZ_TARGETS="image", MAKEFLAGS="FUZZ_TARGETS=image", KEPT="yes", **NARROWING)
     shown = citest.run(["bash", "-c", "set -u; source .ci/clean-env; env"], cwd=citest.ROOT, env=planted)

@@ -30,7 +30,7 @@ every disabled Fixture.DISABLED_IsDisabled  It is disabled on purpose.
 
 
 def main():
-    fixture = sys.argv[1]
+    fixture = os.path.abspath(sys.argv[1])
     cases = citest.Cases()
     script = os.path.join(citest.ROOT, "tools", "test_list.py")
     with citest.temp_dir() as tmp:
