@@ -3,11 +3,11 @@
 // and the main menu takes few GL calls a frame; drawn only where they changed, or over the frame
 // cache's copy of the window, they look as drawn in full.
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -146,8 +146,9 @@ Levels{
                 {"only where changed", "", {}, {}},
                 {"over the copy", "--no-buffer-age", {}, {}},
                 {"in the kept frame", "--frame-path kept-texture", {}, {}}};
-    // The runs side by side; their frames are read once they have ended.
-    std::vector<std::thread> running;
+    // The runs side by side, as processes the test waits for; their frames are read once they
+    // have ended.
+    std::vector<pid_t> running;
     for (Way& way : ways) {
         const std::string profiles = way.dir.file("user/.Velkaro/Quiltora-2/Profiles/");
         testsupport::WriteFileBytes(profiles + "Profiles.dat",
@@ -156,9 +157,9 @@ Levels{
         testsupport::WriteFileBytes(profiles + "82-79-83-69.AppProfile", profile);
         const std::string args = "--timings --from-menu --menu-frames " + std::to_string(at + 660) +
                                  " --frames 20000 " + way.options + Script(way.dir, script) + " --shot-frames " + list;
-        running.emplace_back([&way, args] { way.run = RunGameUnread(way.dir, args); });
+        running.push_back(StartGameUnread(way.dir, args));
     }
-    for (std::thread& t : running) t.join();
+    for (size_t w = 0; w < running.size(); ++w) ways[w].run = FinishGame(ways[w].dir, running[w]);
     for (Way& way : ways) {
         ASSERT_EQ(way.run.status, 0) << way.what;
         EXPECT_EQ(way.run.errors.find("ERROR"), std::string::npos) << way.run.errors;

@@ -52,29 +52,41 @@ inline std::string GameCommand(const testsupport::TempDir& dir, const std::strin
            " --fixed-delta " + args;
 }
 
-// Starts the game so (GameCommand) without waiting for it, its standard output into the file
-// `out`; gives its process id (the test waits for it, or kills it).
-inline pid_t StartGame(const testsupport::TempDir& dir, const std::string& args, const std::string& out) {
+// Starts the shell command line `command` without waiting for it; its process id (-1 when it could
+// not start). The line is made before the fork: the child only runs the shell.
+inline pid_t StartShell(const std::string& command) {
     const pid_t pid = fork();
     if (pid == 0) {
-        const std::string command = "exec " + GameCommand(dir, args) + " > " + Quote(out) + " 2>/dev/null";
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     return pid;
 }
 
-// Runs the game so (GameCommand), its last frame written to shot.png but not read: what a test's
-// own threads may run side by side (reading a picture is the main thread's: LoadPixmap keeps its
-// refusal for it). A run that does not end within four minutes (times TimeScale()) is killed
-// (generous: ctest runs many of these at once on the software renderer).
-inline GameRun RunGameUnread(const testsupport::TempDir& dir, const std::string& args, const std::string& data = "") {
-    std::string command = testsupport::Timeout(240) +
-                          GameCommand(dir, "--screenshot " + Quote(dir.file("shot.png")) + " " + args, data) + " > " +
-                          Quote(dir.file("out.txt")) + " 2> " + Quote(dir.file("err.txt"));
+// Starts the game so (GameCommand) without waiting for it, its standard output into the file
+// `out`; gives its process id (the test waits for it, or kills it).
+inline pid_t StartGame(const testsupport::TempDir& dir, const std::string& args, const std::string& out) {
+    return StartShell("exec " + GameCommand(dir, args) + " > " + Quote(out) + " 2>/dev/null");
+}
+
+// Starts the game so (GameCommand) without waiting for it, its last frame written to shot.png and
+// its output to out.txt and err.txt in dir; gives its process id for FinishGame (-1 when it could
+// not start). A run that does not end within four minutes (times TimeScale()) is killed
+// (generous: ctest runs many of these at once on the software renderer). Several started so run
+// side by side with no thread of the test's own. The shell waits for the run and ends as it did,
+// a run a signal ended with 128 and the signal's number (as std::system gave it).
+inline pid_t StartGameUnread(const testsupport::TempDir& dir, const std::string& args, const std::string& data = "") {
+    return StartShell(testsupport::Timeout(240) +
+                      GameCommand(dir, "--screenshot " + Quote(dir.file("shot.png")) + " " + args, data) + " > " +
+                      Quote(dir.file("out.txt")) + " 2> " + Quote(dir.file("err.txt")));
+}
+
+// Waits for a run StartGameUnread started in dir to end: its status and output, its last frame
+// not read.
+inline GameRun FinishGame(const testsupport::TempDir& dir, pid_t pid) {
     GameRun run;
-    int status = std::system(command.c_str());
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int status = 0;
+    if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
     run.output = testsupport::ReadFileBytes(dir.file("out.txt"));
     run.errors = testsupport::ReadFileBytes(dir.file("err.txt"));
     return run;
@@ -82,7 +94,7 @@ inline GameRun RunGameUnread(const testsupport::TempDir& dir, const std::string&
 
 // Runs the game so, and reads its last frame.
 inline GameRun RunGame(const testsupport::TempDir& dir, const std::string& args, const std::string& data = "") {
-    GameRun run = RunGameUnread(dir, args, data);
+    GameRun run = FinishGame(dir, StartGameUnread(dir, args, data));
     run.shot = LoadPixmap(dir.file("shot.png"));
     return run;
 }
