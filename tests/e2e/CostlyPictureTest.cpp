@@ -10,6 +10,8 @@
 // second or more of decoding).
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -20,10 +22,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/GameRun.h"
@@ -130,29 +130,22 @@ QuitRun RunAndQuitAt(const testsupport::TempDir& dir, const std::string& data, c
         _exit(127);
     }
     close(out[1]);
-    // The game's output, read as it comes (until it ends) beside the wait for its line.
-    std::mutex mutex;
+    // The game's output, read as it comes on the test's own thread: whatever the pipe holds, read
+    // at each look without waiting (the pipe never fills and holds the game back).
+    fcntl(out[0], F_SETFL, fcntl(out[0], F_GETFL) | O_NONBLOCK);
     std::string output;
-    std::thread reader([&] {
-        FILE* from = fdopen(out[0], "r");
-        char line[4096];
-        while (std::fgets(line, sizeof line, from)) {
-            const std::lock_guard<std::mutex> lock(mutex);
-            output += line;
-        }
-        std::fclose(from);
-    });
-    const auto quitLine = [&] {
-        const std::lock_guard<std::mutex> lock(mutex);
-        return LineStarting(output, quitAt);
+    const auto readOutput = [&] {
+        char bytes[4096];
+        for (ssize_t n; (n = read(out[0], bytes, sizeof bytes)) > 0;) output.append(bytes, static_cast<size_t>(n));
     };
     int status = 0;
     bool ended = false;
     testsupport::WaitUntil(
         [&] {
+            readOutput();
             ended = waitpid(pid, &status, WNOHANG) == pid;
-            run.quitLine = quitLine();
-            const std::lock_guard<std::mutex> lock(mutex);
+            readOutput();
+            run.quitLine = LineStarting(output, quitAt);
             return ended || !run.quitLine.empty() || !LineStarting(output, "timing main-menu ").empty();
         },
         std::chrono::seconds(120));
@@ -160,9 +153,16 @@ QuitRun RunAndQuitAt(const testsupport::TempDir& dir, const std::string& data, c
     const double cpuAtSignal = ended ? -1 : ChildCpuMs(pid);
     if (!ended) kill(pid, run.quitLine.empty() ? SIGKILL : SIGTERM);
     rusage usage{};
-    if (!ended) wait4(pid, &status, 0, &usage);
+    // Its last lines read as it ends, woken by them or by its end (the pipe's writers gone).
+    while (!ended) {
+        readOutput();
+        if (wait4(pid, &status, WNOHANG, &usage) == pid) break;
+        pollfd readable{out[0], POLLIN, 0};
+        poll(&readable, 1, 5);
+    }
     const auto gone = std::chrono::steady_clock::now();
-    reader.join();
+    readOutput();
+    close(out[0]);
     run.output = output;
     if (!run.quitLine.empty() && !ended) {
         run.exitMs = std::chrono::duration<double, std::milli>(gone - signalled).count();
