@@ -1,5 +1,7 @@
 #include "engine/screen/Asset.h"
 
+#include <algorithm>
+
 #include "engine/media/ImgTex.h"
 #include "engine/basics/Basics.h"
 #include "engine/screen/AppScreen.h"
@@ -198,6 +200,8 @@ int TSoundAsset::LoadAsset() {
     return ReloadSnd();
 }
 
+bool TSoundAsset::HoldsSomething() const { return snd && snd->snd; }
+
 int TSoundAsset::FreeAsset() {
     if (snd) snd->Free();
     return 0;
@@ -289,6 +293,11 @@ int TAssetGroup::LoadAsset() {
     for (const auto& asset : members)
         if (asset) asset->LoadAsset();
     return 0;
+}
+
+bool TAssetGroup::HoldsSomething() const {
+    return std::any_of(members.begin(), members.end(),
+                       [](const TAssetPtr& asset) { return asset && asset->HoldsSomething(); });
 }
 
 int TAssetGroup::AskAhead() {

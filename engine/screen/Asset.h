@@ -41,6 +41,11 @@ public:
     virtual int Save(const TBlockFilePtr& block);
     virtual int LoadAsset() { return 0; }
     virtual int FreeAsset() { return 0; }
+    // After LoadAsset: whether it read and kept something. Not so for an asset whose file was
+    // refused for what it would cost, is missing, or is left for later (a sound loaded on
+    // demand): its loading cost next to nothing, and a loader that reads one file a frame does
+    // not give it a frame of its own.
+    virtual bool HoldsSomething() const { return true; }
     // What the loaded asset shows is decoded ahead on the background worker (its screen is about
     // to be shown). Nothing here.
     virtual int AskAhead() { return 0; }
@@ -79,6 +84,7 @@ public:
     // "Type" = "IMG", "isMipMapped", "isFiltered", "Handle" = hx, hy. The url is not written.
     int Save(const TBlockFilePtr& block) override;
     int LoadAsset() override { return ReloadImg(); }
+    bool HoldsSomething() const override { return img != nullptr; }
     // Frees the image; the asset can be loaded again.
     int FreeAsset() override;
     // The loaded image's pixels, ahead.
@@ -144,6 +150,8 @@ public:
 
     // Nothing when loaded on demand; else ReloadSnd.
     int LoadAsset() override;
+    // A sound with its decoded data (none when refused, missing or loaded on demand).
+    bool HoldsSomething() const override;
     // Releases the sound's data (the sound stays and loads again later). Nothing without one.
     int FreeAsset() override;
 
@@ -186,6 +194,7 @@ public:
     int Save(const TBlockFilePtr& block) override;
     // Avo = LoadAVO(url, 0), loaded again on every call; the object held before is released.
     int LoadAsset() override;
+    bool HoldsSomething() const override { return Avo != nullptr; }
 
     virtual int GetTypeInt() { return 4; }
     // The "NULL avo" placeholder.
@@ -216,6 +225,8 @@ public:
     int LoadAsset() override;
     int FreeAsset() override;
     int AskAhead() override;
+    // Some member holds something.
+    bool HoldsSomething() const override;
 };
 using TAssetGroupPtr = std::shared_ptr<TAssetGroup>;
 

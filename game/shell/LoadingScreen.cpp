@@ -147,15 +147,24 @@ int TLoadingScreen::Update_LoadingSetupPopUps() {
 }
 
 int TLoadingScreen::Update_LoadingAssets() {
-    if (LoadAssetsStatus < static_cast<int>(AssetItems.size())) {
-        const TPictureBudget pictures(AssetItemScreens[static_cast<size_t>(LoadAssetsStatus)]->PicturePixelsLoaded);
-        for (const auto& asset : AssetItems[static_cast<size_t>(LoadAssetsStatus)]) asset->LoadAsset();
-        CurrLoading = AssetItems[static_cast<size_t>(LoadAssetsStatus)].front()->url;
+    // An item that kept nothing (its file refused for what it would cost, missing, or left for
+    // later) cost next to nothing: the next one is loaded in the same frame, up to a number of
+    // them, so that a folder of many refused files does not cost a frame each.
+    for (int empty = 0;; ++empty) {
+        bool held = true;
+        if (LoadAssetsStatus < static_cast<int>(AssetItems.size())) {
+            const auto& item = AssetItems[static_cast<size_t>(LoadAssetsStatus)];
+            const TPictureBudget pictures(AssetItemScreens[static_cast<size_t>(LoadAssetsStatus)]->PicturePixelsLoaded);
+            for (const auto& asset : item) asset->LoadAsset();
+            held = std::any_of(item.begin(), item.end(), [](const auto& asset) { return asset->HoldsSomething(); });
+            CurrLoading = item.front()->url;
+        }
+        ++LoadAssetsStatus;
+        ++CurrStep;
+        if (LoadAssetsStatus > static_cast<int>(AssetItems.size())) LoadingStatus = 5;
+        if (held || LoadAssetsStatus >= static_cast<int>(AssetItems.size()) || empty + 1 >= kEmptyItemsAFrame)
+            return 0;
     }
-    ++LoadAssetsStatus;
-    ++CurrStep;
-    if (LoadAssetsStatus > static_cast<int>(AssetItems.size())) LoadingStatus = 5;
-    return 0;
 }
 
 int TLoadingScreen::Update_LoadingGlobalAssets() {

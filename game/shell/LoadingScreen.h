@@ -6,7 +6,9 @@
 //
 // An item of the asset phase is one file read: the assets of several screens that show the same
 // picture (the shared buttons, the pop-ups' backdrop) load on the frame of the first of them,
-// the later ones from the image cache.
+// the later ones from the image cache. An item that kept nothing (TAsset::HoldsSomething: a file
+// refused for what it would cost, a missing one, a sound loaded on demand) takes no frame of its
+// own: the next item loads in the same frame, up to kEmptyItemsAFrame of them.
 //
 // Phases (LoadingStatus), one item per frame, in registration order:
 //   0 screen files   1 pop-up files   2 screen set-ups   3 pop-up set-ups   4 assets
@@ -36,6 +38,8 @@ class TLoadingScreen : public LoadingScreenSettings {
 public:
     // Opacity lost per frame at 60 frames per second while fading in (40 frames).
     static constexpr float kFadeStep = 0.025f;
+    // Items of the asset phase that kept nothing loaded in one frame at most.
+    static constexpr int kEmptyItemsAFrame = 256;
 
     std::shared_ptr<TAppScreen> LastScreen;  // shown when loading ends
     int WasFirstUpdate = 0;

@@ -148,6 +148,7 @@ public:
         if (!open_) return;
         if (ms > longest_) longest_ = ms, longestFrame_ = frame - 1;
         longestCpu_ = std::max(longestCpu_, cpu);
+        sumCpu_ += std::max(cpu, 0.0);
         if (process > longestProcess_) longestProcess_ = process, longestProcessFrame_ = frame - 1;
         if (!fading && ++tail_ > kSwitchTail) Print(frame);
     }
@@ -198,6 +199,7 @@ private:
         tail_ = 0;
         longest_ = 0.0;
         longestCpu_ = 0.0;
+        sumCpu_ = 0.0;
         longestFrame_ = frame;
         longestProcess_ = 0.0;
         longestProcessFrame_ = frame;
@@ -208,9 +210,9 @@ private:
         open_ = false;
         std::shared_ptr<TAppScreen> to = Control::CurrScreen;
         if (to && to == CurrScreenCrosser) to = CurrScreenCrosser->Screen[1];
-        std::printf("switch %s %s %d %d %.3f %d %.3f %.3f %d %.3f\n", from_.c_str(), Name(to).c_str(), start_,
+        std::printf("switch %s %s %d %d %.3f %d %.3f %.3f %d %.3f %.3f\n", from_.c_str(), Name(to).c_str(), start_,
                     frame - start_, longest_, longestFrame_, longestCpu_, longestProcess_, longestProcessFrame_,
-                    referenceMs_);
+                    referenceMs_, sumCpu_);
     }
     std::shared_ptr<TAppScreen> seen_;  // the current screen at the last frame's start
     bool reference_ = false;
@@ -225,6 +227,7 @@ private:
     double lastStart_ = -1.0;
     double lastCpu_ = -1.0;
     double longestCpu_ = 0.0;
+    double sumCpu_ = 0.0;  // the main thread's CPU time over all the switch's frames
     double lastProcess_ = -1.0;
     double longestProcess_ = 0.0;
     int32_t longestProcessFrame_ = 0;

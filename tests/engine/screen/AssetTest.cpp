@@ -214,12 +214,16 @@ TEST_F(AssetTest, LoadKeysTellTheFileReadAndGroupsLoadAndFreeTheirMembers) {
     TImageAssetPtr a = CreateEmptyImageAsset(dir.file("q.png"), 0, 0, 0, 0, 0);
     TImageAssetPtr b = CreateEmptyImageAsset(dir.file("q.png"), 0, 0, 1, 1, 1);
     group.members = {a, nullptr, b};
+    EXPECT_FALSE(group.HoldsSomething());
     group.LoadAsset();
     EXPECT_EQ(a->Width(), 40);
     EXPECT_EQ(ImgHandleX(b->img), 20);
+    EXPECT_TRUE(a->HoldsSomething());
+    EXPECT_TRUE(group.HoldsSomething());
     group.FreeAsset();
     EXPECT_EQ(a->img, nullptr);
     EXPECT_EQ(b->img, nullptr);
+    EXPECT_FALSE(group.HoldsSomething());
 }
 
 TEST_F(AssetTest, AnEmptyUrlOrAMissingFileLeavesTheImageAsItWas) {
@@ -231,7 +235,8 @@ TEST_F(AssetTest, AnEmptyUrlOrAMissingFileLeavesTheImageAsItWas) {
         a->url = url;
         a->ReloadImg();
         EXPECT_EQ(a->img, loaded) << url;
-        EXPECT_EQ(LoadImageAsset(url, 0, 0, 0)->img, nullptr) << url;
+        // Nothing was kept: a loader need not give it a frame of its own.
+        EXPECT_FALSE(LoadImageAsset(url, 0, 0, 0)->HoldsSomething()) << url;
     }
     // The missing file is said once, however often it is asked for.
     ASSERT_EQ(reports.errors.size(), 1u);
@@ -424,6 +429,7 @@ TEST_F(SoundAssetTest, LoadingAtSetupOrOnFirstUseAndFreeing) {
     now->LoadAsset();
     ASSERT_TRUE(now->snd);
     EXPECT_EQ(now->snd->isLoaded, 1);
+    EXPECT_TRUE(now->HoldsSomething());
     now->Play(1, -1, 0.05f);
     EXPECT_EQ(AppSoundManager::SoundsList.size(), 1u);
     // Freed: the sound stays and loads again with the next LoadAsset.
@@ -438,6 +444,7 @@ TEST_F(SoundAssetTest, LoadingAtSetupOrOnFirstUseAndFreeing) {
     TSoundAssetPtr later = CreateEmptySoundAsset("#BDIR#Sound/sfx/beep.wav", 0, 0, 1);
     later->LoadAsset();
     EXPECT_EQ(later->snd, nullptr);
+    EXPECT_FALSE(later->HoldsSomething());
     later->Play(1, -1, 0.05f);
     ASSERT_TRUE(later->snd);
     EXPECT_EQ(later->snd->isLoaded, 1);

@@ -38,12 +38,14 @@ public:
 
 class RecordedAsset : public TAsset {
 public:
-    std::string key;  // the load key: assets sharing one read one file
+    std::string key;    // the load key: assets sharing one read one file
+    bool holds = true;  // what HoldsSomething says once loaded (false: refused, missing)
     int LoadAsset() override {
         gLog.push_back("asset " + url);
         return 0;
     }
     std::string LoadKey() const override { return key; }
+    bool HoldsSomething() const override { return holds; }
 };
 
 std::shared_ptr<TAsset> Asset(const std::string& url, int autoLoad = 1, const std::string& key = "") {
@@ -203,6 +205,33 @@ TEST_F(LoadingScreenTest, AssetsReadingOneFileAreOneItemAndAGroupIsOneGlobalAsse
     EXPECT_EQ(loading->MaxLoadingSteps, 4 + 3);  // items and screens
     EXPECT_EQ(loading->CurrLoading, "numbers (Global Asset)");
     EXPECT_EQ(Control::CurrScreen, menu);
+}
+
+TEST_F(LoadingScreenTest, ItemsThatKeptNothingShareTheFrameOfTheNextOne) {
+    // Refused or missing files (nothing kept) load on the frame of the item after them; an item
+    // that kept something still ends its frame, and the phase's counting frame stays its own.
+    std::vector<std::shared_ptr<TAsset>> assets;
+    for (const char* url : {"menu/refused1.ogg", "menu/refused2.ogg", "menu/a.png", "menu/missing.png", "menu/b.png",
+                            "menu/refused3.ogg"}) {
+        auto asset = std::static_pointer_cast<RecordedAsset>(Asset(url));
+        asset->holds = std::string(url).find(".png") != std::string::npos && std::string(url) != "menu/missing.png";
+        assets.push_back(asset);
+    }
+    menu->Assets = assets;
+    options->Assets.clear();
+    game->onSetup = nullptr;
+    std::vector<std::string> frames;
+    while (Control::CurrScreen == loading && frames.size() < 200) {
+        std::string done = Frame();
+        if (loading->LoadingStatus >= 4 && (!done.empty() || loading->LoadingStatus < 6)) frames.push_back(done);
+    }
+    const std::vector<std::string> expected{
+        "", "asset menu/refused1.ogg; asset menu/refused2.ogg; asset menu/a.png",
+        "asset menu/missing.png; asset menu/b.png", "asset menu/refused3.ogg", "", "asset global/cursor.png"};
+    EXPECT_EQ(frames, expected);
+    // Each item still counts its step on the bar: the files' phases (S + P + 2), six items and
+    // the asset phase's counting step.
+    EXPECT_EQ(loading->CurrStep, 3 + 3 + 2 + 6 + 1);
 }
 
 TEST_F(LoadingScreenTest, WithoutGlobalAssetsTheSwitchComesOnTheFirstFrameOfTheLastPhase) {
