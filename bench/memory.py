@@ -112,14 +112,32 @@ def measure(exes, places, reps=1):
     return results, floors
 
 
+def picked_places(listed):
+    """The places a comma-separated list names, and the pieces that name none. A place's own name
+    may hold a comma ("map, 99 won"): pieces are joined back while they are the start of one."""
+    known = [p[0] for p in PLACES]
+    places, unknown, held = [], [], ""
+    for piece in listed.split(","):
+        held = (held + "," + piece) if held else piece
+        name = held.strip()
+        if name in known:
+            places.append(name)
+            held = ""
+        elif not any(k.startswith(name + ",") for k in known):
+            unknown.append(name)
+            held = ""
+    if held.strip():
+        unknown.append(held.strip())
+    return places, unknown
+
+
 def main():
     if help_asked(__doc__):
         return
     args = sys.argv[1:]
     places = [p[0] for p in PLACES]
     if args[:1] == ["--places"] and len(args) > 1:
-        places = [name.strip() for name in args[1].split(",")]
-        unknown = [name for name in places if name not in [p[0] for p in PLACES]]
+        places, unknown = picked_places(args[1])
         if unknown:
             sys.exit("no place %s (places: %s)" % (", ".join(unknown), ", ".join(p[0] for p in PLACES)))
         args = args[2:]

@@ -162,8 +162,7 @@ int TLoadingScreen::Update_LoadingAssets() {
         ++LoadAssetsStatus;
         ++CurrStep;
         if (LoadAssetsStatus > static_cast<int>(AssetItems.size())) LoadingStatus = 5;
-        if (held || LoadAssetsStatus >= static_cast<int>(AssetItems.size()) || empty + 1 >= kEmptyItemsAFrame)
-            return 0;
+        if (held || LoadAssetsStatus >= static_cast<int>(AssetItems.size()) || empty + 1 >= kEmptyItemsAFrame) return 0;
     }
 }
 

@@ -225,9 +225,12 @@ TEST_F(LoadingScreenTest, ItemsThatKeptNothingShareTheFrameOfTheNextOne) {
         std::string done = Frame();
         if (loading->LoadingStatus >= 4 && (!done.empty() || loading->LoadingStatus < 6)) frames.push_back(done);
     }
-    const std::vector<std::string> expected{
-        "", "asset menu/refused1.ogg; asset menu/refused2.ogg; asset menu/a.png",
-        "asset menu/missing.png; asset menu/b.png", "asset menu/refused3.ogg", "", "asset global/cursor.png"};
+    const std::vector<std::string> expected{"",
+                                            "asset menu/refused1.ogg; asset menu/refused2.ogg; asset menu/a.png",
+                                            "asset menu/missing.png; asset menu/b.png",
+                                            "asset menu/refused3.ogg",
+                                            "",
+                                            "asset global/cursor.png"};
     EXPECT_EQ(frames, expected);
     // Each item still counts its step on the bar: the files' phases (S + P + 2), six items and
     // the asset phase's counting step.
