@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -235,6 +236,27 @@ TEST_F(LoadingScreenTest, ItemsThatKeptNothingShareTheFrameOfTheNextOne) {
     // Each item still counts its step on the bar: the files' phases (S + P + 2), six items and
     // the asset phase's counting step.
     EXPECT_EQ(loading->CurrStep, 3 + 3 + 2 + 6 + 1);
+}
+
+TEST_F(LoadingScreenTest, AFrameTakesAtMostItsNumberOfItemsThatKeptNothing) {
+    // A folder of many refused files still loads them over frames, not in one long frame.
+    const int many = TLoadingScreen::kEmptyItemsAFrame + 10;
+    std::vector<std::shared_ptr<TAsset>> assets;
+    for (int i = 0; i < many; ++i) {
+        auto asset = std::static_pointer_cast<RecordedAsset>(Asset("menu/refused" + std::to_string(i) + ".ogg"));
+        asset->holds = false;
+        assets.push_back(asset);
+    }
+    menu->Assets = assets;
+    options->Assets.clear();
+    std::vector<size_t> perFrame;
+    while (Control::CurrScreen == loading && perFrame.size() < 500) {
+        Frame();
+        const auto loaded = std::count_if(gLog.begin(), gLog.end(),
+                                          [](const std::string& line) { return line.rfind("asset menu/", 0) == 0; });
+        if (loaded > 0) perFrame.push_back(static_cast<size_t>(loaded));
+    }
+    EXPECT_EQ(perFrame, (std::vector<size_t>{static_cast<size_t>(TLoadingScreen::kEmptyItemsAFrame), 10u}));
 }
 
 TEST_F(LoadingScreenTest, WithoutGlobalAssetsTheSwitchComesOnTheFirstFrameOfTheLastPhase) {
