@@ -150,7 +150,7 @@ int TLoadingScreen::Update_LoadingAssets() {
     // An item that kept nothing (its file refused for what it would cost, missing, or left for
     // later) cost next to nothing: the next one is loaded in the same frame, up to a number of
     // them, so that a folder of many refused files does not cost a frame each.
-    for (int empty = 0;; ++empty) {
+    for (int taken = 1;; ++taken) {
         bool held = true;
         if (LoadAssetsStatus < static_cast<int>(AssetItems.size())) {
             const auto& item = AssetItems[static_cast<size_t>(LoadAssetsStatus)];
@@ -162,7 +162,7 @@ int TLoadingScreen::Update_LoadingAssets() {
         ++LoadAssetsStatus;
         ++CurrStep;
         if (LoadAssetsStatus > static_cast<int>(AssetItems.size())) LoadingStatus = 5;
-        if (held || LoadAssetsStatus >= static_cast<int>(AssetItems.size()) || empty + 1 >= kEmptyItemsAFrame) return 0;
+        if (held || LoadAssetsStatus >= static_cast<int>(AssetItems.size()) || taken >= kEmptyItemsAFrame) return 0;
     }
 }
 
