@@ -192,14 +192,18 @@ TEST(CostlyPictureTest, AQuitDuringLoadingNeverWaitsForACostlyPicture) {
     ASSERT_FALSE(clean.quitLine.empty()) << clean.output;
     ASSERT_EQ(clean.status, 0) << clean.output;
     ASSERT_GT(clean.peakKb, 0) << clean.output;
-    // A quit that waited for the picture would take the rest of its decode; one that gives up
-    // takes a share of it (a quarter of a second on a quiet machine against three). Its processor
-    // time tells that whatever the load; its time to the end, held against the decode's processor
-    // time stretched by how slow the machine is (TimeScale()), tells that it waits for nothing
-    // else.
+    ASSERT_GE(clean.exitCpuMs, 0.0) << clean.output;
+    // A quit that waited for the picture would take what a clean quit takes and the rest of the
+    // decode; one that gives up takes a share of the decode at most beyond the clean quit's own
+    // cost (its ending's work, which a sanitizer's leak check at the exit makes a quarter of a
+    // second on its own). Its processor time tells that whatever the load; its time to the end,
+    // held against the same stretched by how slow the machine is (TimeScale()), tells that it
+    // waits for nothing else.
     const Decode decode = DecodeTimes(CostlyJpeg());
     ASSERT_GT(decode.cpuMs, 0.0);
     const double share = decode.cpuMs * 3 / 4;
+    const double cpuBound = clean.exitCpuMs + share;
+    const double wallBound = (clean.exitCpuMs + share) * testsupport::TimeScale();
     std::printf("clean quit: %.0f ms, %.0f ms of processor time\n", clean.exitMs, clean.exitCpuMs);
     const struct {
         const char* picture;
@@ -233,8 +237,8 @@ TEST(CostlyPictureTest, AQuitDuringLoadingNeverWaitsForACostlyPicture) {
         EXPECT_GE(run.exitMs, 0.0) << run.output;
         EXPECT_GE(run.exitCpuMs, 0.0) << run.output;
         if (kSignalsReachTheDecoder || !c.onMainThread) {
-            EXPECT_LT(run.exitCpuMs, share);
-            EXPECT_LT(run.exitMs, share * testsupport::TimeScale());
+            EXPECT_LT(run.exitCpuMs, cpuBound);
+            EXPECT_LT(run.exitMs, wallBound);
         }
         // A decoding given up for a quit is not a picture that cannot be decoded: nothing is said.
         EXPECT_EQ(run.output.find("ERROR"), std::string::npos) << run.output;
