@@ -43,6 +43,9 @@ struct Glyph {
     int cell = -1;                    // the atlas cell holding the pixels, while `owner` is its owner
     uint64_t owner = 0;               // the number the cell was given out under
     std::shared_ptr<TGLTexture> own;  // direct drawing only: a texture of the glyph alone
+    // A large glyph's drawn pixels, as a few rectangles of its box (InkPieces); empty when it is
+    // drawn whole.
+    std::vector<TGlyphPiece> pieces;
 };
 
 // ---- The glyph atlas ----
@@ -77,8 +80,9 @@ struct AtlasPage {
     uint64_t lastUse = 0;
 };
 
-int gAtlasSide = 0;   // 0: kGlyphPageSide (tests set less to reach paging with few glyphs)
-int gAtlasPages = 0;  // 0: kGlyphAtlasPages
+bool gLargeGlyphsWhole = false;  // tests: the reference a glyph drawn in pieces is held to
+int gAtlasSide = 0;              // 0: kGlyphPageSide (tests set less to reach paging with few glyphs)
+int gAtlasPages = 0;             // 0: kGlyphAtlasPages
 
 int NextPowerOfTwo(int v) {
     int p = 1;
@@ -407,6 +411,9 @@ struct TImageFont::Impl {
     FT_StreamRec stream{};  // this face's reads of the file (each face keeps its own place)
     FT_Face face = nullptr;
     std::unordered_map<uint32_t, Glyph> glyphs;  // by glyph index
+    // The glyph index of each character looked up so far (a text is drawn each frame, every
+    // character of it looked up in the font's tables otherwise).
+    std::unordered_map<char32_t, uint32_t> indices;
 
     ~Impl() {
         if (face) FT_Done_Face(face);
@@ -441,13 +448,83 @@ int Coverage(const FT_Bitmap& bitmap, int x, int y) {
     return row[x];
 }
 
+// A glyph drawn in pieces: at least this many pixels in its box, the pieces at most kMostPieces
+// and at most kPiecesShare of the box. Each piece reaches kInkReach pixels past the drawn pixels
+// it holds, so that no pixel left out of every piece samples a drawn one, however the glyph is
+// scaled and filtered; the box is looked at in bands of kPieceBand rows, and room between drawn
+// pixels narrower than kPieceGap stays in the piece.
+constexpr int kPiecesFrom = 64 * 64;
+constexpr size_t kMostPieces = 64;
+constexpr double kPiecesShare = 0.6;
+constexpr int kInkReach = 2, kPieceBand = 16, kPieceGap = 16;
+
+// The rectangles of the glyph's box that hold every pixel it draws, for a glyph large enough to
+// be worth drawing in pieces: a software renderer fills the whole of a quad, its transparent
+// pixels too, so a large glyph with wide empty room inside (a ring, the missing-glyph box at a
+// large size, whose box is mostly empty) would cost it several times the pixels it shows. Empty
+// when the glyph is drawn whole (small, or the pieces would spare too little).
+template <class Drawn>
+std::vector<TGlyphPiece> InkPieces(int w, int h, Drawn isDrawn) {
+    std::vector<TGlyphPiece> pieces;
+    if (static_cast<int64_t>(w) * h < kPiecesFrom) return pieces;
+    std::vector<char> drawn(static_cast<size_t>(w));
+    std::vector<std::pair<int, int>> runs, last;
+    std::vector<size_t> open;  // the pieces the last band's runs extend
+    int64_t area = 0;
+    for (int y0 = 0; y0 < h; y0 += kPieceBand) {
+        const int y1 = std::min(h, y0 + kPieceBand);
+        // The columns with a drawn pixel within reach of the band's rows.
+        std::fill(drawn.begin(), drawn.end(), 0);
+        for (int y = std::max(0, y0 - kInkReach); y < std::min(h, y1 + kInkReach); ++y)
+            for (int x = 0; x < w; ++x)
+                if (isDrawn(x, y)) drawn[static_cast<size_t>(x)] = 1;
+        // Their runs, each reaching kInkReach further, joined across narrow room.
+        runs.clear();
+        for (int x = 0; x < w;) {
+            if (!drawn[static_cast<size_t>(x)]) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < w && drawn[static_cast<size_t>(end)]) ++end;
+            const int from = std::max(0, x - kInkReach), to = std::min(w, end + kInkReach);
+            if (!runs.empty() && from - runs.back().second < kPieceGap) runs.back().second = to;
+            else runs.emplace_back(from, to);
+            x = end;
+        }
+        // A band whose runs are the last band's lengthens its pieces; any other starts its own.
+        if (runs == last && !runs.empty()) {
+            for (size_t id : open) pieces[id].y1 = y1;
+        } else {
+            open.clear();
+            for (const auto& [from, to] : runs) {
+                open.push_back(pieces.size());
+                pieces.push_back({from, y0, to, y1});
+            }
+        }
+        for (const auto& [from, to] : runs) area += static_cast<int64_t>(to - from) * (y1 - y0);
+        last.swap(runs);
+        if (pieces.size() > kMostPieces) return {};
+    }
+    if (static_cast<double>(area) > kPiecesShare * static_cast<double>(w) * h) return {};
+    return pieces;
+}
+
 // The most glyphs a font keeps the measures of: past it they are forgotten and measured again
 // as needed (a font file may hold 65,535 glyphs; the game's texts use a few hundred).
 constexpr size_t kMaxGlyphsKept = 4096;
 
+// The glyph index of the character in the font (GlyphIndex), remembered.
+uint32_t IndexOf(TImageFont::Impl& impl, char32_t c) {
+    const auto found = impl.indices.find(c);
+    if (found != impl.indices.end()) return found->second;
+    if (impl.indices.size() >= 4 * kMaxGlyphsKept) impl.indices.clear();
+    return impl.indices[c] = GlyphIndex(impl.face, c);
+}
+
 // The glyph of the character, measured (its pixels not drawn yet).
 Glyph& GetGlyph(TImageFont::Impl& impl, int style, char32_t c) {
-    const uint32_t index = GlyphIndex(impl.face, c);
+    const uint32_t index = IndexOf(impl, c);
     auto found = impl.glyphs.find(index);
     if (found != impl.glyphs.end()) return found->second;
     if (impl.glyphs.size() >= kMaxGlyphsKept) impl.glyphs.clear();
@@ -481,6 +558,7 @@ bool PlaceGlyph(TImageFont::Impl& impl, int style, uint32_t index, Glyph& glyph)
     glyph.width = std::max(w, 0);
     glyph.height = std::max(h, 0);
     if (w <= 0 || h <= 0) return false;
+    glyph.pieces = InkPieces(w, h, [&](int x, int y) { return Coverage(bitmap, x, y) != 0; });
     bool fresh = false;
     glyph.cell = atlas.Place(w + 2, h + 2, (style & SMOOTHFONT) != 0, glyph.owner, fresh);
     if (glyph.cell < 0) return false;
@@ -615,6 +693,16 @@ TGlyphDrawing TImageFont::Drawing(char32_t c) {
     return drawing;
 }
 
+std::vector<TGlyphPiece> GlyphPieces(const TGlyphDrawing& drawing) {
+    const int w = drawing.width, h = drawing.height;
+    if (w <= 0 || h <= 0 || drawing.coverage.size() != static_cast<size_t>(w) * static_cast<size_t>(h)) return {};
+    return InkPieces(w, h, [&](int x, int y) {
+        return drawing.coverage[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] != 0;
+    });
+}
+
+void SetLargeGlyphsWhole(bool whole) { gLargeGlyphsWhole = whole; }
+
 bool TImageFont::CanDraw(char32_t c) const { return FT_Get_Char_Index(impl_->face, c) != 0; }
 
 int TImageFont::Width(const std::string& text) {
@@ -628,31 +716,56 @@ void TImageFont::Draw(const std::string& text, float x, float y) {
     float hx, hy;
     GetHandle(hx, hy);
     const bool direct = GLDirectDrawing();
+    // A large glyph is drawn in the pieces that hold its drawn pixels where its transparent ones
+    // change nothing; a blend that draws them too (opaque, or multiplying by the colour) takes the
+    // whole box, and so does turned text: pieces meet along edges of differing ends, which a
+    // slanted edge would rasterise apart (pixels drawn twice or missed where they meet).
+    const int blend = GetBlend();
+    const bool upright = GetRotation() == 0.0f;
+    const bool inPieces = (blend == ALPHABLEND || blend == MASKBLEND || blend == LIGHTBLEND) && upright;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    GetScale(scaleX, scaleY);
+    const bool rightward = upright && scaleX > 0.0f;
     // A glyph lies within a font size of its pen's place and the line: one wholly outside the
     // view is not drawn (nor given a cell of the atlas).
     const auto reach = static_cast<float>(size_);
     float pen = 0.0f;
     for (char32_t c : Utf8ToUtf32(text)) {
-        const uint32_t index = GlyphIndex(impl_->face, c);
+        const uint32_t index = IndexOf(*impl_, c);
         Glyph& glyph = GetGlyph(*impl_, style_, c);
         const float advance = glyph.advance;
-        if (!GLQuadOutsideView(pen - reach - hx, -reach - hy, pen + advance + reach - hx,
-                               static_cast<float>(height_) + reach - hy, x, y) &&
-            PlaceGlyph(*impl_, style_, index, glyph)) {
+        const float reachLeft = pen - reach - hx, reachTop = -reach - hy;
+        const float reachRight = pen + advance + reach - hx, reachBottom = static_cast<float>(height_) + reach - hy;
+        if (GLQuadOutsideView(reachLeft, reachTop, reachRight, reachBottom, x, y)) {
+            // Upright text going right: every glyph after one past the view's right edge is too.
+            if (rightward && GLQuadRightOfView(reachLeft, reachTop, reachRight, reachBottom, x, y)) break;
+        } else if (PlaceGlyph(*impl_, style_, index, glyph)) {
             const float x0 = pen + static_cast<float>(glyph.left) - hx;
             const float y0 = static_cast<float>(ascend_ - glyph.top) - hy;
-            const float x1 = x0 + static_cast<float>(glyph.width), y1 = y0 + static_cast<float>(glyph.height);
+            // The texture, and where the glyph's pixels lie in it (texels and the texture's size).
+            TGLTexture* texture = nullptr;
+            float u = 0.0f, v = 0.0f, tw = 1.0f, th = 1.0f;
             if (direct) {
-                if (TGLTexture* own = OwnTexture(style_, glyph))
-                    GLDrawQuad(own, x0, y0, x1, y1, 0.0f, 0.0f, 1.0f, 1.0f, x, y);
+                texture = OwnTexture(style_, glyph);
+                tw = static_cast<float>(glyph.width), th = static_cast<float>(glyph.height);
             } else {
                 GlyphAtlas& atlas = Atlas();
                 const Cell& cell = atlas.CellOf(glyph.cell);
                 const AtlasPage& page = atlas.Page(cell.page);
-                const float w = static_cast<float>(page.pixmap->width), h = static_cast<float>(page.pixmap->height);
-                const float u = static_cast<float>(cell.x + 1), v = static_cast<float>(atlas.ShelfY(cell) + 1);
-                GLDrawQuad(page.texture.get(), x0, y0, x1, y1, u / w, v / h, (u + static_cast<float>(glyph.width)) / w,
-                           (v + static_cast<float>(glyph.height)) / h, x, y);
+                texture = page.texture.get();
+                tw = static_cast<float>(page.pixmap->width), th = static_cast<float>(page.pixmap->height);
+                u = static_cast<float>(cell.x + 1), v = static_cast<float>(atlas.ShelfY(cell) + 1);
+            }
+            const auto quad = [&](int px0, int py0, int px1, int py1) {
+                GLDrawQuad(texture, x0 + static_cast<float>(px0), y0 + static_cast<float>(py0),
+                           x0 + static_cast<float>(px1), y0 + static_cast<float>(py1),
+                           (u + static_cast<float>(px0)) / tw, (v + static_cast<float>(py0)) / th,
+                           (u + static_cast<float>(px1)) / tw, (v + static_cast<float>(py1)) / th, x, y);
+            };
+            if (texture && inPieces && !gLargeGlyphsWhole && !glyph.pieces.empty()) {
+                for (const TGlyphPiece& p : glyph.pieces) quad(p.x0, p.y0, p.x1, p.y1);
+            } else if (texture) {
+                quad(0, 0, glyph.width, glyph.height);
             }
         }
         pen += advance;

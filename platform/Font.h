@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/DataBudget.h"
 
@@ -73,6 +74,21 @@ struct TGlyphDrawing {
     // No pixel is drawn (a space, a character that shows nothing).
     bool isBlank() const;
 };
+
+// A rectangle of a glyph's box, in its pixels: [x0, x1) x [y0, y1).
+struct TGlyphPiece {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool operator==(const TGlyphPiece&) const = default;
+};
+// The pieces a glyph so drawn is drawn in: rectangles of its box that hold every pixel it draws
+// and every pixel near enough to sample one, for a large glyph with wide empty room inside (a
+// ring, the missing-glyph box at a large size), which a software renderer would otherwise fill
+// whole, its transparent pixels too. Empty when the glyph is drawn whole: a small glyph, or one
+// whose pieces would spare too little of its box. Drawn in pieces only under the blends where
+// a transparent pixel changes nothing (ALPHABLEND, MASKBLEND, LIGHTBLEND).
+std::vector<TGlyphPiece> GlyphPieces(const TGlyphDrawing& drawing);
+// Tests: every glyph drawn whole (the reference its pieces are held to); false restores pieces.
+void SetLargeGlyphsWhole(bool whole);
 
 class TImageFont {
 public:

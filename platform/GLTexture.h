@@ -152,6 +152,8 @@ void GLDrawQuad(TGLTexture* texture, float x0, float y0, float x1, float y1, flo
 // True when the quad GLDrawQuad would draw from these corners lies wholly outside the viewport:
 // drawing it would change no pixel.
 bool GLQuadOutsideView(float x0, float y0, float x1, float y1, float x, float y);
+// True when that quad lies wholly right of the viewport.
+bool GLQuadRightOfView(float x0, float y0, float x1, float y1, float x, float y);
 // Draws the quads waiting in the batch.
 void GLFlushBatch();
 // The pixels of this texture are about to be sent again: quads already drawn with the old ones

@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -339,17 +340,32 @@ void SetDirectDrawing(bool on) {
     gDirectDrawing = on;
 }
 
-bool GLQuadOutsideView(float x0, float y0, float x1, float y1, float x, float y) {
+namespace {
+
+// The window box of the quad GLDrawQuad would draw from these corners: left, top, right, bottom.
+std::array<float, 4> QuadBox(float x0, float y0, float x1, float y1, float x, float y) {
     float px[4], py[4];
     Transform(x0, y0, x, y, px[0], py[0]);
     Transform(x1, y0, x, y, px[1], py[1]);
     Transform(x1, y1, x, y, px[2], py[2]);
     Transform(x0, y1, x, y, px[3], py[3]);
-    const float left = std::min({px[0], px[1], px[2], px[3]}), right = std::max({px[0], px[1], px[2], px[3]});
-    const float top = std::min({py[0], py[1], py[2], py[3]}), bottom = std::max({py[0], py[1], py[2], py[3]});
+    return {std::min({px[0], px[1], px[2], px[3]}), std::min({py[0], py[1], py[2], py[3]}),
+            std::max({px[0], px[1], px[2], px[3]}), std::max({py[0], py[1], py[2], py[3]})};
+}
+
+float ViewRight() { return static_cast<float>(gState.viewX) + static_cast<float>(std::max(gState.viewW, 0)); }
+
+}  // namespace
+
+bool GLQuadOutsideView(float x0, float y0, float x1, float y1, float x, float y) {
+    const auto [left, top, right, bottom] = QuadBox(x0, y0, x1, y1, x, y);
     const auto viewX = static_cast<float>(gState.viewX), viewY = static_cast<float>(gState.viewY);
-    return right < viewX || bottom < viewY || left > viewX + static_cast<float>(std::max(gState.viewW, 0)) ||
+    return right < viewX || bottom < viewY || left > ViewRight() ||
            top > viewY + static_cast<float>(std::max(gState.viewH, 0));
+}
+
+bool GLQuadRightOfView(float x0, float y0, float x1, float y1, float x, float y) {
+    return QuadBox(x0, y0, x1, y1, x, y)[0] > ViewRight();
 }
 
 void GLFlushBatch() { gBatch.Flush(); }

@@ -199,6 +199,103 @@ TEST_F(FontTest, TheGlyphAtlasStaysWithinItsPagesWhateverIsDrawn) {
     EXPECT_TRUE(SamePixels(drawOrdinary(), reference));
 }
 
+// A large glyph with wide empty room inside is drawn in the pieces that hold its drawn pixels, and
+// looks exactly as drawn whole: at one texel a pixel and scaled (filtered), through the atlas and
+// as a texture of its own, in every blend that takes pieces, over a background that shows any
+// pixel changed (turned text, drawn whole, too); a small glyph and a full one are drawn whole.
+TEST_F(FontTest, ALargeGlyphDrawnInPiecesLooksAsDrawnWhole) {
+    const std::string path = testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf";
+    auto big = LoadImageFont(path, kMaxFontSize, SMOOTHFONT);
+    auto small = LoadImageFont(path, 24, SMOOTHFONT);
+    ASSERT_TRUE(big && small);
+
+    // The missing-glyph box and a ring: in a few pieces holding every drawn pixel, well under
+    // their box.
+    for (char32_t c : {char32_t(0x4E00), char32_t('O')}) {
+        const TGlyphDrawing drawing = big->Drawing(c);
+        const std::vector<TGlyphPiece> pieces = GlyphPieces(drawing);
+        ASSERT_FALSE(pieces.empty()) << static_cast<uint32_t>(c);
+        int64_t area = 0;
+        for (const TGlyphPiece& p : pieces) area += int64_t(p.x1 - p.x0) * (p.y1 - p.y0);
+        EXPECT_LT(area, int64_t(drawing.width) * drawing.height * 3 / 5);
+        for (int y = 0; y < drawing.height; ++y)
+            for (int x = 0; x < drawing.width; ++x) {
+                if (drawing.coverage[size_t(y) * size_t(drawing.width) + size_t(x)] == 0) continue;
+                const bool held = std::any_of(pieces.begin(), pieces.end(), [&](const TGlyphPiece& p) {
+                    return x >= p.x0 + (p.x0 > 0 ? 2 : 0) && x < p.x1 - (p.x1 < drawing.width ? 2 : 0) && y >= p.y0 &&
+                           y < p.y1;
+                });
+                ASSERT_TRUE(held) << static_cast<uint32_t>(c) << " at " << x << "," << y;
+            }
+    }
+    // Drawn whole: a small glyph, and a large one that fills its box.
+    EXPECT_TRUE(GlyphPieces(small->Drawing(0x4E00)).empty());
+    EXPECT_TRUE(GlyphPieces(big->Drawing('I')).empty());
+
+    const struct {
+        float scale, degrees;
+        int blend;
+        bool direct;
+    } cases[] = {
+        {1.0f, 0.0f, ALPHABLEND, false},   {1.7f, 0.0f, ALPHABLEND, false}, {0.6f, 23.0f, ALPHABLEND, false},
+        {1.3f, -31.0f, LIGHTBLEND, false}, {1.0f, 0.0f, MASKBLEND, false},  {1.4f, 0.0f, ALPHABLEND, true},
+        {1.4f, 12.0f, ALPHABLEND, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << ", " << c.degrees << " degrees, blend " << c.blend
+                                        << (c.direct ? ", direct" : ""));
+        const auto draw = [&](bool whole, const std::string& text) {
+            SetLargeGlyphsWhole(whole);
+            SetDirectDrawing(c.direct);
+            ResetDrawState();
+            SetViewport(0, 0, GraphicsWidth(), GraphicsHeight());
+            Cls();
+            // Stripes of three colours: a pixel the glyphs' transparent ones changed shows.
+            for (int x = 0; x < 1000; x += 12) {
+                SetColor(x % 36 == 0 ? 200 : 40, x % 36 == 12 ? 180 : 60, 90);
+                DrawRect(static_cast<float>(x), 0, 12, 700);
+            }
+            SetImageFont(big);
+            SetBlend(c.blend);
+            SetScale(c.scale, c.scale);
+            SetRotation(c.degrees);
+            SetColor(250, 210, 30);
+            SetAlpha(0.8f);
+            DrawText(text, 120.5f, 150.25f);
+            ResetDrawState();
+            TPixmapPtr shown = GrabPixmap(0, 0, 1000, 700);
+            SetDirectDrawing(false);
+            SetLargeGlyphsWhole(false);
+            return shown;
+        };
+        const TPixmapPtr whole = draw(true, "O\u4E00@");
+        EXPECT_FALSE(SamePixels(whole, draw(true, "")));  // the glyphs show
+        const TPixmapPtr pieces = draw(false, "O\u4E00@");
+        EXPECT_TRUE(SamePixels(pieces, whole));
+    }
+}
+
+// A line far longer than the view, begun left of it, is drawn across the whole view (the glyphs
+// past its right edge are not looked at), upright, mirrored and turned.
+TEST_F(FontTest, ALineLongerThanTheViewIsDrawnAcrossIt) {
+    const std::string line(2000, 'M');
+    const int w = TextWidth("M");
+    for (const float scale : {1.0f, -1.0f}) {
+        for (const float degrees : {0.0f, 0.5f}) {
+            SCOPED_TRACE(testing::Message() << "scale " << scale << ", " << degrees << " degrees");
+            ResetDrawState();
+            Cls();
+            SetScale(scale, 1.0f);
+            SetRotation(degrees);
+            SetHandle(static_cast<float>(TextWidth(line)) / 2, 0);
+            DrawText(line, static_cast<float>(GraphicsWidth()) / 2, 300);
+            ResetDrawState();
+            for (int x = 0; x + 2 * w < GraphicsWidth(); x += 2 * w)
+                EXPECT_FALSE(LitBox(x, 280, 2 * w, 60).empty()) << "nothing drawn at x " << x;
+        }
+    }
+}
+
 TEST_F(FontTest, MissingOrDamagedFontsGiveNothing) {
     testsupport::TempDir dir;
     testsupport::WriteFileBytes(dir.file("bad.ttf"), "not a font at all");
