@@ -20,9 +20,10 @@ Each ratio is a figure against a reference measured in the same run, next to it 
 - memory: the main menu, a board and the stages map of a player with 99 levels won, resident,
   against the floor's peak.
 A ratio's bound is its figure on the build that set it (REFERENCE, measured on a quiet machine)
-times MARGIN (memory: MEMORY_MARGIN), past what the noise of a machine at twice its cores' load
-reached in ten runs (docs/PERFORMANCE.md, "The performance guard"), and under twice the figure:
-a build twice as costly in any of them fails. Runs go JOBS at a time (the game paced at 60 frames
+times its part's margin (BOARD_MARGIN, SCREEN_MARGIN, MARGIN, MEMORY_MARGIN), past what the
+noise of a machine at twice its cores' load reached (docs/PERFORMANCE.md, "The performance
+guard"), and under twice the figure: a build twice as costly in any of them fails (the screens'
+also beside busy loops, where their ratios fall). Runs go JOBS at a time (the game paced at 60 frames
 a second waits most of the time; the ratios are of runs side by side). --game-arg passes ARG to
 every run of the game ("--plant-frame-cost 100" makes every frame twice as costly: the guard must
 fail). --self-test checks that: with a slow frame planted in every switch switch_frames fails and
@@ -54,9 +55,13 @@ FLOOR = memory.FLOOR  # build/bench/floor, or the FLOOR variable's program
 SWITCHES = os.environ.get("SWITCH_FRAMES", os.path.join(ROOT, "build", "bench", "switch_frames"))
 MEASURED = 120  # frames of a board measured
 # The bounds' margins over REFERENCE: a board's ratio of one run moved up to 1.66 times its
-# reference at a load of 28 to 43 (four to five times the cores), the screens' to the floor 1.1
-# times, the memory 1.03 times.
+# reference at a load of 28 to 43 (four to five times the cores), the memory 1.03 times. The
+# screens' ratios to the floor move up to 1.1 times quiet and fall with the load (the floor's
+# renderer threads are charged more of it): beside 16 busy loops 0.62 to 0.85 times quiet, and a
+# build twice as costly 1.33 times the reference at least (its quiet runs 2 times), so their
+# margin lies between (on 3a3211c: docs/PERFORMANCE.md, "The performance guard").
 BOARD_MARGIN = 1.9
+SCREEN_MARGIN = 1.25
 MARGIN = 1.6
 MEMORY_MARGIN = 1.08
 # Each ratio's figure on the build that set the bounds (quiet machine; see the docstring). The
@@ -83,7 +88,11 @@ BUSY = []  # ["--busy", "16"]: the switches measured beside busy loops (calibrat
 
 
 def margin(name):
-    return MEMORY_MARGIN if "memory" in name else BOARD_MARGIN if name.startswith("board") else MARGIN
+    if "memory" in name:
+        return MEMORY_MARGIN
+    if name.startswith("board"):
+        return BOARD_MARGIN
+    return SCREEN_MARGIN if name.endswith("/ the floor") else MARGIN
 
 
 def bound(name):
