@@ -522,9 +522,8 @@ uint32_t IndexOf(TImageFont::Impl& impl, char32_t c) {
     return impl.indices[c] = GlyphIndex(impl.face, c);
 }
 
-// The glyph of the character, measured (its pixels not drawn yet).
-Glyph& GetGlyph(TImageFont::Impl& impl, int style, char32_t c) {
-    const uint32_t index = IndexOf(impl, c);
+// The glyph of that index (IndexOf), measured (its pixels not drawn yet).
+Glyph& GetGlyph(TImageFont::Impl& impl, int style, uint32_t index) {
     auto found = impl.glyphs.find(index);
     if (found != impl.glyphs.end()) return found->second;
     if (impl.glyphs.size() >= kMaxGlyphsKept) impl.glyphs.clear();
@@ -668,7 +667,7 @@ TImageFontPtr LoadImageFont(const std::string& path, int size, int style) {
     return font;
 }
 
-float TImageFont::CharAdvance(char32_t c) { return GetGlyph(*impl_, style_, c).advance; }
+float TImageFont::CharAdvance(char32_t c) { return GetGlyph(*impl_, style_, IndexOf(*impl_, c)).advance; }
 
 bool TGlyphDrawing::isBlank() const {
     return std::all_of(coverage.begin(), coverage.end(), [](char v) { return v == 0; });
@@ -732,7 +731,7 @@ void TImageFont::Draw(const std::string& text, float x, float y) {
     float pen = 0.0f;
     for (char32_t c : Utf8ToUtf32(text)) {
         const uint32_t index = IndexOf(*impl_, c);
-        Glyph& glyph = GetGlyph(*impl_, style_, c);
+        Glyph& glyph = GetGlyph(*impl_, style_, index);
         const float advance = glyph.advance;
         const float reachLeft = pen - reach - hx, reachTop = -reach - hy;
         const float reachRight = pen + advance + reach - hx, reachBottom = static_cast<float>(height_) + reach - hy;

@@ -203,7 +203,7 @@ TEST(CostlyPictureTest, AQuitDuringLoadingNeverWaitsForACostlyPicture) {
     ASSERT_GT(decode.cpuMs, 0.0);
     const double share = decode.cpuMs * 3 / 4;
     const double cpuBound = clean.exitCpuMs + share;
-    const double wallBound = (clean.exitCpuMs + share) * testsupport::TimeScale();
+    const double wallBound = cpuBound * testsupport::TimeScale();
     std::printf("clean quit: %.0f ms, %.0f ms of processor time\n", clean.exitMs, clean.exitCpuMs);
     const struct {
         const char* picture;
