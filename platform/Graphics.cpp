@@ -413,8 +413,12 @@ void DropPending() {
 // are torn down before ours. A texture destroyed with our statics must not reach it then: a
 // frame's quads still pending (a run or a test that ends without showing its last frame) were
 // drawn at that texture's deletion and hung the process in the torn-down compiler. Registered
-// once the driver is loaded, this runs before the driver's teardown: nothing pending is drawn
-// any more, and with no context the textures leave their names to the process's end.
+// once the driver is loaded, this runs before the teardown of what the driver made while loading:
+// nothing pending is drawn any more, and with no context the textures leave their names to the
+// process's end. What the driver makes later (at its first shader compiled) and static objects
+// made after the context (the glyph atlas) go before this runs, in any order: a program that
+// returns from main closes the window first (EndGraphics; the game ends with _Exit), and this is
+// what is left for an exit from elsewhere.
 void AbandonGLAtExit() {
     DropPending();
     gContext = nullptr;

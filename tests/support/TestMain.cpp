@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Graphics.h"
 #include "platform/OpenURL.h"
 
 namespace {
@@ -131,5 +132,13 @@ int main(int argc, char** argv) {
         ::testing::UnitTest::GetInstance()->listeners().Append(new ThreadedTests(record));
     }
 #endif
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    // The window and its context closed before the program's static objects go, as the game
+    // does at its end. A static object made after the context (the glyph atlas) is destroyed
+    // before the handler the context registered at exit, and the software renderer's shader
+    // compiler may have torn its own globals down by then: a frame's quads still pending were
+    // drawn there when such an object let its texture go, and the process hung at its end (one
+    // run in about a hundred). Closed here, nothing is pending and no texture reaches GL.
+    EndGraphics();
+    return status;
 }
