@@ -2,7 +2,9 @@
 // item a frame behind its progress bar (the screen's image object with id 2): every other
 // registered screen's file, every pop-up's file, every screen's and pop-up's set-up, the
 // assets they mark for loading, and last the global assets handed to it; then it cross-fades to
-// its start screen. Nothing is loaded in the background and it runs once per process.
+// its start screen. Nothing is loaded in the background, but for the start screen's pictures:
+// their decoding is asked of the background worker in the frame each loads, the screen drawn
+// first once the loading ends. It runs once per process.
 //
 // An item of the asset phase is one file read: the assets of several screens that show the same
 // picture (the shared buttons, the pop-ups' backdrop) load on the frame of the first of them,

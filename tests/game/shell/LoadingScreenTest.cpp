@@ -21,6 +21,7 @@
 namespace {
 
 std::vector<std::string> gLog;
+std::vector<std::string> gAsked;  // the assets whose pictures were asked of the worker ahead
 
 template <class Base>
 class Recorded : public Base {
@@ -43,6 +44,10 @@ public:
     bool holds = true;  // what HoldsSomething says once loaded (false: refused, missing)
     int LoadAsset() override {
         gLog.push_back("asset " + url);
+        return 0;
+    }
+    int AskAhead() override {
+        gAsked.push_back(url);
         return 0;
     }
     std::string LoadKey() const override { return key; }
@@ -75,6 +80,7 @@ protected:
 
     void SetUp() override {
         gLog.clear();
+        gAsked.clear();
         Control::Reset();
         ResetAppTime();
         SetFixedClock(true);
@@ -176,6 +182,25 @@ TEST_F(LoadingScreenTest, FadesInThenLoadsOneItemAFrameInPhaseOrderAndSwitches) 
     gLog.clear();
     loading->Updating();
     EXPECT_TRUE(gLog.empty());
+}
+
+TEST_F(LoadingScreenTest, TheStartScreensPicturesAreAskedOfTheWorkerInTheFrameTheyLoad) {
+    // The start screen is drawn first once the loading ends: its pictures are decoded beside the
+    // rest of the loading. A pop-up's, another screen's and the global assets are not asked for.
+    game->Assets = {Asset("game/d.png")};
+    std::vector<std::string> frames;
+    while (Control::CurrScreen == loading && frames.size() < 200) {
+        gAsked.clear();
+        std::string done = Frame();
+        std::string asked;
+        for (const auto& url : gAsked) asked += (asked.empty() ? "" : ", ") + url;
+        if (loading->LoadingStatus >= 4 && !done.empty()) frames.push_back(done + " | " + asked);
+    }
+    const std::vector<std::string> expected{"asset menu/a.png | menu/a.png", "asset menu/b.png | menu/b.png",
+                                            "asset game/d.png | ",           "asset options/c.png | ",
+                                            "asset global/cursor.png | ",    "asset global/late.png | "};
+    EXPECT_EQ(frames, expected);
+    EXPECT_EQ(Control::CurrScreen, menu);
 }
 
 TEST_F(LoadingScreenTest, AssetsReadingOneFileAreOneItemAndAGroupIsOneGlobalAsset) {
