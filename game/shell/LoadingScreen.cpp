@@ -154,12 +154,13 @@ int TLoadingScreen::Update_LoadingAssets() {
         bool held = true;
         if (LoadAssetsStatus < static_cast<int>(AssetItems.size())) {
             const auto& item = AssetItems[static_cast<size_t>(LoadAssetsStatus)];
-            const TPictureBudget pictures(AssetItemScreens[static_cast<size_t>(LoadAssetsStatus)]->PicturePixelsLoaded);
+            TAppScreen* const screen = AssetItemScreens[static_cast<size_t>(LoadAssetsStatus)];
+            const TPictureBudget pictures(screen->PicturePixelsLoaded);
             for (const auto& asset : item) asset->LoadAsset();
             // The start screen's pictures are the first drawn once the loading ends: their
             // decoding is asked of the background worker now, so that it runs beside the rest of
             // the loading rather than from the cross-fade's start.
-            if (LastScreen && AssetItemScreens[static_cast<size_t>(LoadAssetsStatus)] == LastScreen.get())
+            if (LastScreen && screen == LastScreen.get())
                 for (const auto& asset : item) asset->AskAhead();
             held = std::any_of(item.begin(), item.end(), [](const auto& asset) { return asset->HoldsSomething(); });
             CurrLoading = item.front()->url;

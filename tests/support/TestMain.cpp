@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
     // before the handler the context registered at exit, and the software renderer's shader
     // compiler may have torn its own globals down by then: a frame's quads still pending were
     // drawn there when such an object let its texture go, and the process hung at its end (one
-    // run in about a hundred). Closed here, nothing is pending and no texture reaches GL.
+    // run in fifty to a hundred under load). Closed here, nothing is pending and no texture reaches GL.
     EndGraphics();
     return status;
 }
