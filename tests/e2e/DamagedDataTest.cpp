@@ -91,7 +91,10 @@ Outcome RunDamaged(const std::vector<Damage>& damages) {
     }
     Outcome out;
     out.traced = FileType("/usr/bin/strace") == 1;
-    const std::string trace = out.traced ? "strace -f -qq -e trace=file -o " + Quote(dir.file("trace.txt")) + " " : "";
+    // Only the file calls stop the game for the tracer (--seccomp-bpf): stopping it at every call
+    // of the renderer and the sanitizers' too took more time than the run itself.
+    const std::string trace =
+        out.traced ? "strace -f -qq --seccomp-bpf -e trace=file -o " + Quote(dir.file("trace.txt")) + " " : "";
     const std::string command = testsupport::Timeout(280) + trace + Quote(testsupport::GameExe()) + " --data " +
                                 Quote(data) + " --user-dir " + Quote(dir.file("user")) + " --fixed-delta --frames " +
                                 std::to_string(kFrames) + (level.empty() ? "" : " --level " + level) + " > " +
