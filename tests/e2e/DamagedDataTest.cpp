@@ -92,7 +92,7 @@ Outcome RunDamaged(const std::vector<Damage>& damages) {
     Outcome out;
     out.traced = FileType("/usr/bin/strace") == 1;
     // Only the file calls stop the game for the tracer (--seccomp-bpf): stopping it at every call
-    // of the renderer and the sanitizers' too took more time than the run itself.
+    // of the renderer and the sanitizers' too took about as long as the run itself.
     const std::string trace =
         out.traced ? "strace -f -qq --seccomp-bpf -e trace=file -o " + Quote(dir.file("trace.txt")) + " " : "";
     const std::string command = testsupport::Timeout(280) + trace + Quote(testsupport::GameExe()) + " --data " +
