@@ -32,10 +32,10 @@ def frame_cost(exe, data, args_ending_at, first, last):
     return (long - short) / (last - first) * 1000.0
 
 
-def floor_cpu(floor, mode="opaque", frames=300, video="offscreen"):
+def floor_cpu(floor, mode="opaque", frames=300, video="offscreen", env=None):
     """The floor's whole-process CPU milliseconds a frame (bench/floor --mode clear, opaque or
-    blended), paced at 60 frames a second."""
-    env = dict(os.environ, SDL_VIDEODRIVER=video)
+    blended), paced at 60 frames a second, with the variables of env (a dict) added."""
+    env = dict(os.environ, SDL_VIDEODRIVER=video, **(env or {}))
     out = subprocess.run([floor, "--mode", mode, "--frames", str(frames)], env=env, capture_output=True,
                          text=True, check=True).stdout
     return float(re.search(r"cpu-ms (\S+)", out).group(1))

@@ -148,8 +148,9 @@ class Screens:
             return shots.DATA, user, [], events, 300 + SETTLE, None
         raise KeyError(name)
 
-    def cpu(self, name, exe, options, frames, shot=None):
-        """One paced run of the screen (its last frame written to shot when given): its CPU
+    def cpu(self, name, exe, options, frames, shot=None, env=None):
+        """One paced run of the screen (its last frame written to shot when given; env: variables
+        added to its environment): its CPU
         milliseconds a frame, the frame cache's memory at the end (kB), the shares of the window
         drawn again and changed a frame, and the draw calls of its last frame. (Runs may go side by
         side: each has a folder of its own.)"""
@@ -164,7 +165,8 @@ class Screens:
                 f.write("%d %s\n" % (frame, event))
         out, _ = measured(run_game, exe, ["--fixed-delta", "--paced", "--input", script, "--menu-frames", str(last),
                                           "--frames", "100000"] + args + options +
-                          (["--screenshot", shot] if shot else []), data=data, user=user, video=VIDEO, label=name)
+                          (["--screenshot", shot] if shot else []), data=data, user=user, video=VIDEO, label=name,
+                          env=env)
         marks = {}
         for line in out.splitlines():
             parts = line.split()

@@ -66,15 +66,15 @@ def time_scale():
     return scale if 1 <= scale <= 100 else 1.0
 
 
-def run_game(exe, args, data=DATA, user=None, video="offscreen", label="the game", timeout=900):
+def run_game(exe, args, data=DATA, user=None, video="offscreen", label="the game", timeout=900, env=None):
     """Runs the game on data with args (--timings added) in the per-user folder user (a fresh
-    one when None), for at most timeout seconds times time_scale(); returns its standard output
-    and the CPU seconds of the process (user and system, every thread). Raises RunRefused when
-    the run measured nothing."""
+    one when None), for at most timeout seconds times time_scale(), with the variables of env
+    (a dict) added to the environment; returns its standard output and the CPU seconds of the
+    process (user and system, every thread). Raises RunRefused when the run measured nothing."""
     own_user = user is None
     if own_user:
         user = tempfile.mkdtemp(prefix="quiltora-bench-")
-    env = dict(os.environ, SDL_VIDEODRIVER=video, SDL_AUDIODRIVER="dummy")
+    env = dict(os.environ, SDL_VIDEODRIVER=video, SDL_AUDIODRIVER="dummy", **(env or {}))
     try:
         before = resource.getrusage(resource.RUSAGE_CHILDREN)
         done = subprocess.run([exe, "--data", data, "--user-dir", user, "--timings"] + args, env=env,

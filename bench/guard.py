@@ -14,7 +14,8 @@ Each ratio is a figure against a reference measured in the same run, next to it 
   most a clearing frame, the floor cleared only, which is told beside: but a clearing frame's own
   cost halves on a loaded machine, where its renderer's threads wake on cores already awake, so
   the ratio to it doubles with the load and cannot bound a regression of twice; the ratio to the
-  floor, whose cost is pixels as theirs is, held within 10% from a quiet machine to a load of 30);
+  floor, whose cost is pixels as theirs is, held from a quiet machine to 16 busy loops, each run
+  with one renderer thread: with one a core the floor was charged more of the load);
 - switches: build/bench/switch_frames, three playthroughs, each switch's costliest frame in the
   process's CPU (the median of the runs) against its goal of 50 ms (the benchmark judges it);
 - memory: the main menu, a board and the stages map of a player with 99 levels won, resident,
@@ -56,12 +57,14 @@ SWITCHES = os.environ.get("SWITCH_FRAMES", os.path.join(ROOT, "build", "bench", 
 MEASURED = 120  # frames of a board measured
 # The bounds' margins over REFERENCE: a board's ratio of one run moved up to 1.66 times its
 # reference at a load of 28 to 43 (four to five times the cores), the memory 1.03 times. The
-# screens' ratios to the floor move up to 1.1 times quiet and fall with the load (the floor's
-# renderer threads are charged more of it): beside 16 busy loops 0.62 to 0.85 times quiet, and a
-# build twice as costly 1.33 times the reference at least (its quiet runs 2 times), so their
-# margin lies between (on 3a3211c: docs/PERFORMANCE.md, "The performance guard").
+# screens and their floor run with one renderer thread each (SCREEN_ENV): with the renderer's
+# threads, one a core, the floor's frames were charged more of a busy machine than the screens'
+# and their ratios halved beside 16 busy loops, a build twice as costly with them. With one they
+# held: quiet and beside 16 busy loops the summary 0.12 to 0.14, the map 0.08 to 0.12, and twice as
+# costly 0.23 to 0.26 and 0.19 to 0.21 (on 2128c24: docs/PERFORMANCE.md, "The performance guard").
 BOARD_MARGIN = 1.9
-SCREEN_MARGIN = 1.25
+SCREEN_MARGIN = 1.45
+SCREEN_ENV = {"LP_NUM_THREADS": "1"}
 MARGIN = 1.6
 MEMORY_MARGIN = 1.08
 # Each ratio's figure on the build that set the bounds (quiet machine; see the docstring). The
@@ -78,7 +81,7 @@ REFERENCE = {
     "board 30x30 waiting / its whole draw": 0.41, "board 30x30 in play / its whole draw": 0.43,
     "board 40x40 waiting / its whole draw": 0.36, "board 40x40 in play / its whole draw": 0.63,
     "boards' whole draw / the floor": 2.0,
-    "level summary / the floor": 0.26, "stages map / the floor": 0.23,
+    "level summary / the floor": 0.13, "stages map / the floor": 0.10,
     "main menu / the floor's memory": 1.25, "board / the floor's memory": 1.31,
     "map, 99 won / the floor's memory": 1.40,
     "costliest switch / the reference work": 0.85,
@@ -148,15 +151,15 @@ def make_board(exe, cols, rows, work):
 
 def screens(exe, jobs, work):
     """{ratio name: value}: the standing screens against a clearing frame and against the floor,
-    three runs each beside three of each (medians)."""
+    three runs each beside three of each (medians), all with one renderer thread (SCREEN_ENV)."""
     names = ["level summary", "stages map"]
     game = floor_ratios.Screens(exe, work, data_copy(work), played=False)
     calls = []
     for _ in range(3):
         for name in names:
-            calls.append(lambda n=name: game.cpu(n, exe, GAME_ARGS, 300)[0])
-        calls.append(lambda: floor_cpu(FLOOR, "clear", 300))
-        calls.append(lambda: floor_cpu(FLOOR, "opaque", 300))
+            calls.append(lambda n=name: game.cpu(n, exe, GAME_ARGS, 300, env=SCREEN_ENV)[0])
+        calls.append(lambda: floor_cpu(FLOOR, "clear", 300, env=SCREEN_ENV))
+        calls.append(lambda: floor_cpu(FLOOR, "opaque", 300, env=SCREEN_ENV))
     results = parallel(jobs, calls)
     step = len(names) + 2
     clear = statistics.median(results[len(names)::step])
