@@ -59,9 +59,10 @@ MEASURED = 120  # frames of a board measured
 # reference at a load of 28 to 43 (four to five times the cores), the memory 1.03 times. The
 # screens and their floor run with one renderer thread each (SCREEN_ENV): with the renderer's
 # threads, one a core, the floor's frames were charged more of a busy machine than the screens'
-# and their ratios halved beside 16 busy loops, a build twice as costly with them. With one they
-# held: quiet and beside 16 busy loops the summary 0.12 to 0.14, the map 0.08 to 0.12, and twice as
-# costly 0.23 to 0.26 and 0.19 to 0.21 (on 2128c24: docs/PERFORMANCE.md, "The performance guard").
+# and their ratios halved beside 16 busy loops, a doubled build's with them. With one they held:
+# quiet and beside 16 busy loops the summary 0.12 to 0.14, the map 0.08 to 0.12, and twice as
+# costly 0.19 to 0.30 and 0.17 to 0.25, every attempt counted (on 2128c24: docs/PERFORMANCE.md,
+# "The performance guard"); the margin lies between.
 BOARD_MARGIN = 1.9
 SCREEN_MARGIN = 1.45
 SCREEN_ENV = {"LP_NUM_THREADS": "1"}
