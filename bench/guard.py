@@ -61,8 +61,9 @@ MEASURED = 120  # frames of a board measured
 # threads, one a core, the floor's frames were charged more of a busy machine than the screens'
 # and their ratios halved beside 16 busy loops, a doubled build's with them. With one they held:
 # quiet and beside 16 busy loops the summary 0.12 to 0.14, the map 0.08 to 0.12, and twice as
-# costly 0.19 to 0.30 and 0.17 to 0.25, every attempt counted (on 2128c24: docs/PERFORMANCE.md,
-# "The performance guard"); the margin lies between.
+# costly 0.19 to 0.30 and 0.17 to 0.25, every attempt counted (on 2128c24); in ten turns beside 16
+# busy loops on d37bdf0 0.108 to 0.121 and 0.076 to 0.100, twice as costly 0.222 to 0.261 and 0.165
+# to 0.195 (docs/PERFORMANCE.md, "The performance guard"); the margin lies between.
 BOARD_MARGIN = 1.9
 SCREEN_MARGIN = 1.45
 SCREEN_ENV = {"LP_NUM_THREADS": "1"}
