@@ -150,10 +150,9 @@ class Screens:
 
     def cpu(self, name, exe, options, frames, shot=None, env=None):
         """One paced run of the screen (its last frame written to shot when given; env: variables
-        added to its environment): its CPU
-        milliseconds a frame, the frame cache's memory at the end (kB), the shares of the window
-        drawn again and changed a frame, and the draw calls of its last frame. (Runs may go side by
-        side: each has a folder of its own.)"""
+        added to its environment): its CPU milliseconds a frame, the frame cache's memory at the
+        end (kB), the shares of the window drawn again and changed a frame, and the draw calls of
+        its last frame. (Runs may go side by side: each has a folder of its own.)"""
         work = tempfile.mkdtemp(dir=self.work)
         data, user, args, events, first, most = self.setup(name, work)
         first += -first % 60  # the --timings lines come every 60 frames from the main menu

@@ -28,8 +28,7 @@ also beside busy loops, where their ratios fall). Runs go JOBS at a time (the ga
 a second waits most of the time; the ratios are of runs side by side). --game-arg passes ARG to
 every run of the game ("--plant-frame-cost 100" makes every frame twice as costly: the guard must
 fail). --self-test checks that: with a slow frame planted in every switch switch_frames fails and
-tells it in every switch, and with every frame twice as costly the screens' and the boards' guards
-fail. Exit status 0 when every ratio is within its bound, 1 when one is not.
+tells it in every switch, and with every frame twice as costly the screens' guard fails. Exit status 0 when every ratio is within its bound, 1 when one is not.
 """
 import argparse
 import concurrent.futures
