@@ -16,19 +16,22 @@ Each ratio is a figure against a reference measured in the same run, next to it 
   the ratio to it doubles with the load and cannot bound a regression of twice; the ratio to the
   floor, whose cost is pixels as theirs is, held from a quiet machine to 16 busy loops, each run
   with one renderer thread: with one a core the floor was charged more of the load);
-- switches: build/bench/switch_frames, three playthroughs, each switch's costliest frame in the
-  process's CPU (the median of the runs) against its goal of 50 ms (the benchmark judges it);
+- switches: build/bench/switch_frames, three playthroughs started apart, the main thread's
+  costliest frame of each switch (the median of the runs) against a fixed work the game does on
+  the same thread beside it (switch_frames' own goal, 50 ms of the process's CPU, is told);
 - memory: the main menu, a board and the stages map of a player with 99 levels won, resident,
   against the floor's peak.
 A ratio's bound is its figure on the build that set it (REFERENCE, measured on a quiet machine)
-times its part's margin (BOARD_MARGIN, SCREEN_MARGIN, MARGIN, MEMORY_MARGIN), past what the
+times its part's margin (BOARD_MARGIN, SCREEN_MARGIN, SWITCH_MARGIN, MEMORY_MARGIN), past what the
 noise of a machine at twice its cores' load reached (docs/PERFORMANCE.md, "The performance
 guard"), and under twice the figure: a build twice as costly in any of them fails (the screens'
 also beside busy loops, where their ratios fall). Runs go JOBS at a time (the game paced at 60 frames
 a second waits most of the time; the ratios are of runs side by side). --game-arg passes ARG to
 every run of the game ("--plant-frame-cost 100" makes every frame twice as costly: the guard must
 fail). --self-test checks that: with a slow frame planted in every switch switch_frames fails and
-tells it in every switch, and with every frame twice as costly the screens' guard fails. Exit status 0 when every ratio is within its bound, 1 when one is not.
+tells it in every switch, with a switch's own cost again planted in every switch the switches'
+ratio misses its bound, and with every frame twice as costly the screens' guard fails. Exit
+status 0 when every ratio is within its bound, 1 when one is not.
 """
 import argparse
 import concurrent.futures
@@ -66,12 +69,14 @@ MEASURED = 120  # frames of a board measured
 BOARD_MARGIN = 1.9
 SCREEN_MARGIN = 1.45
 SCREEN_ENV = {"LP_NUM_THREADS": "1"}
-MARGIN = 1.6
 MEMORY_MARGIN = 1.08
-# Each ratio's figure on the build that set the bounds (quiet machine; see the docstring). The
-# switches' is the loaded machine's median instead (ten runs at a load of 15 to 39: 0.56 to 0.97;
-# quiet 0.28 to 0.48; with 80 ms planted in every switch 2.11 and 2.46): its bound is past every
-# loaded run and under every planted one (docs/PERFORMANCE.md, "The performance guard").
+# The switches' margin: the costliest switch frame of the main thread took 0.17 to 0.26 of the
+# reference work, quiet and beside 16 busy loops, with a switch's own cost again planted in every
+# switch (--plant-switch-cost SWITCH_SIZED_MS) 0.37 to 0.41 (docs/PERFORMANCE.md, "The
+# performance guard"); the bound lies between.
+SWITCH_MARGIN = 1.4
+SWITCH_SIZED_MS = 7  # about the costliest switch frame's own CPU on the main thread (6 to 8 ms)
+# Each ratio's figure on the build that set the bounds (quiet machine; see the docstring).
 REFERENCE = {
     "board 5x5 waiting / its whole draw": 0.24, "board 5x5 in play / its whole draw": 0.34,
     "board 10x10 waiting / its whole draw": 0.28, "board 10x10 in play / its whole draw": 0.33,
@@ -85,7 +90,7 @@ REFERENCE = {
     "level summary / the floor": 0.13, "stages map / the floor": 0.10,
     "main menu / the floor's memory": 1.25, "board / the floor's memory": 1.31,
     "map, 99 won / the floor's memory": 1.40,
-    "costliest switch / the reference work": 0.85,
+    "costliest switch / the reference work": 0.22,
 }
 GAME_ARGS = []
 BUSY = []  # ["--busy", "16"]: the switches measured beside busy loops (calibrating the bound)
@@ -96,7 +101,9 @@ def margin(name):
         return MEMORY_MARGIN
     if name.startswith("board"):
         return BOARD_MARGIN
-    return SCREEN_MARGIN if name.endswith("/ the floor") else MARGIN
+    if name.startswith("costliest switch"):
+        return SWITCH_MARGIN
+    return SCREEN_MARGIN
 
 
 def bound(name):
@@ -275,18 +282,21 @@ def guard(exe, parts, jobs):
 
 def self_test(exe, jobs):
     """The guard's own test: what it must stop is stopped (True when so). A slow frame of 80 ms
-    planted in every switch fails switch_frames and shows in every switch's median; every frame
-    made twice as costly fails the standing screens' guard (the two run side by side)."""
+    planted in every switch fails switch_frames and shows in every switch's median; a switch's own
+    cost again (SWITCH_SIZED_MS) planted in every switch misses the switches' bound; every frame
+    made twice as costly fails the standing screens' guard (the switches run beside it)."""
     global GAME_ARGS
     ok = True
     with concurrent.futures.ThreadPoolExecutor(max_workers=1) as side:
-        switched = side.submit(switches, exe, ["--plant-switch-cost", "80"])
+        slow_switches = side.submit(switches, exe, ["--plant-switch-cost", "80"])
+        doubled_switches = side.submit(switches, exe, ["--plant-switch-cost", str(SWITCH_SIZED_MS)])
         GAME_ARGS = ["--plant-frame-cost", "100"]
         if guard(exe, ["screens"], jobs):
             print("self-test FAILED: every frame twice as costly must fail the guard")
             ok = False
         GAME_ARGS = []
-        ratio, out = switched.result()
+        ratio, out = slow_switches.result()
+        doubled, doubled_out = doubled_switches.result()
     name = "costliest switch / the reference work"
     lines = [line for line in out.splitlines() if line.split()[1:2] == ["->"]]
     slow = [line for line in lines if float(line.split()[3]) >= 80.0]
@@ -295,6 +305,12 @@ def self_test(exe, jobs):
     if ratio <= bound(name) or len(lines) != 9 or len(slow) != len(lines):
         print("self-test FAILED: a slow frame of 80 ms planted in every switch must miss the switches' bound and show "
               "in every switch's median (%d of %d switches at 80 ms or more)" % (len(slow), len(lines)))
+        ok = False
+    print(doubled_out)
+    print("  %-42s %6.2f  bound %5.2f  (%d ms planted in every switch)" % (name, doubled, bound(name), SWITCH_SIZED_MS))
+    if doubled <= bound(name):
+        print("self-test FAILED: a switch made twice as costly (%d ms planted in every switch) must miss the "
+              "switches' bound" % SWITCH_SIZED_MS)
         ok = False
     print("self-test: %s" % ("passed" if ok else "FAILED"))
     return ok

@@ -20,7 +20,8 @@
 //
 //     build/bench/switch_frames [RUNS] [--busy N] [--jobs N] [--exe GAME] [--data DIR] [--game-arg ARG]...
 //
-// Runs RUNS playthroughs (3, at least 3), N at a time with --jobs (1); with --busy N, N processes
+// Runs RUNS playthroughs (3, at least 3), N at a time with --jobs (1), the first N started
+// kStaggerSeconds apart; with --busy N, N processes
 // that only spin run beside them (the machine's load raised on purpose: twice the cores is the
 // busy case), ended when the runs are. --game-arg passes ARG to the game (its own test plants a
 // slow frame in every switch with "--plant-switch-cost 80": the benchmark must fail).
@@ -35,6 +36,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -103,6 +105,14 @@ std::string Script(int& end) {
 
 // The goal: no switch's costliest frame over this many ms of the process's CPU.
 constexpr double kGoalMs = 50.0;
+
+// Runs taken together start this far apart. Played in step, every run reaches the same switch at
+// the same moment, and a moment when the whole machine stalls (a virtual machine's host taking
+// its processors for tens of ms, charged to whatever thread was running) lands in that switch's
+// costliest frame in every run, which the median over the runs cannot then leave behind. Apart,
+// such a moment falls in one run's switch (a switch's frames span about 1.6 s at the pace, less
+// than this).
+constexpr double kStaggerSeconds = 2.5;
 
 struct Switch {
     std::string from, to;
@@ -237,7 +247,8 @@ int main(int argc, char** argv) {
         int nextRun = 0;
         std::vector<std::thread> workers;
         for (int j = 0; j < std::min(jobs, runs); ++j)
-            workers.emplace_back([&] {
+            workers.emplace_back([&, j] {
+                std::this_thread::sleep_for(std::chrono::duration<double>(j * kStaggerSeconds));
                 for (;;) {
                     int r = 0;
                     {
