@@ -112,7 +112,8 @@ class GlyphAtlas {
 public:
     // A cell of width x height for a glyph (smooth or one-bit), given out under a new number
     // (`owner`); -1 when no page can hold it. `fresh` tells whether its pixels were never drawn.
-    int Place(int width, int height, bool smooth, uint64_t& owner, bool& fresh);
+    // With `mayEvict` false, only free room is taken: -1 when the atlas is full.
+    int Place(int width, int height, bool smooth, uint64_t& owner, bool& fresh, bool mayEvict = true);
     bool Holds(int cell, uint64_t owner) const {
         return cell >= 0 && cell < static_cast<int>(cells_.size()) && cells_[static_cast<size_t>(cell)].owner == owner;
     }
@@ -346,7 +347,7 @@ bool GlyphAtlas::HasRoom(const AtlasPage& page, const Shelf& shelf, int width) c
     });
 }
 
-int GlyphAtlas::Place(int width, int height, bool smooth, uint64_t& owner, bool& fresh) {
+int GlyphAtlas::Place(int width, int height, bool smooth, uint64_t& owner, bool& fresh, bool mayEvict) {
     const int side = AtlasSide();
     if (width > side || height > side) return -1;
     const int shelfHeight = std::min(HeightClass(height), side);
@@ -379,6 +380,7 @@ int GlyphAtlas::Place(int width, int height, bool smooth, uint64_t& owner, bool&
             id = TakeOnShelf(static_cast<int>(pages_.size()) - 1, 0, width, fresh);
         else pages_.pop_back();
     }
+    if (id < 0 && !mayEvict) return -1;
     // Full: cells given back, the least recently used first.
     if (id < 0) id = EvictOnShelves(width, height, smooth);
     if (id < 0) id = EvictShelf(width, shelfHeight, smooth);
@@ -411,6 +413,9 @@ struct TImageFont::Impl {
     FT_StreamRec stream{};  // this face's reads of the file (each face keeps its own place)
     FT_Face face = nullptr;
     std::unordered_map<uint32_t, Glyph> glyphs;  // by glyph index
+    // Each glyph's outline drawn as one (DrawOutline), by glyph index: its box reaches a pixel
+    // further each way than the glyph's.
+    std::unordered_map<uint32_t, Glyph> outlines;
     // The glyph index of each character looked up so far (a text is drawn each frame, every
     // character of it looked up in the font's tables otherwise).
     std::unordered_map<char32_t, uint32_t> indices;
@@ -534,6 +539,36 @@ Glyph& GetGlyph(TImageFont::Impl& impl, int style, uint32_t index) {
     return glyph;
 }
 
+// A cell of the atlas for the glyph's width x height pixels, and those pixels written into it:
+// white, their alpha the coverage `coverage(x, y)` of the glyph's box, inside a frame repeating
+// the edge pixels (so that filtered drawing near the edges samples what a texture of the glyph
+// alone would give). False when no cell can hold them (with `mayEvict` false, when the atlas has
+// no free room).
+template <class CoverageAt>
+bool WriteCell(int style, Glyph& glyph, CoverageAt coverage, bool mayEvict = true) {
+    GlyphAtlas& atlas = Atlas();
+    const int w = glyph.width, h = glyph.height;
+    bool fresh = false;
+    glyph.cell = atlas.Place(w + 2, h + 2, (style & SMOOTHFONT) != 0, glyph.owner, fresh, mayEvict);
+    if (glyph.cell < 0) return false;
+    const Cell& cell = atlas.CellOf(glyph.cell);
+    const int cx = cell.x, cy = atlas.ShelfY(cell);
+    AtlasPage& page = atlas.Page(cell.page);
+    TPixmap& pixmap = *page.pixmap;
+    for (int y = 0; y < h + 2; ++y) {
+        const int sy = std::clamp(y - 1, 0, h - 1);
+        for (int x = 0; x < w + 2; ++x) {
+            uint8_t* d = pixmap.PixelPtr(cx + x, cy + y);
+            d[0] = d[1] = d[2] = 255;
+            d[3] = static_cast<uint8_t>(coverage(std::clamp(x - 1, 0, w - 1), sy));
+        }
+    }
+    // A cell given back held pixels that quads drawn already may read.
+    if (fresh) page.texture->AddedRect(cx, cy, w + 2, h + 2);
+    else page.texture->ChangedRect(cx, cy, w + 2, h + 2);
+    return true;
+}
+
 // The glyph's pixels in a cell of the atlas (drawn into one when it has none); false when it has
 // none to draw or no cell can hold them.
 bool PlaceGlyph(TImageFont::Impl& impl, int style, uint32_t index, Glyph& glyph) {
@@ -558,26 +593,57 @@ bool PlaceGlyph(TImageFont::Impl& impl, int style, uint32_t index, Glyph& glyph)
     glyph.height = std::max(h, 0);
     if (w <= 0 || h <= 0) return false;
     glyph.pieces = InkPieces(w, h, [&](int x, int y) { return Coverage(bitmap, x, y) != 0; });
-    bool fresh = false;
-    glyph.cell = atlas.Place(w + 2, h + 2, (style & SMOOTHFONT) != 0, glyph.owner, fresh);
-    if (glyph.cell < 0) return false;
-    const Cell& cell = atlas.CellOf(glyph.cell);
-    const int cx = cell.x, cy = atlas.ShelfY(cell);
-    AtlasPage& page = atlas.Page(cell.page);
-    TPixmap& pixmap = *page.pixmap;
-    // White pixels whose alpha is the coverage, inside a frame repeating the edge pixels.
-    for (int y = 0; y < h + 2; ++y) {
-        const int sy = std::clamp(y - 1, 0, h - 1);
-        for (int x = 0; x < w + 2; ++x) {
-            uint8_t* d = pixmap.PixelPtr(cx + x, cy + y);
-            d[0] = d[1] = d[2] = 255;
-            d[3] = static_cast<uint8_t>(Coverage(bitmap, std::clamp(x - 1, 0, w - 1), sy));
-        }
+    return WriteCell(style, glyph, [&](int x, int y) { return Coverage(bitmap, x, y); });
+}
+
+// The outline's coverage at (x, y) of its box: what the glyph drawn four times in one colour, at
+// the one-pixel diagonals, covers there (one less the product of the four draws' complements),
+// rounded to a byte. `coverage(x, y)` is the glyph's, 0 outside its box; the outline's box starts
+// a pixel up and left of the glyph's.
+template <class GlyphCoverage>
+int OutlineCoverage(int x, int y, GlyphCoverage coverage) {
+    int64_t clear = 1;  // the product of the complements, in 255ths to the fourth
+    for (const int dy : {-1, 1})
+        for (const int dx : {-1, 1}) clear *= 255 - coverage(x - 1 - dx, y - 1 - dy);
+    constexpr int64_t kFull = 255LL * 255 * 255;
+    return 255 - static_cast<int>((clear + kFull / 2) / kFull);
+}
+
+// The glyph's outline (OutlineCoverage) in a cell of the atlas, from the glyph's own cell, which
+// holds its pixels; only free room is taken (an outline gives no glyph's cell back: where the
+// atlas is full the outline is drawn as four glyphs). False when it has no cell.
+bool PlaceOutline(int style, const Glyph& glyph, Glyph& outline) {
+    GlyphAtlas& atlas = Atlas();
+    if (atlas.Holds(outline.cell, outline.owner)) {
+        atlas.Touch(outline.cell);
+        return true;
     }
-    // A cell given back held pixels that quads drawn already may read.
-    if (fresh) page.texture->AddedRect(cx, cy, w + 2, h + 2);
-    else page.texture->ChangedRect(cx, cy, w + 2, h + 2);
-    return true;
+    outline.own.reset();
+    const int w = glyph.width, h = glyph.height;
+    std::vector<uint8_t> shifted(static_cast<size_t>(w + 2) * static_cast<size_t>(h + 2));
+    {
+        const Cell& cell = atlas.CellOf(glyph.cell);
+        const TPixmap& page = *atlas.Page(cell.page).pixmap;
+        const int gx = cell.x + 1, gy = atlas.ShelfY(cell) + 1;
+        const auto coverage = [&](int x, int y) {
+            return x < 0 || y < 0 || x >= w || y >= h ? 0 : page.PixelPtr(gx + x, gy + y)[3];
+        };
+        for (int y = 0; y < h + 2; ++y)
+            for (int x = 0; x < w + 2; ++x)
+                shifted[static_cast<size_t>(y) * static_cast<size_t>(w + 2) + static_cast<size_t>(x)] =
+                    static_cast<uint8_t>(OutlineCoverage(x, y, coverage));
+    }
+    const auto at = [&](int x, int y) {
+        return int{shifted[static_cast<size_t>(y) * static_cast<size_t>(w + 2) + static_cast<size_t>(x)]};
+    };
+    outline.rendered = true;
+    outline.advance = glyph.advance;
+    outline.left = glyph.left - 1;
+    outline.top = glyph.top + 1;
+    outline.width = w + 2;
+    outline.height = h + 2;
+    outline.pieces = InkPieces(w + 2, h + 2, [&](int x, int y) { return at(x, y) != 0; });
+    return WriteCell(style, outline, at, false);
 }
 
 // Direct drawing: the glyph's pixels as a texture of their own.
@@ -710,65 +776,124 @@ int TImageFont::Width(const std::string& text) {
     return static_cast<int>(std::lround(width));
 }
 
-void TImageFont::Draw(const std::string& text, float x, float y) {
-    if (!GraphicsOpen()) return;
-    float hx, hy;
-    GetHandle(hx, hy);
-    const bool direct = GLDirectDrawing();
-    // A large glyph is drawn in the pieces that hold its drawn pixels where its transparent ones
-    // change nothing; a blend that draws them too (opaque, or multiplying by the colour) takes the
-    // whole box, and so does turned text: pieces meet along edges of differing ends, which a
-    // slanted edge would rasterise apart (pixels drawn twice or missed where they meet).
-    const int blend = GetBlend();
-    const bool upright = GetRotation() == 0.0f;
-    const bool inPieces = (blend == ALPHABLEND || blend == MASKBLEND || blend == LIGHTBLEND) && upright;
-    float scaleX = 1.0f, scaleY = 1.0f;
-    GetScale(scaleX, scaleY);
-    const bool rightward = upright && scaleX > 0.0f;
-    // A glyph lies within a font size of its pen's place and the line: one wholly outside the
-    // view is not drawn (nor given a cell of the atlas).
-    const auto reach = static_cast<float>(size_);
+namespace {
+
+// How a text's glyphs are drawn, from the draw state at its start.
+struct GlyphDrawState {
+    float hx = 0.0f, hy = 0.0f;  // the handle
+    bool direct = false;         // each glyph a texture of its own (GLDirectDrawing)
+    bool inPieces = false;       // a large glyph in the pieces that hold its drawn pixels
+    bool rightward = false;      // upright text going right
+
+    GlyphDrawState() {
+        GetHandle(hx, hy);
+        direct = GLDirectDrawing();
+        // A large glyph is drawn in the pieces that hold its drawn pixels where its transparent
+        // ones change nothing; a blend that draws them too (opaque, or multiplying by the colour)
+        // takes the whole box, and so does turned text: pieces meet along edges of differing
+        // ends, which a slanted edge would rasterise apart (pixels drawn twice or missed where
+        // they meet).
+        const int blend = GetBlend();
+        const bool upright = GetRotation() == 0.0f;
+        inPieces = (blend == ALPHABLEND || blend == MASKBLEND || blend == LIGHTBLEND) && upright;
+        float scaleX = 1.0f, scaleY = 1.0f;
+        GetScale(scaleX, scaleY);
+        rightward = upright && scaleX > 0.0f;
+    }
+};
+
+// The glyph, held by its cell of the atlas (or, drawn directly, by a texture of its own), with
+// the top left of its box at (x0, y0) from the text's place (x, y).
+void DrawGlyphCell(const GlyphDrawState& state, int style, Glyph& glyph, float x0, float y0, float x, float y) {
+    // The texture, and where the glyph's pixels lie in it (texels and the texture's size).
+    TGLTexture* texture = nullptr;
+    float u = 0.0f, v = 0.0f, tw = 1.0f, th = 1.0f;
+    if (state.direct) {
+        texture = OwnTexture(style, glyph);
+        tw = static_cast<float>(glyph.width), th = static_cast<float>(glyph.height);
+    } else {
+        GlyphAtlas& atlas = Atlas();
+        const Cell& cell = atlas.CellOf(glyph.cell);
+        const AtlasPage& page = atlas.Page(cell.page);
+        texture = page.texture.get();
+        tw = static_cast<float>(page.pixmap->width), th = static_cast<float>(page.pixmap->height);
+        u = static_cast<float>(cell.x + 1), v = static_cast<float>(atlas.ShelfY(cell) + 1);
+    }
+    if (!texture) return;
+    const auto quad = [&](int px0, int py0, int px1, int py1) {
+        GLDrawQuad(texture, x0 + static_cast<float>(px0), y0 + static_cast<float>(py0), x0 + static_cast<float>(px1),
+                   y0 + static_cast<float>(py1), (u + static_cast<float>(px0)) / tw, (v + static_cast<float>(py0)) / th,
+                   (u + static_cast<float>(px1)) / tw, (v + static_cast<float>(py1)) / th, x, y);
+    };
+    if (state.inPieces && !gLargeGlyphsWhole && !glyph.pieces.empty()) {
+        for (const TGlyphPiece& p : glyph.pieces) quad(p.x0, p.y0, p.x1, p.y1);
+    } else {
+        quad(0, 0, glyph.width, glyph.height);
+    }
+}
+
+}  // namespace
+
+template <class DrawGlyph>
+void TImageFont::EachGlyphInView(const std::string& text, float x, float y, float reach, DrawGlyph drawGlyph) {
+    const GlyphDrawState state;
+    // A glyph lies within `reach` of its pen's place and the line: one wholly outside the view is
+    // not drawn (nor given a cell of the atlas).
     float pen = 0.0f;
     for (char32_t c : Utf8ToUtf32(text)) {
         const uint32_t index = IndexOf(*impl_, c);
         Glyph& glyph = GetGlyph(*impl_, style_, index);
         const float advance = glyph.advance;
-        const float reachLeft = pen - reach - hx, reachTop = -reach - hy;
-        const float reachRight = pen + advance + reach - hx, reachBottom = static_cast<float>(height_) + reach - hy;
+        const float reachLeft = pen - reach - state.hx, reachTop = -reach - state.hy;
+        const float reachRight = pen + advance + reach - state.hx;
+        const float reachBottom = static_cast<float>(height_) + reach - state.hy;
         if (GLQuadOutsideView(reachLeft, reachTop, reachRight, reachBottom, x, y)) {
             // Upright text going right: every glyph after one past the view's right edge is too.
-            if (rightward && GLQuadRightOfView(reachLeft, reachTop, reachRight, reachBottom, x, y)) break;
+            if (state.rightward && GLQuadRightOfView(reachLeft, reachTop, reachRight, reachBottom, x, y)) break;
         } else if (PlaceGlyph(*impl_, style_, index, glyph)) {
-            const float x0 = pen + static_cast<float>(glyph.left) - hx;
-            const float y0 = static_cast<float>(ascend_ - glyph.top) - hy;
-            // The texture, and where the glyph's pixels lie in it (texels and the texture's size).
-            TGLTexture* texture = nullptr;
-            float u = 0.0f, v = 0.0f, tw = 1.0f, th = 1.0f;
-            if (direct) {
-                texture = OwnTexture(style_, glyph);
-                tw = static_cast<float>(glyph.width), th = static_cast<float>(glyph.height);
-            } else {
-                GlyphAtlas& atlas = Atlas();
-                const Cell& cell = atlas.CellOf(glyph.cell);
-                const AtlasPage& page = atlas.Page(cell.page);
-                texture = page.texture.get();
-                tw = static_cast<float>(page.pixmap->width), th = static_cast<float>(page.pixmap->height);
-                u = static_cast<float>(cell.x + 1), v = static_cast<float>(atlas.ShelfY(cell) + 1);
-            }
-            const auto quad = [&](int px0, int py0, int px1, int py1) {
-                GLDrawQuad(texture, x0 + static_cast<float>(px0), y0 + static_cast<float>(py0),
-                           x0 + static_cast<float>(px1), y0 + static_cast<float>(py1),
-                           (u + static_cast<float>(px0)) / tw, (v + static_cast<float>(py0)) / th,
-                           (u + static_cast<float>(px1)) / tw, (v + static_cast<float>(py1)) / th, x, y);
-            };
-            if (texture && inPieces && !gLargeGlyphsWhole && !glyph.pieces.empty()) {
-                for (const TGlyphPiece& p : glyph.pieces) quad(p.x0, p.y0, p.x1, p.y1);
-            } else if (texture) {
-                quad(0, 0, glyph.width, glyph.height);
-            }
+            // The top left of the glyph's box.
+            drawGlyph(state, index, glyph, pen + static_cast<float>(glyph.left) - state.hx,
+                      static_cast<float>(ascend_ - glyph.top) - state.hy);
         }
         pen += advance;
     }
+}
+
+void TImageFont::Draw(const std::string& text, float x, float y) {
+    if (!GraphicsOpen()) return;
+    EachGlyphInView(text, x, y, static_cast<float>(size_),
+                    [&](const GlyphDrawState& state, uint32_t, Glyph& glyph, float x0, float y0) {
+                        DrawGlyphCell(state, style_, glyph, x0, y0, x, y);
+                    });
+}
+
+void TImageFont::DrawOutline(const std::string& text, float x, float y) {
+    if (!GraphicsOpen()) return;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    GetScale(scaleX, scaleY);
+    // The four draws blend to the outline's coverage only in one colour at full alpha (at an alpha
+    // a, each of them covers a times its pixel, and 1 - (1 - a c)^4 is not a (1 - (1 - c)^4)); the
+    // offsets are a pixel of the view, which a scale or a turn would change in the glyph's box.
+    const bool oneLayer =
+        GetBlend() == ALPHABLEND && GetAlpha() >= 1.0f && GetRotation() == 0.0f && scaleX == 1.0f && scaleY == 1.0f;
+    if (!oneLayer) {
+        for (const float dy : {-1.0f, 1.0f})
+            for (const float dx : {-1.0f, 1.0f}) Draw(text, x + dx, y + dy);
+        return;
+    }
+    EachGlyphInView(text, x, y, static_cast<float>(size_) + 1.0f,
+                    [&](const GlyphDrawState& state, uint32_t index, Glyph& glyph, float x0, float y0) {
+                        if (impl_->outlines.size() >= kMaxGlyphsKept) impl_->outlines.clear();
+                        Glyph& outline = impl_->outlines[index];
+                        if (PlaceOutline(style_, glyph, outline)) {
+                            DrawGlyphCell(state, style_, outline, x0 - 1.0f, y0 - 1.0f, x, y);
+                            return;
+                        }
+                        // No free room for it: the glyph four times.
+                        for (const float dy : {-1.0f, 1.0f})
+                            for (const float dx : {-1.0f, 1.0f})
+                                DrawGlyphCell(state, style_, glyph, x0 + dx, y0 + dy, x, y);
+                    });
 }
 
 void SetImageFont(const TImageFontPtr& font) { gCurrentFont = font; }
@@ -777,6 +902,10 @@ TImageFontPtr GetImageFont() { return gCurrentFont ? gCurrentFont : DefaultImage
 
 void DrawText(const std::string& text, float x, float y) {
     if (auto font = GetImageFont()) font->Draw(text, x, y);
+}
+
+void DrawTextOutline(const std::string& text, float x, float y) {
+    if (auto font = GetImageFont()) font->DrawOutline(text, x, y);
 }
 
 int TextWidth(const std::string& text) {

@@ -38,6 +38,12 @@ TImageFontPtr GetImageFont();
 // Text in UTF-8, its top-left at (x, y) under the colour, alpha, blend, scale, rotation, origin
 // and handle of the draw state.
 void DrawText(const std::string& text, float x, float y);
+// The text's outline in the draw state's colour: what the text drawn four times at the one-pixel
+// diagonals (x - 1 and x + 1, y - 1 and y + 1) draws, in one layer where that is the same: under
+// ALPHABLEND at full alpha, upright and at scale 1, each glyph drawn once from an outline cell of
+// the atlas (a software renderer fills a text's pixels once rather than four times). Elsewhere,
+// and for a glyph whose outline finds no free room in the atlas, the four draws.
+void DrawTextOutline(const std::string& text, float x, float y);
 // Width of the text in pixels of the font (the sum of the advances), before scaling.
 int TextWidth(const std::string& text);
 // Height of a line of the font, whatever the text.
@@ -106,6 +112,8 @@ public:
     float CharAdvance(char32_t c);
     int Width(const std::string& text);
     void Draw(const std::string& text, float x, float y);
+    // DrawTextOutline in this font.
+    void DrawOutline(const std::string& text, float x, float y);
     // How Draw draws the character (a character missing from the font as the missing-glyph box,
     // a control character as nothing), rendered apart: nothing is added to the font's atlas.
     TGlyphDrawing Drawing(char32_t c);
@@ -117,6 +125,11 @@ public:
 
 private:
     friend TImageFontPtr LoadImageFont(const std::string& path, int size, int style);
+    // drawGlyph(state, index, glyph, x0, y0) for each glyph of the text that may show in the view
+    // (within `reach` of its pen's place and the line), in a cell of the atlas, its box's top left
+    // at (x0, y0) from the text's place.
+    template <class DrawGlyph>
+    void EachGlyphInView(const std::string& text, float x, float y, float reach, DrawGlyph drawGlyph);
     TImageFont() = default;
     std::unique_ptr<Impl> impl_;
     int size_ = 0;

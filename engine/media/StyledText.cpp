@@ -23,10 +23,7 @@ void AppGlobalManager::DrawClassTextOutline(const std::string& text, float x, fl
     const TRGB& o = *CurrTextClass->OutLIne;
     SetColor(o.r, o.g, o.b);
     SetAlpha(o.a * RemA);
-    LayoutDrawText(text, x - 1, y - 1);
-    LayoutDrawText(text, x + 1, y - 1);
-    LayoutDrawText(text, x - 1, y + 1);
-    LayoutDrawText(text, x + 1, y + 1);
+    LayoutDrawOutline(text, x, y);
 }
 
 void AppGlobalManager::DrawClassText(const std::string& text, float x, float y) {

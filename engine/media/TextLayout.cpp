@@ -52,6 +52,14 @@ void LayoutDrawText(const std::string& text, float x, float y) {
     if (gRenderer.Draw) gRenderer.Draw(text, x, y);
     else DrawText(text, x, y);
 }
+void LayoutDrawOutline(const std::string& text, float x, float y) {
+    if (!gRenderer.Draw) {
+        DrawTextOutline(text, x, y);
+        return;
+    }
+    for (const float dy : {-1.0f, 1.0f})
+        for (const float dx : {-1.0f, 1.0f}) gRenderer.Draw(text, x + dx, y + dy);
+}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -100,10 +108,7 @@ void TAppTextLine::DrawOutline(float x, float y, const TTextClass& cls) const {
     GetColor(r, g, b);
     SetAlpha(a * cls.OutLIne->a);
     SetColor(cls.OutLIne->r, cls.OutLIne->g, cls.OutLIne->b);
-    LayoutDrawText(line, x - 1, y - 1);
-    LayoutDrawText(line, x + 1, y - 1);
-    LayoutDrawText(line, x - 1, y + 1);
-    LayoutDrawText(line, x + 1, y + 1);
+    LayoutDrawOutline(line, x, y);
     SetColor(r, g, b);
     SetAlpha(a);
 }

@@ -28,6 +28,9 @@ void ResetTextRenderer();
 int LayoutTextWidth(const std::string& text);
 int LayoutTextHeight(const std::string& text);
 void LayoutDrawText(const std::string& text, float x, float y);
+// The text's outline in the current colour and alpha: the text drawn four times at the one-pixel
+// diagonals (the platform's DrawTextOutline, or four draws of an installed renderer).
+void LayoutDrawOutline(const std::string& text, float x, float y);
 
 // ---------------------------------------------------------------------------------------------
 

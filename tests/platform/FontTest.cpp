@@ -275,6 +275,78 @@ TEST_F(FontTest, ALargeGlyphDrawnInPiecesLooksAsDrawnWhole) {
     }
 }
 
+// A text's outline drawn in one layer (DrawTextOutline) looks as the text drawn four times at the
+// one-pixel diagonals, in the same colour, at full alpha (within a step of rounding, the four
+// draws rounding at each); where the atlas has no free room for an outline cell, each glyph is
+// drawn four times instead, and away from full alpha, a scale or another blend the four draws are
+// the draws themselves. Large glyphs (drawn in pieces, the outline's pieces too), the
+// missing-glyph box and small text, over stripes that show any pixel changed.
+TEST_F(FontTest, AnOutlineInOneLayerLooksAsFourDraws) {
+    const std::string path = testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf";
+    auto big = LoadImageFont(path, 128, SMOOTHFONT);
+    auto small = LoadImageFont(path, 18, SMOOTHFONT);
+    ASSERT_TRUE(big && small);
+    const struct {
+        float alpha, scale;
+        int blend;
+        int atlasSide;  // 0: the default atlas; else one page this side, which a large glyph fills
+    } cases[] = {
+        {1.0f, 1.0f, ALPHABLEND, 0}, {1.0f, 1.0f, ALPHABLEND, 128}, {0.6f, 1.0f, ALPHABLEND, 0},
+        {1.0f, 1.5f, ALPHABLEND, 0}, {1.0f, 1.0f, LIGHTBLEND, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alpha " << c.alpha << ", scale " << c.scale << ", blend " << c.blend
+                                        << ", atlas side " << c.atlasSide);
+        const auto draw = [&](bool oneLayer) {
+            SetFontAtlasLimit(c.atlasSide, c.atlasSide ? 1 : 0);
+            ResetDrawState();
+            SetViewport(0, 0, GraphicsWidth(), GraphicsHeight());
+            Cls();
+            for (int x = 0; x < 1000; x += 12) {
+                SetColor(x % 36 == 0 ? 200 : 40, x % 36 == 12 ? 180 : 60, 90);
+                DrawRect(static_cast<float>(x), 0, 12, 700);
+            }
+            SetBlend(c.blend);
+            SetScale(c.scale, c.scale);
+            SetColor(250, 210, 30);
+            SetAlpha(c.alpha);
+            const auto outline = [&](const std::string& text, float x, float y) {
+                if (oneLayer) return DrawTextOutline(text, x, y);
+                for (const float dy : {-1.0f, 1.0f})
+                    for (const float dx : {-1.0f, 1.0f}) DrawText(text, x + dx, y + dy);
+            };
+            SetImageFont(big);
+            outline("Og\u4E00", 40, 60);
+            if (c.atlasSide == 0) {
+                SetImageFont(small);
+                outline("Quilt the kingdom, 0123!", 60, 400);
+            }
+            ResetDrawState();
+            return GrabPixmap(0, 0, 1000, 700);
+        };
+        const TPixmapPtr four = draw(false), one = draw(true);
+        int worst = 0;
+        for (int y = 0; y < 700; ++y)
+            for (int x = 0; x < 1000; ++x) {
+                const testsupport::Rgb a = testsupport::RgbAt(four, x, y), b = testsupport::RgbAt(one, x, y);
+                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            }
+        EXPECT_LE(worst, 2);
+        const bool exact = c.alpha < 1.0f || c.scale != 1.0f || c.blend != ALPHABLEND;
+        if (exact) {
+            EXPECT_TRUE(SamePixels(four, one));
+        }
+    }
+    // The outlines took cells of their own in the default atlas.
+    SetFontAtlasLimit(0);
+    ResetDrawState();
+    SetImageFont(big);
+    DrawText("O", 40, 60);
+    const int glyphsOnly = GlyphAtlasUse().cells;
+    DrawTextOutline("O", 40, 60);
+    EXPECT_EQ(GlyphAtlasUse().cells, glyphsOnly + 1);
+}
+
 // A line far longer than the view, begun left of it, is drawn across the whole view (the glyphs
 // past its right edge are not looked at), upright, mirrored and turned.
 TEST_F(FontTest, ALineLongerThanTheViewIsDrawnAcrossIt) {
