@@ -70,10 +70,10 @@ BOARD_MARGIN = 1.9
 SCREEN_MARGIN = 1.45
 SCREEN_ENV = {"LP_NUM_THREADS": "1"}
 MEMORY_MARGIN = 1.08
-# The switches' margin: the costliest switch frame of the main thread took 0.17 to 0.26 of the
-# reference work, quiet and beside 16 busy loops, with a switch's own cost again planted in every
-# switch (--plant-switch-cost SWITCH_SIZED_MS) 0.37 to 0.41 (docs/PERFORMANCE.md, "The
-# performance guard"); the bound lies between.
+# The switches' margin: the costliest switch frame of the main thread took 0.16 to 0.27 of the
+# reference work, quiet and in ten turns beside 16 busy loops, with a switch's own cost again
+# planted in every switch (--plant-switch-cost SWITCH_SIZED_MS) 0.35 to 0.46 (docs/PERFORMANCE.md,
+# "The performance guard"); the bound lies between.
 SWITCH_MARGIN = 1.4
 SWITCH_SIZED_MS = 7  # about the costliest switch frame's own CPU on the main thread (6 to 8 ms)
 # Each ratio's figure on the build that set the bounds (quiet machine; see the docstring).
