@@ -115,6 +115,18 @@ bool SamePixels(const TPixmapPtr& a, const TPixmapPtr& b) {
     return a && b && a->width == b->width && a->height == b->height && a->pixels == b->pixels;
 }
 
+// The whole view cleared, the draw state reset, and stripes of three colours over the 1000 x 700
+// pixels at its top left: a pixel that a glyph's transparent ones changed shows.
+void DrawStripes() {
+    ResetDrawState();
+    SetViewport(0, 0, GraphicsWidth(), GraphicsHeight());
+    Cls();
+    for (int x = 0; x < 1000; x += 12) {
+        SetColor(x % 36 == 0 ? 200 : 40, x % 36 == 12 ? 180 : 60, 90);
+        DrawRect(static_cast<float>(x), 0, 12, 700);
+    }
+}
+
 // The descriptors the process has open.
 int OpenDescriptors() {
     const auto fds = std::filesystem::directory_iterator("/proc/self/fd");
@@ -247,14 +259,7 @@ TEST_F(FontTest, ALargeGlyphDrawnInPiecesLooksAsDrawnWhole) {
         const auto draw = [&](bool whole, const std::string& text) {
             SetLargeGlyphsWhole(whole);
             SetDirectDrawing(c.direct);
-            ResetDrawState();
-            SetViewport(0, 0, GraphicsWidth(), GraphicsHeight());
-            Cls();
-            // Stripes of three colours: a pixel the glyphs' transparent ones changed shows.
-            for (int x = 0; x < 1000; x += 12) {
-                SetColor(x % 36 == 0 ? 200 : 40, x % 36 == 12 ? 180 : 60, 90);
-                DrawRect(static_cast<float>(x), 0, 12, 700);
-            }
+            DrawStripes();
             SetImageFont(big);
             SetBlend(c.blend);
             SetScale(c.scale, c.scale);
@@ -299,13 +304,7 @@ TEST_F(FontTest, AnOutlineInOneLayerLooksAsFourDraws) {
                                         << ", atlas side " << c.atlasSide);
         const auto draw = [&](bool oneLayer) {
             SetFontAtlasLimit(c.atlasSide, c.atlasSide ? 1 : 0);
-            ResetDrawState();
-            SetViewport(0, 0, GraphicsWidth(), GraphicsHeight());
-            Cls();
-            for (int x = 0; x < 1000; x += 12) {
-                SetColor(x % 36 == 0 ? 200 : 40, x % 36 == 12 ? 180 : 60, 90);
-                DrawRect(static_cast<float>(x), 0, 12, 700);
-            }
+            DrawStripes();
             SetBlend(c.blend);
             SetScale(c.scale, c.scale);
             SetColor(250, 210, 30);
