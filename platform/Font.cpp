@@ -603,8 +603,7 @@ bool PlaceGlyph(TImageFont::Impl& impl, int style, uint32_t index, Glyph& glyph)
 template <class GlyphCoverage>
 int OutlineCoverage(int x, int y, GlyphCoverage coverage) {
     int64_t clear = 1;  // the product of the complements, in 255ths to the fourth
-    for (const int dy : {-1, 1})
-        for (const int dx : {-1, 1}) clear *= 255 - coverage(x - 1 - dx, y - 1 - dy);
+    for (const auto& [dx, dy] : kOutlineOffsets) clear *= 255 - coverage(x - 1 - dx, y - 1 - dy);
     constexpr int64_t kFull = 255LL * 255 * 255;
     return 255 - static_cast<int>((clear + kFull / 2) / kFull);
 }
@@ -877,8 +876,7 @@ void TImageFont::DrawOutline(const std::string& text, float x, float y) {
     const bool oneLayer =
         GetBlend() == ALPHABLEND && GetAlpha() >= 1.0f && GetRotation() == 0.0f && scaleX == 1.0f && scaleY == 1.0f;
     if (!oneLayer) {
-        for (const float dy : {-1.0f, 1.0f})
-            for (const float dx : {-1.0f, 1.0f}) Draw(text, x + dx, y + dy);
+        for (const auto& [dx, dy] : kOutlineOffsets) Draw(text, x + static_cast<float>(dx), y + static_cast<float>(dy));
         return;
     }
     EachGlyphInView(text, x, y, static_cast<float>(size_) + 1.0f,
@@ -890,9 +888,9 @@ void TImageFont::DrawOutline(const std::string& text, float x, float y) {
                             return;
                         }
                         // No free room for it: the glyph four times.
-                        for (const float dy : {-1.0f, 1.0f})
-                            for (const float dx : {-1.0f, 1.0f})
-                                DrawGlyphCell(state, style_, glyph, x0 + dx, y0 + dy, x, y);
+                        for (const auto& [dx, dy] : kOutlineOffsets)
+                            DrawGlyphCell(state, style_, glyph, x0 + static_cast<float>(dx),
+                                          y0 + static_cast<float>(dy), x, y);
                     });
 }
 

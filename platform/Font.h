@@ -44,6 +44,8 @@ void DrawText(const std::string& text, float x, float y);
 // the atlas (a software renderer fills a text's pixels once rather than four times). Elsewhere,
 // and for a glyph whose outline finds no free room in the atlas, the four draws.
 void DrawTextOutline(const std::string& text, float x, float y);
+// The four one-pixel diagonals an outline is drawn at, in the order the four draws are made.
+constexpr int kOutlineOffsets[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 // Width of the text in pixels of the font (the sum of the advances), before scaling.
 int TextWidth(const std::string& text);
 // Height of a line of the font, whatever the text.

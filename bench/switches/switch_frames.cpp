@@ -21,10 +21,10 @@
 //     build/bench/switch_frames [RUNS] [--busy N] [--jobs N] [--exe GAME] [--data DIR] [--game-arg ARG]...
 //
 // Runs RUNS playthroughs (3, at least 3), N at a time with --jobs (1), the first N started
-// kStaggerSeconds apart; with --busy N, N processes
-// that only spin run beside them (the machine's load raised on purpose: twice the cores is the
-// busy case), ended when the runs are. --game-arg passes ARG to the game (its own test plants a
-// slow frame in every switch with "--plant-switch-cost 80": the benchmark must fail).
+// kStaggerSeconds apart; with --busy N, N processes that only spin run beside them (the machine's
+// load raised on purpose: twice the cores is the busy case), ended when the runs are. --game-arg
+// passes ARG to the game (its own test plants a slow frame in every switch with
+// "--plant-switch-cost 80": the benchmark must fail).
 // The player's folder is on the disk (the system's temporary folder), as a player's is: the saves
 // at the map's and the kingdom's entry wait for it. A run fails the benchmark when the game prints
 // an error or a warning line, when its last frame is blank (one colour over 99% of it, as its

@@ -57,8 +57,8 @@ void LayoutDrawOutline(const std::string& text, float x, float y) {
         DrawTextOutline(text, x, y);
         return;
     }
-    for (const float dy : {-1.0f, 1.0f})
-        for (const float dx : {-1.0f, 1.0f}) gRenderer.Draw(text, x + dx, y + dy);
+    for (const auto& [dx, dy] : kOutlineOffsets)
+        gRenderer.Draw(text, x + static_cast<float>(dx), y + static_cast<float>(dy));
 }
 
 // ---------------------------------------------------------------------------------------------
