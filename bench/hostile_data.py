@@ -87,8 +87,16 @@ TEXTS_FILLED = [os.path.join("Local", "en", name + ".txt") for name in ("Stages"
 BLOCKS_FILLED = ["Awards.txt", os.path.join("Sound", "Tracks.txt")]
 # A refusal of one of these leaves no main menu to see: the case is judged by its lines alone.
 MENU_NEEDS = ["MainMenu.AppScreen", "LoadingScreen.AppScreen", "Classes.dat", "Fonts.dat"]
-# The effect of "every budget nearly full": 3.6 seconds in eight channels at 48 kHz.
-FULL_EFFECT = (3.6, 48000, 8)
+
+
+def full_effect():
+    """The effect of "every budget nearly full": (seconds, hertz, channels), eight channels at 48
+    kHz as long as nine tenths of what the sounds' budget leaves beside the shipped sounds allow
+    (its samples and its copy for the device, 16-bit stereo at 44.1 kHz)."""
+    hertz, channels = 48000, 8
+    each_second = hertz * channels * 2 + 44100 * 4
+    room = data_budgets()["kMaxSoundBytes"] - SHIPPED_SOUND_BYTES
+    return (round(0.9 * room / each_second, 2), hertz, channels)
 
 
 # --- Building the folders -------------------------------------------------------------------------
@@ -235,7 +243,7 @@ def cjk_buttons_folder(dst):
         lines[1 + n] = "".join(chr(0x4E00 + 1000 * n + k) for k in range(1000))
     folder = data_copy(dst)
     replace_file(folder, MAIN_MENU_TEXT, b"\xef\xbb\xbf" + "\n".join(lines).encode("utf-8"))
-    replace_file(folder, CLASSES, button_font_classes(256))
+    replace_file(folder, CLASSES, button_font_classes(largest_font_size()))
     return folder
 
 
@@ -268,6 +276,12 @@ def data_budgets():
         expression = re.sub(r"(?:int64_t|databudget::)", "", expression)
         found[name] = int(eval(expression, {}, dict(found)))  # the header's own integer expressions
     return found
+
+
+def largest_font_size():
+    """The largest pixel size a font is drawn at (kMaxFontSize, platform/Font.h)."""
+    with open(os.path.join(ROOT, "platform", "Font.h"), encoding="utf-8") as f:
+        return int(re.search(r"^constexpr int kMaxFontSize = (\d+);", f.read(), re.M).group(1))
 
 
 def full_budgets_folder(dst, silence):
@@ -315,7 +329,7 @@ def full_budgets_folder(dst, silence):
     for n in range(4):
         texts[1 + n] = "".join(chr(0x410 + 8 * n + k) for k in range(8))
     replace_file(folder, MAIN_MENU_TEXT, b"\xef\xbb\xbf" + "\n".join(texts).encode("utf-8"))
-    replace_file(folder, CLASSES, button_font_classes(128))
+    replace_file(folder, CLASSES, button_font_classes(largest_font_size() // 2))
     return folder
 
 
@@ -378,7 +392,7 @@ def cases(base):
         ("panel 4096x16384 flat PNG", lambda dst: panel_png_folder(dst, 4096, 16384, flat_rows(4096, 16384), 9),
          ["Panel.png"]),
         ("panel 8192x8192 BMP", lambda dst: panel_bmp_folder(dst, 8192, 8192), ["Panel.bmp"]),
-        ("CJK button texts at size 256", cjk_buttons_folder, ["MainMenu.txt", "Classes.dat"]),
+        ("CJK button texts at size %d" % largest_font_size(), cjk_buttons_folder, ["MainMenu.txt", "Classes.dat"]),
         ("%d texts 4000x4000 chars" % len(local), lambda dst: long_lines_folder(dst, local, 4000, 4000),
          [os.path.basename(p) for p in local]),
         ("%d block files one 16 MB value" % len(blocks), lambda dst: block_value_folder(dst, blocks, 16000000),
@@ -387,7 +401,7 @@ def cases(base):
          [os.path.basename(p) for p in PARTICLES]),
         ("cursor 8192x8192", lambda dst: flat_pictures_folder(dst, [CURSOR], 8192), [os.path.basename(CURSOR)]),
         ("every budget nearly full",
-         lambda dst: full_budgets_folder(dst, (silence(full, FULL_EFFECT), FULL_EFFECT)), []),
+         lambda dst: full_budgets_folder(dst, (silence(full, full_effect()), full_effect())), []),
     ]
     return table
 

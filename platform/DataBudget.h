@@ -40,8 +40,10 @@ constexpr int64_t kMaxSoundBytes = 6 * databudget::MiB;
 // the main menu 1 million).
 constexpr int64_t kScreenPicturePixels = int64_t(6) << 20;
 // The pictures loaded outside any screen's loading (the particles', the cursors', the tutorial's
-// arrow...), each file counted once by its real path: the shipped ones hold 0.2 million pixels.
-constexpr int64_t kLoosePicturePixels = int64_t(1) << 20;
+// arrow...), each file counted once by its real path: the shipped ones hold 0.2 million pixels
+// (0.12 million at the main menu). A cursor is drawn over every frame, a fade's too: one of noise
+// filling a budget twice this size cost the start to the menu about 5% more on its own.
+constexpr int64_t kLoosePicturePixels = int64_t(1) << 19;
 
 // ---- The glyph atlas (platform/Font.h): every font's glyphs drawn, in pages of one side, a
 // page's pixels held twice (in memory, to add glyphs, and as its texture) ----

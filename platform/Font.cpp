@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -771,7 +772,11 @@ bool TImageFont::CanDraw(char32_t c) const { return FT_Get_Char_Index(impl_->fac
 
 int TImageFont::Width(const std::string& text) {
     float width = 0.0f;
-    for (char32_t c : Utf8ToUtf32(text)) width += CharAdvance(c);
+    for (size_t at = 0; at < text.size();) {
+        char32_t c = 0;
+        at += Utf8CodePointAt(text, at, c);
+        width += CharAdvance(c);
+    }
     return static_cast<int>(std::lround(width));
 }
 
@@ -838,14 +843,24 @@ void TImageFont::EachGlyphInView(const std::string& text, float x, float y, floa
     const GlyphDrawState state;
     // A glyph lies within `reach` of its pen's place and the line: one wholly outside the view is
     // not drawn (nor given a cell of the atlas).
+    const float reachTop = -reach - state.hy, reachBottom = static_cast<float>(height_) + reach - state.hy;
+    // Upright text going right: a glyph reaching no further right than this is left of the view,
+    // passed by its advance alone (a long line begun far left of the window has thousands).
+    const float leftOfView =
+        state.rightward ? GLViewLeftEdgeAt(reachTop, reachBottom, x, y) : std::numeric_limits<float>::lowest();
     float pen = 0.0f;
-    for (char32_t c : Utf8ToUtf32(text)) {
+    for (size_t at = 0; at < text.size();) {
+        char32_t c = 0;
+        at += Utf8CodePointAt(text, at, c);
         const uint32_t index = IndexOf(*impl_, c);
         Glyph& glyph = GetGlyph(*impl_, style_, index);
         const float advance = glyph.advance;
-        const float reachLeft = pen - reach - state.hx, reachTop = -reach - state.hy;
+        const float reachLeft = pen - reach - state.hx;
         const float reachRight = pen + advance + reach - state.hx;
-        const float reachBottom = static_cast<float>(height_) + reach - state.hy;
+        if (reachRight < leftOfView) {
+            pen += advance;
+            continue;
+        }
         if (GLQuadOutsideView(reachLeft, reachTop, reachRight, reachBottom, x, y)) {
             // Upright text going right: every glyph after one past the view's right edge is too.
             if (state.rightward && GLQuadRightOfView(reachLeft, reachTop, reachRight, reachBottom, x, y)) break;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cmath>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -366,6 +367,16 @@ bool GLQuadOutsideView(float x0, float y0, float x1, float y1, float x, float y)
 
 bool GLQuadRightOfView(float x0, float y0, float x1, float y1, float x, float y) {
     return QuadBox(x0, y0, x1, y1, x, y)[0] > ViewRight();
+}
+
+float GLViewLeftEdgeAt(float y0, float y1, float x, float y) {
+    (void)y;
+    // A quad's corners go right by lx * ix (and ly * iy, a turn's share): with ix > 0 its
+    // rightmost corner is on its right edge, which lies left of the view while
+    // x + origin + x1 * ix + max(y0 * iy, y1 * iy) < viewX.
+    if (!(gState.ix > 0.0f)) return std::numeric_limits<float>::lowest();
+    const float rows = std::max(y0 * gState.iy, y1 * gState.iy);
+    return (static_cast<float>(gState.viewX) - 1.0f - x - gState.origin.x - rows) / gState.ix;
 }
 
 void GLFlushBatch() { gBatch.Flush(); }

@@ -245,35 +245,28 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+size_t Utf8CodePointAt(std::string_view s, size_t at, char32_t& cp) {
+    const unsigned char c = static_cast<unsigned char>(s[at]);
+    const size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    cp = U'\uFFFD';
+    if (len == 0 || at + len > s.size()) return 1;
+    char32_t value = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    for (size_t k = 1; k < len; ++k) {
+        const unsigned char cc = static_cast<unsigned char>(s[at + k]);
+        if ((cc >> 6) != 2) return 1;
+        value = (value << 6) | (cc & 0x3F);
+    }
+    cp = value;
+    return len;
+}
+
 std::u32string Utf8ToUtf32(std::string_view s) {
     std::u32string r;
     r.reserve(s.size());
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        if (len == 0 || i + len > s.size()) {
-            r += U'\uFFFD';
-            ++i;
-            continue;
-        }
-        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        bool ok = true;
-        for (int k = 1; k < len; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc >> 6) != 2) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            r += U'\uFFFD';
-            ++i;
-            continue;
-        }
+    for (size_t i = 0; i < s.size();) {
+        char32_t cp = 0;
+        i += Utf8CodePointAt(s, i, cp);
         r += cp;
-        i += static_cast<size_t>(len);
     }
     return r;
 }

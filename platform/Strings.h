@@ -52,6 +52,9 @@ std::string EscapeBytes(std::string_view s, char mark, bool (*pick)(char c));
 
 // UTF-8 <-> code points. Invalid bytes decode as U+FFFD.
 std::u32string Utf8ToUtf32(std::string_view s);
+// The code point Utf8ToUtf32 reads at byte `at` of s (before its end) into `cp`, and the bytes
+// it takes: at least one (U+FFFD for a byte that begins no whole sequence).
+size_t Utf8CodePointAt(std::string_view s, size_t at, char32_t& cp);
 std::string Utf32ToUtf8(std::u32string_view s);
 void AppendUtf8(std::string& out, char32_t cp);
 // Number of code points in a UTF-8 string.

@@ -351,7 +351,7 @@ TEST_F(FontTest, AnOutlineInOneLayerLooksAsFourDraws) {
 TEST_F(FontTest, ALineLongerThanTheViewIsDrawnAcrossIt) {
     const std::string line(2000, 'M');
     const int w = TextWidth("M");
-    for (const float scale : {1.0f, -1.0f}) {
+    for (const float scale : {1.0f, 2.5f, -1.0f}) {
         for (const float degrees : {0.0f, 0.5f}) {
             SCOPED_TRACE(testing::Message() << "scale " << scale << ", " << degrees << " degrees");
             ResetDrawState();

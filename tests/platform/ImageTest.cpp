@@ -660,9 +660,9 @@ TEST(ImageTest, ThePicturesLoadedOutsideAScreenKeepOneBudgetWhileTheyLive) {
     testsupport::TempDir dir;
     const std::string data = dir.file("data"), user = dir.file("user");
     ASSERT_TRUE(CreateDir(data) && CreateDir(user));
-    const int side = 512;  // a quarter of the budget a picture
-    static_assert(kLoosePicturePixels == 4 * 512 * 512);
-    auto picture = CreatePixmap(side, side);
+    const int width = 512, height = 256;  // a quarter of the budget a picture
+    static_assert(kLoosePicturePixels == 4 * 512 * 256);
+    auto picture = CreatePixmap(width, height);
     picture->ClearPixels(int(kRed));
     for (const std::string& folder : {data, user})
         for (int n = 0; n < 5; ++n)
@@ -675,9 +675,9 @@ TEST(ImageTest, ThePicturesLoadedOutsideAScreenKeepOneBudgetWhileTheyLive) {
     EXPECT_EQ(LoosePicturePixels(), before + kLoosePicturePixels);
     EXPECT_FALSE(LoadImage(data + "/p4.png"));
     EXPECT_EQ(ImageRefusal(),
-              "its 262,144 pixels would take the pictures loaded outside a screen past their budget of 1,048,576 "
-              "pixels (1,048,576 taken)");
-    EXPECT_FALSE(LoadAnimImage(data + "/p4.png", 256, 256, 0, 4));
+              "its 131,072 pixels would take the pictures loaded outside a screen past their budget of 524,288 "
+              "pixels (524,288 taken)");
+    EXPECT_FALSE(LoadAnimImage(data + "/p4.png", 256, 128, 0, 4));
     // A player's picture, and one of the data within a screen's budget, load whatever it holds.
     EXPECT_TRUE(LoadImage(user + "/p4.png"));
     int64_t used = 0;
@@ -685,11 +685,11 @@ TEST(ImageTest, ThePicturesLoadedOutsideAScreenKeepOneBudgetWhileTheyLive) {
         const TPictureBudget budget(used);
         EXPECT_TRUE(LoadImage(data + "/p4.png"));
     }
-    EXPECT_EQ(used, side * side);
+    EXPECT_EQ(used, width * height);
     EXPECT_EQ(LoosePicturePixels(), before + kLoosePicturePixels);
     // An image gone gives its pixels back.
     kept.pop_back();
-    EXPECT_EQ(LoosePicturePixels(), before + kLoosePicturePixels - side * side);
+    EXPECT_EQ(LoosePicturePixels(), before + kLoosePicturePixels - width * height);
     EXPECT_TRUE(LoadImage(data + "/p4.png"));
     SetDataFolder("");
 }
