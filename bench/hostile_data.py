@@ -20,11 +20,12 @@ TURNS (default 3) runs of each folder and of the unchanged one, interleaved; the
 medians. CASE picks cases by a word of their names ("effects", "png"...); all run when none is
 given. A run that does not reach the main menu within LIMIT_S seconds (times the machine's time
 scale, QUILTORA_TEST_TIME_SCALE) is killed and reported. Every run's last frame is checked: the exit
-status is 1 when a run crashed, never reached the menu or ended on a blank frame, or the unchanged
-folder's run printed a line (what bench/gamerun.py refuses a run for). A case that refused a file
-the main menu needs (its screen, its classes, its fonts: MENU_NEEDS) has no menu to see and is
-judged by its lines alone, not by its time or its last frame. A goal not met is reported, not
-failed on. The budgets "every budget nearly full" fills are read from platform/DataBudget.h.
+status is 1 when a run crashed, never reached the menu or ended on a blank frame, the unchanged
+folder's run printed a line (what bench/gamerun.py refuses a run for), or a case missed a goal. A
+case that refused a file the main menu needs (its screen, its classes, its fonts: MENU_NEEDS) has
+no menu to see and is judged by its lines alone, not by its time or its last frame. The budgets
+"every budget nearly full" fills are read from platform/DataBudget.h, the largest font size from
+platform/Font.h.
 Needs build/bench/ogg_silence (make build); standard library otherwise.
 
 Why half the time to the menu: a hostile part's extra time is one stretch of the start, so when it
@@ -575,6 +576,7 @@ def main(doc=__doc__, words=None):
                                              ("menu", no_menu or (menu_x is not None and round(menu_x, 2) <= MENU_GOAL)),
                                              ("quit", quit_met),
                                              ("lines", other == 0 and not twice)) if not met]
+            failed |= bool(missed)
             verdict = ("met" if not missed else "not met: " + ", ".join(missed)) + (" (no menu)" if no_menu else "")
             print(head % (name, show(peak and peak / 1024.0, "%.0f"), show(peak_x, "%.2f"),
                           show(menu and menu / 1000.0, "%.1f"), show(menu_x, "%.2f"), show(quit_s, "%.2f"),
