@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <limits>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -847,7 +847,7 @@ void TImageFont::EachGlyphInView(const std::string& text, float x, float y, floa
     // Upright text going right: a glyph reaching no further right than this is left of the view,
     // passed by its advance alone (a long line begun far left of the window has thousands).
     const float leftOfView =
-        state.rightward ? GLViewLeftEdgeAt(reachTop, reachBottom, x, y) : std::numeric_limits<float>::lowest();
+        state.rightward ? GLViewLeftEdgeAt(reachTop, reachBottom, x) : std::numeric_limits<float>::lowest();
     float pen = 0.0f;
     for (size_t at = 0; at < text.size();) {
         char32_t c = 0;

@@ -154,11 +154,11 @@ void GLDrawQuad(TGLTexture* texture, float x0, float y0, float x1, float y1, flo
 bool GLQuadOutsideView(float x0, float y0, float x1, float y1, float x, float y);
 // True when that quad lies wholly right of the viewport.
 bool GLQuadRightOfView(float x0, float y0, float x1, float y1, float x, float y);
-// For quads spanning rows y0 to y1 drawn at (x, y) by a draw state that keeps them upright with
-// their right edge rightmost (a positive scale across, no turn): a quad whose right edge x1 is
-// below the value returned lies wholly left of the viewport, a pixel to spare (GLQuadOutsideView
-// would say so too). The lowest float where the draw state is not such.
-float GLViewLeftEdgeAt(float y0, float y1, float x, float y);
+// For quads spanning rows y0 to y1 drawn at x (GLDrawQuad's x) by a draw state that keeps them
+// upright with their right edge rightmost (a positive scale across, no turn): a quad whose right
+// edge x1 is below the value returned lies wholly left of the viewport, a pixel to spare
+// (GLQuadOutsideView would say so too). The lowest float where the draw state is not such.
+float GLViewLeftEdgeAt(float y0, float y1, float x);
 // Draws the quads waiting in the batch.
 void GLFlushBatch();
 // The pixels of this texture are about to be sent again: quads already drawn with the old ones

@@ -369,8 +369,7 @@ bool GLQuadRightOfView(float x0, float y0, float x1, float y1, float x, float y)
     return QuadBox(x0, y0, x1, y1, x, y)[0] > ViewRight();
 }
 
-float GLViewLeftEdgeAt(float y0, float y1, float x, float y) {
-    (void)y;
+float GLViewLeftEdgeAt(float y0, float y1, float x) {
     // A quad's corners go right by lx * ix (and ly * iy, a turn's share): with ix > 0 its
     // rightmost corner is on its right edge, which lies left of the view while
     // x + origin + x1 * ix + max(y0 * iy, y1 * iy) < viewX.
