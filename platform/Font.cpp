@@ -597,15 +597,17 @@ bool PlaceGlyph(TImageFont::Impl& impl, int style, uint32_t index, Glyph& glyph)
     return WriteCell(style, glyph, [&](int x, int y) { return Coverage(bitmap, x, y); });
 }
 
-// The outline's coverage at (x, y) of its box: what the glyph drawn four times in one colour, at
-// the one-pixel diagonals, covers there (one less the product of the four draws' complements),
-// rounded to a byte. `coverage(x, y)` is the glyph's, 0 outside its box; the outline's box starts
-// a pixel up and left of the glyph's.
-template <class GlyphCoverage>
-int OutlineCoverage(int x, int y, GlyphCoverage coverage) {
-    int64_t clear = 1;  // the product of the complements, in 255ths to the fourth
-    for (const auto& [dx, dy] : kOutlineOffsets) clear *= 255 - coverage(x - 1 - dx, y - 1 - dy);
-    constexpr int64_t kFull = 255LL * 255 * 255;
+// The outline's coverage from the glyph's at the four one-pixel diagonals of a pixel: what the
+// glyph drawn four times in one colour covers there (one less the product of the four draws'
+// complements), rounded to a byte. The product of four complements is at most 255^4, and with half
+// of 255^3 added still within 32 bits.
+static_assert(kOutlineOffsets[0][0] == -1 && kOutlineOffsets[0][1] == -1 && kOutlineOffsets[1][0] == 1 &&
+                  kOutlineOffsets[1][1] == -1 && kOutlineOffsets[2][0] == -1 && kOutlineOffsets[2][1] == 1 &&
+                  kOutlineOffsets[3][0] == 1 && kOutlineOffsets[3][1] == 1,
+              "PlaceOutline reads the four diagonals in this order");
+int OutlineCoverage(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    const uint32_t clear = ((255 - a) * (255 - b)) * ((255 - c) * (255 - d));
+    constexpr uint32_t kFull = 255U * 255U * 255U;
     return 255 - static_cast<int>((clear + kFull / 2) / kFull);
 }
 
@@ -620,18 +622,32 @@ bool PlaceOutline(int style, const Glyph& glyph, Glyph& outline) {
     }
     outline.own.reset();
     const int w = glyph.width, h = glyph.height;
-    std::vector<uint8_t> shifted(static_cast<size_t>(w + 2) * static_cast<size_t>(h + 2));
+    // The glyph's coverage with two clear pixels around it, so that every diagonal of a pixel of
+    // the outline's box (a pixel wider each side) is read without a bound to check.
+    const size_t pw = static_cast<size_t>(w) + 4;
+    std::vector<uint8_t> padded(pw * (static_cast<size_t>(h) + 4), 0);
     {
         const Cell& cell = atlas.CellOf(glyph.cell);
         const TPixmap& page = *atlas.Page(cell.page).pixmap;
         const int gx = cell.x + 1, gy = atlas.ShelfY(cell) + 1;
-        const auto coverage = [&](int x, int y) {
-            return x < 0 || y < 0 || x >= w || y >= h ? 0 : page.PixelPtr(gx + x, gy + y)[3];
-        };
-        for (int y = 0; y < h + 2; ++y)
-            for (int x = 0; x < w + 2; ++x)
-                shifted[static_cast<size_t>(y) * static_cast<size_t>(w + 2) + static_cast<size_t>(x)] =
-                    static_cast<uint8_t>(OutlineCoverage(x, y, coverage));
+        for (int y = 0; y < h; ++y) {
+            const uint8_t* from = page.PixelPtr(gx, gy + y) + 3;
+            uint8_t* to = &padded[(static_cast<size_t>(y) + 2) * pw + 2];
+            for (int x = 0; x < w; ++x) to[x] = from[static_cast<size_t>(x) * 4];
+        }
+    }
+    // The outline's pixel (x, y) is the glyph's (x - 1, y - 1) moved by each offset: the padded
+    // row y + 1 - dy, column x + 1 - dx.
+    std::vector<uint8_t> shifted(static_cast<size_t>(w + 2) * static_cast<size_t>(h + 2));
+    for (size_t y = 0; y < static_cast<size_t>(h) + 2; ++y) {
+        const uint8_t* up = &padded[y * pw];          // offsets dy = +1
+        const uint8_t* down = &padded[(y + 2) * pw];  // offsets dy = -1
+        uint8_t* row = &shifted[y * static_cast<size_t>(w + 2)];
+        for (size_t x = 0; x < static_cast<size_t>(w) + 2; ++x) {
+            // The offsets (dx, dy) in kOutlineOffsets' order.
+            const uint32_t a = down[x + 2], b = down[x], c = up[x + 2], d = up[x];
+            row[x] = (a | b | c | d) == 0 ? 0 : static_cast<uint8_t>(OutlineCoverage(a, b, c, d));
+        }
     }
     const auto at = [&](int x, int y) {
         return int{shifted[static_cast<size_t>(y) * static_cast<size_t>(w + 2) + static_cast<size_t>(x)]};
