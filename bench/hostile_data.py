@@ -323,12 +323,13 @@ def full_budgets_folder(dst, silence):
     side = int((b["kLoosePicturePixels"] - SHIPPED_LOOSE_PIXELS) ** 0.5) - 16
     os.remove(os.path.join(folder, CURSOR))
     png_file(os.path.join(folder, CURSOR), side, side, noise_rows(side, side, 4), None)
-    # The glyph atlas: eight distinct letters a button at half the largest size, some three
-    # quarters of the atlas.
+    # The glyph atlas: distinct letters at half the largest size, two a button for each page of
+    # the atlas, some three quarters of it.
     with open(os.path.join(folder, MAIN_MENU_TEXT), "rb") as f:
         texts = f.read().decode("latin-1").split("\n")
+    letters = 2 * b["kGlyphAtlasPages"]
     for n in range(4):
-        texts[1 + n] = "".join(chr(0x410 + 8 * n + k) for k in range(8))
+        texts[1 + n] = "".join(chr(0x410 + letters * n + k) for k in range(letters))
     replace_file(folder, MAIN_MENU_TEXT, b"\xef\xbb\xbf" + "\n".join(texts).encode("utf-8"))
     replace_file(folder, CLASSES, button_font_classes(largest_font_size() // 2))
     return folder

@@ -46,9 +46,13 @@ constexpr int64_t kScreenPicturePixels = int64_t(6) << 20;
 constexpr int64_t kLoosePicturePixels = int64_t(1) << 19;
 
 // ---- The glyph atlas (platform/Font.h): every font's glyphs drawn, in pages of one side, a
-// page's pixels held twice (in memory, to add glyphs, and as its texture) ----
+// page's pixels held twice (in memory, to add glyphs, and as its texture). The shipped data's
+// glyphs take half a page at most (in the kingdom, on the map and on a board; 3% of a page at the
+// main menu). Every glyph drawn costs the frames it is in, a fade's too: on the main menu, 32
+// letters of size 128 (three quarters of twice these pages) cost the start to the menu some 3% of
+// its time more than 16 ----
 constexpr int kGlyphPageSide = 512;
-constexpr int kGlyphAtlasPages = 4;
+constexpr int kGlyphAtlasPages = 2;
 
 // ---- The account ----
 // A start on the shipped data at its peak, at the main menu (headless: 117 to 125 MiB measured).

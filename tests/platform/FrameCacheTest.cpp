@@ -145,7 +145,7 @@ TEST_F(FrameCacheTest, EveryFrameIsTheFrameDrawnInFull) {
     auto tile = LoadImage(drawscene::SoftSpot(80, 160, 255), FILTEREDIMAGE | MIPMAPPEDIMAGE);
     auto changing = LoadImage(drawscene::OpaqueRamp(), 0);
     auto other = LoadImage(drawscene::SoftSpot(200, 80, 120), FILTEREDIMAGE);
-    SetFontAtlasLimit(128);
+    SetFontAtlasLimit(128, 4);  // room for every letter: the atlas grows, and gives no cell back
     TImageFontPtr font;
     constexpr int kFrames = 40, kSmaller = 34;
     auto scene = [&](int f) {
