@@ -47,6 +47,9 @@ struct Glyph {
     // A large glyph's drawn pixels, as a few rectangles of its box (InkPieces); empty when it is
     // drawn whole.
     std::vector<TGlyphPiece> pieces;
+    // An outline's: the atlas's RoomFreed() when it last found no free room for it (0: never). It
+    // is not made again until room has been freed since.
+    uint64_t fullAt = 0;
 };
 
 // ---- The glyph atlas ----
@@ -137,7 +140,11 @@ public:
         pages_.clear();
         cells_.clear();
         spare_.clear();
+        ++roomFreed_;
     }
+    // Counts the times cells were given back (from 1): a placement that found no free room
+    // cannot find any until it has moved.
+    uint64_t RoomFreed() const { return roomFreed_; }
 
 private:
     int NewCell(int page, int shelf, int x, int width);
@@ -162,7 +169,7 @@ private:
     std::vector<AtlasPage> pages_;
     std::vector<Cell> cells_;
     std::vector<int> spare_;  // ids of cell records not in any shelf
-    uint64_t clock_ = 0, owners_ = 0;
+    uint64_t clock_ = 0, owners_ = 0, roomFreed_ = 1;
 };
 
 GlyphAtlas& Atlas() {
@@ -186,6 +193,7 @@ int GlyphAtlas::NewCell(int page, int shelf, int x, int width) {
 void GlyphAtlas::FreeCell(int id) {
     cells_[static_cast<size_t>(id)].owner = 0;
     spare_.push_back(id);
+    ++roomFreed_;
 }
 
 // The page `height` pixels high at least, keeping its pixels (its texture made anew: quads of the
@@ -272,6 +280,7 @@ int GlyphAtlas::EvictOnShelves(int width, int height, bool smooth) {
     const int keep = s.cells[bestFirst];
     Cell& merged = cells_[static_cast<size_t>(keep)];
     merged.owner = 0;
+    ++roomFreed_;
     for (size_t k = 1; k < bestCount; ++k) {
         merged.width += cells_[static_cast<size_t>(s.cells[bestFirst + k])].width;
         FreeCell(s.cells[bestFirst + k]);
@@ -621,6 +630,9 @@ bool PlaceOutline(int style, const Glyph& glyph, Glyph& outline) {
         return true;
     }
     outline.own.reset();
+    // No free room since it last looked: drawn as four glyphs again, without making its pixels
+    // only to find no cell for them (a full atlas would have it made in every frame).
+    if (outline.fullAt == atlas.RoomFreed()) return false;
     const int w = glyph.width, h = glyph.height;
     // The glyph's coverage with two clear pixels around it, so that every diagonal of a pixel of
     // the outline's box (a pixel wider each side) is read without a bound to check.
@@ -659,7 +671,9 @@ bool PlaceOutline(int style, const Glyph& glyph, Glyph& outline) {
     outline.width = w + 2;
     outline.height = h + 2;
     outline.pieces = InkPieces(w + 2, h + 2, [&](int x, int y) { return at(x, y) != 0; });
-    return WriteCell(style, outline, at, false);
+    if (WriteCell(style, outline, at, false)) return true;
+    outline.fullAt = atlas.RoomFreed();
+    return false;
 }
 
 // Direct drawing: the glyph's pixels as a texture of their own.

@@ -5,20 +5,24 @@
 #include "platform/Files.h"
 #include "platform/Strings.h"
 
+#include <algorithm>
 #include <new>
 
 std::vector<std::string> SplitTxtLines(const std::string& text) {
+    // Each line is made at once from its span: a long text is split in one pass over its bytes,
+    // not grown a character at a time.
     std::vector<std::string> lines;
-    std::string current;
-    for (char c : text) {
-        if (c == '\n') {
-            lines.push_back(std::move(current));
-            current.clear();
-        } else {
-            current += c;
+    lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            lines.emplace_back(text, start);
+            break;
         }
+        lines.emplace_back(text, start, end - start);
+        start = end + 1;
     }
-    if (!current.empty()) lines.push_back(std::move(current));
     return lines;
 }
 

@@ -346,6 +346,46 @@ TEST_F(FontTest, AnOutlineInOneLayerLooksAsFourDraws) {
     EXPECT_EQ(GlyphAtlasUse().cells, glyphsOnly + 1);
 }
 
+// An outline that finds no free room in a full atlas is drawn as four glyphs, alike in every
+// frame, and no cell is made for it; once cells have been given back, it takes one.
+TEST_F(FontTest, AnOutlineWithoutRoomIsDrawnAsFourGlyphsUntilRoomIsFreed) {
+    const std::string path = testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf";
+    auto big = LoadImageFont(path, 128, SMOOTHFONT);
+    auto largest = LoadImageFont(path, kMaxFontSize, SMOOTHFONT);
+    ASSERT_TRUE(big && largest);
+    SetFontAtlasLimit(512, 1);
+    const auto frame = [&](bool outline) {
+        SetClsColor(0, 0, 0);
+        Cls();
+        ResetDrawState();
+        SetImageFont(big);
+        if (outline) DrawTextOutline("9", 40, 60);
+        else DrawText("9", 40, 60);
+        return LitBox(0, 0, 400, 300);
+    };
+    // The page filled with letters, "9" the last.
+    SetImageFont(big);
+    for (const char* c = "ABCDEFGHIJKLMNOPQRSTUVWXYZabdfghk0123456789"; *c; ++c) DrawText(std::string(1, *c), 40, 60);
+    ASSERT_EQ(GlyphAtlasUse().pixels, 512 * 512);
+    const int held = GlyphAtlasUse().cells;
+    const Box glyph = frame(false);
+    for (int n = 0; n < 3; ++n) {
+        const Box outline = frame(true);
+        EXPECT_EQ(outline.left, glyph.left - 1);
+        EXPECT_EQ(outline.right, glyph.right + 1);
+        EXPECT_EQ(outline.top, glyph.top - 1);
+        EXPECT_EQ(outline.bottom, glyph.bottom + 1);
+        EXPECT_EQ(GlyphAtlasUse().cells, held);
+    }
+    // A glyph taller than any shelf takes the whole page back: the "9" and its outline then take a
+    // cell each below it.
+    SetImageFont(largest);
+    DrawText("W", 40, 60);
+    ASSERT_EQ(GlyphAtlasUse().cells, 1);
+    frame(true);
+    EXPECT_EQ(GlyphAtlasUse().cells, 3);
+}
+
 // A line far longer than the view, begun left of it, is drawn across the whole view (the glyphs
 // past its right edge are not looked at), upright, mirrored and turned.
 TEST_F(FontTest, ALineLongerThanTheViewIsDrawnAcrossIt) {
