@@ -170,11 +170,11 @@ Outcome DecodeVorbis(const std::string& bytes, const TSoundCap& cap, bool copied
     if (total > 0 && !ReserveWhole(sample, total, copied)) return Outcome::OverBudget;
     std::vector<int16_t>& values = sample.samples;
     const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
-    char buf[8192];
+    int16_t buf[4096];
     for (;;) {
         if (!keepGoing()) return Outcome::GaveUp;
         int section = 0;
-        long got = ov_read(&vf, buf, sizeof buf, bigEndian, 2, 1, &section);
+        long got = ov_read(&vf, reinterpret_cast<char*>(buf), sizeof buf, bigEndian, 2, 1, &section);
         if (got == OV_HOLE) continue;  // a gap in the stream: go on with the next data
         if (got <= 0) break;           // end, or damage that cannot be passed
         vorbis_info* now = ov_info(&vf, section);
@@ -187,8 +187,7 @@ Outcome DecodeVorbis(const std::string& bytes, const TSoundCap& cap, bool copied
         if (at + more > values.capacity() &&
             !Reserve(sample, std::min(maxValues, std::max(at + more, values.capacity() * 2))))
             return Outcome::OverBudget;
-        values.resize(at + more);
-        std::memcpy(values.data() + at, buf, more * sizeof(int16_t));
+        values.insert(values.end(), buf, buf + more);
     }
     values.resize(values.size() - values.size() % static_cast<size_t>(sample.channels));
     sample.length = static_cast<int32_t>(values.size() / static_cast<size_t>(sample.channels));

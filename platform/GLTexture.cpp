@@ -509,7 +509,8 @@ unsigned TGLTexture::Upload() {
         opaque_ = RectOpaque(pixmap, 0, 0, pixmap.width, pixmap.height);
         std::copy_n(pixmap.PixelPtr(0, 0), 4, uniformColour_);
         uniform_ = RectOfColour(pixmap, 0, 0, pixmap.width, pixmap.height, uniformColour_);
-        block_ = uniform_ ? Block{} : LargestBlock(pixmap);
+        // A page of glyphs is drawn a glyph's cell at a time, never a plain block of it: not searched.
+        block_ = uniform_ || kind_ == TTextureKind::Glyphs ? Block{} : LargestBlock(pixmap);
         // The GL holds them now: a picture that can be decoded again is not kept twice.
         if (source_) std::vector<uint8_t>().swap(pixmap_->pixels);
     } else {
