@@ -10,8 +10,8 @@ RUN_ARGS ?=
 # only when that changes.
 WERROR ?=
 
-# A compiler cache, when the machine has one, shares builds between checkouts.
-LAUNCHER := $(if $(shell command -v ccache 2>/dev/null),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+# A compiler cache, when the machine has one, shares builds between checkouts
+# (tools/CompilerCache.cmake).
 
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 180
@@ -33,7 +33,7 @@ configure: deps
 	@if [ ! -f $(BUILD_DIR)/build.ninja ]; then \
 	  mkdir -p $(BUILD_DIR); \
 	  echo "Configuring the build in $(BUILD_DIR)/ (details in $(CONFIGURE_LOG))"; \
-	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(LAUNCHER) > $(CONFIGURE_LOG) 2>&1 || \
+	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > $(CONFIGURE_LOG) 2>&1 || \
 	    { cat $(CONFIGURE_LOG); echo "Configuring failed: the lines above say why." >&2; exit 1; }; fi
 	@want=$(if $(filter 1 ON on yes,$(WERROR)),ON,OFF); \
 	  grep -qx "QUILTORA_WERROR:BOOL=$$want" $(BUILD_DIR)/CMakeCache.txt || \

@@ -204,8 +204,8 @@ std::string ExpectStartsFromMenuEntry(const testsupport::TempDir& dir, const std
 
 TEST(InstallTest, AnInstallIntoADestdirStartsFromItsMenuEntry) {
     testsupport::TempDir dir;
-    const Command install = Shell(dir, "DESTDIR=" + Quote(dir.file("root")) + " " + Quote(QUILTORA_CMAKE) +
-                                           " --install " + Quote(QUILTORA_BUILD_DIR) + " --prefix /usr/local");
+    const Command install = Shell(dir, "DESTDIR=" + Quote(dir.file("root")) + " " + Quote(testsupport::CMakeCommand()) +
+                                           " --install " + Quote(testsupport::BuildDir()) + " --prefix /usr/local");
     ASSERT_EQ(install.status, 0) << install.output;
     const std::string prefix = dir.file("root/usr/local");
     ExpectInstalledTree(dir, prefix);
@@ -215,7 +215,7 @@ TEST(InstallTest, AnInstallIntoADestdirStartsFromItsMenuEntry) {
 // The package is made as `make package` makes it, then installed, started and removed.
 TEST(InstallTest, TheDebianPackageInstallsStartsAndRemovesCleanly) {
     testsupport::TempDir dir;
-    const Command pack = Shell(dir, "cd " + Quote(QUILTORA_BUILD_DIR) + " && " + Quote(QUILTORA_CPACK) + " -G DEB -B " +
+    const Command pack = Shell(dir, "cd " + Quote(testsupport::BuildDir()) + " && " + Quote(testsupport::CPackCommand()) + " -G DEB -B " +
                                         Quote(dir.file("out")));
     ASSERT_EQ(pack.status, 0) << pack.output;
     std::string deb;

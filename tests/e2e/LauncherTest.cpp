@@ -93,7 +93,7 @@ TEST(LauncherE2ETest, TheLauncherComesFirstAndANewerPackageIsInstalledWhileTheGa
 // Built with AddressSanitizer, the sanitizer's runtime must come first of all (it says so and
 // stops otherwise), so it goes before the resolver.
 std::string SlowResolverPreload() {
-    std::string preload = QUILTORA_SLOW_RESOLVER;
+    std::string preload = testsupport::SlowResolverLibrary();
 #if defined(__SANITIZE_ADDRESS__)
     std::string runtime;
     dl_iterate_phdr(

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TestSupport.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,7 +25,7 @@ namespace fs = std::filesystem;
 // "game" alone are the umbrella headers at those folders' roots (and the engine's managers'
 // start-up), above everything of theirs.
 std::vector<std::vector<std::string>> ReadTiers() {
-    std::ifstream in(fs::path(QUILTORA_SOURCE_DIR) / "folder-order.txt");
+    std::ifstream in(fs::path(testsupport::SourceDir()) / "folder-order.txt");
     std::vector<std::vector<std::string>> tiers;
     std::string line;
     while (std::getline(in, line)) {
@@ -84,7 +86,7 @@ std::vector<Include> AllIncludes() {
     static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<Include> found;
     for (const std::string& root : Roots()) {
-        for (const auto& entry : fs::recursive_directory_iterator(fs::path(QUILTORA_SOURCE_DIR) / root)) {
+        for (const auto& entry : fs::recursive_directory_iterator(fs::path(testsupport::SourceDir()) / root)) {
             const std::string ext = entry.path().extension().string();
             if (ext != ".cpp" && ext != ".h") continue;
             std::ifstream in(entry.path());
@@ -92,7 +94,7 @@ std::vector<Include> AllIncludes() {
             std::smatch match;
             for (int line = 1; std::getline(in, text); ++line)
                 if (std::regex_search(text, match, kInclude))
-                    found.push_back({fs::relative(entry.path(), QUILTORA_SOURCE_DIR).generic_string(), line, match[1]});
+                    found.push_back({fs::relative(entry.path(), testsupport::SourceDir()).generic_string(), line, match[1]});
         }
     }
     return found;
@@ -123,7 +125,7 @@ TEST(FolderDependencyTest, EveryIncludePointsAtItsOwnFolderOrBelow) {
 // order once, from the bottom up as folder-order.txt does (the folders of one line in any order).
 TEST(FolderDependencyTest, TheDevelopersGuideListsTheFoldersInTheOrder) {
     ASSERT_GE(Tiers().size(), 10u) << "folder-order.txt was not read";
-    std::ifstream in(fs::path(QUILTORA_SOURCE_DIR) / "docs" / "DEVELOPING.md");
+    std::ifstream in(fs::path(testsupport::SourceDir()) / "docs" / "DEVELOPING.md");
     ASSERT_TRUE(in) << "docs/DEVELOPING.md was not read";
     static const std::regex kRow(R"re(^\| `([^`]+)/` \|)re");
     std::string line;

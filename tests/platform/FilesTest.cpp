@@ -452,7 +452,7 @@ TEST(Files, ALinkRacedAgainstTheGateNeverOpensAFileOutside) {
         }
     });
     const std::string command = "strace -f -y -qq --seccomp-bpf -e trace=open,openat,openat2 -o " +
-                                dir.file("trace.txt") + " " + QUILTORA_GATE_RACE + " " + data + " 5000 > " +
+                                dir.file("trace.txt") + " " + testsupport::GateRaceExe() + " " + data + " 5000 > " +
                                 dir.file("out.txt") + " 2>/dev/null";
     const int status = std::system(command.c_str());
     stop = true;

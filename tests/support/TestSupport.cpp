@@ -13,6 +13,11 @@ namespace testsupport {
 
 std::string SourceDir() { return QUILTORA_SOURCE_DIR; }
 std::string GameExe() { return QUILTORA_EXE; }
+std::string BuildDir() { return QUILTORA_BUILD_DIR; }
+std::string CMakeCommand() { return QUILTORA_CMAKE; }
+std::string CPackCommand() { return QUILTORA_CPACK; }
+std::string GateRaceExe() { return QUILTORA_GATE_RACE; }
+std::string SlowResolverLibrary() { return QUILTORA_SLOW_RESOLVER; }
 
 double TimeScale() {
     static const double scale = [] {

@@ -11,6 +11,15 @@ namespace testsupport {
 std::string SourceDir();
 // The game executable built beside the tests.
 std::string GameExe();
+// The build folder, and the cmake and cpack that configured it (the install tests).
+std::string BuildDir();
+std::string CMakeCommand();
+std::string CPackCommand();
+// The reading side of the race against the read gate (support/GateRace.cpp).
+std::string GateRaceExe();
+// The name server that answers late, as a library to put in front of the game
+// (support/SlowResolver.cpp).
+std::string SlowResolverLibrary();
 
 // How many times longer than on a quiet machine a test waits, and a bound on time allows: how slow
 // the machine was when the tests started (tools/with-time-scale measures it for `make test`), times
