@@ -5,6 +5,7 @@
     tools/test_list.py check BUILD JUNIT [--job JOB] [--skips FILE] [--found RECORD | --scope SCOPE]
     tools/test_list.py left-out BUILD --job JOB [--skips FILE]
     tools/test_list.py scope-labels BUILD SCOPE
+    tools/test_list.py left-out-files BUILD SCOPE OUT
 
 `listing` (run by the build after each test program is linked, tests/CMakeLists.txt): writes
 PROGRAM's own list of its tests to LISTING (`--gtest_list_tests --gtest_output=json:`), which
@@ -26,6 +27,10 @@ the thread job's scope, to BUILD/tests/threaded.txt; finding none fails.
 
 `left-out`: the ctest names of the tests the skips file leaves out of JOB, as a regular expression
 for `ctest -E`.
+
+`left-out-files`: writes OUT, the test files (from the root, one a line) of BUILD's programs that
+hold tests and none of them in SCOPE: the thread job's build leaves them out (tools/sanitize), so
+that it compiles the files of the tests it runs, and every file that holds no test (helpers).
 
 `scope-labels`: writes BUILD/tests/threads.labels.cmake, which ctest reads (tests/CMakeLists.txt),
 giving the label `threads` to the tests SCOPE names.
@@ -254,6 +259,32 @@ def scope_labels(args):
     return 0
 
 
+def left_out_files(args):
+    """Writes OUT: the files of BUILD's listed tests that hold no test SCOPE names (from the root)."""
+    scope = read_names(args.scope)
+    holding, kept = set(), set()
+    for listing in programs_of(args.build).values():
+        for name, file in listed_tests(listing):
+            if not file:
+                continue
+            # A test's file as the compiler was given it: from the build folder, where every compile
+            # runs, or whole.
+            path = os.path.relpath(os.path.normpath(os.path.join(os.path.abspath(args.build), file)), ROOT)
+            holding.add(path)
+            if name in scope:
+                kept.add(path)
+    gone = sorted(holding - kept)
+    text = ''.join(f'{path}\n' for path in gone)
+    # Written only when it changes: the build configures itself again when it does.
+    if not os.path.exists(args.out) or open(args.out).read() != text:
+        with open(args.out + '.tmp', 'w') as f:
+            f.write(text)
+        os.replace(args.out + '.tmp', args.out)
+    print(f'test_list: {len(kept):,} test files hold the {len(scope):,} tests of {args.scope}; '
+          f'{len(gone):,} others left out of the build')
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     sub = parser.add_subparsers(dest='command', required=True)
@@ -274,7 +305,13 @@ def main():
     p = sub.add_parser('scope-labels')
     p.add_argument('build')
     p.add_argument('scope')
+    p = sub.add_parser('left-out-files')
+    p.add_argument('build')
+    p.add_argument('scope')
+    p.add_argument('out')
     args = parser.parse_args()
+    if args.command == 'left-out-files':
+        return left_out_files(args)
     if args.command == 'listing':
         write_listing(args.program, args.listing)
         return 0

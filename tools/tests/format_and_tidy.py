@@ -1,7 +1,9 @@
 """tools/check-format and tools/run-tidy on a tree of their own: a formatted file with no finding
 passes both; an unformatted line fails the format check and a finding fails tidy, each named; a
 .clang-format or .clang-tidy in a subfolder, which would narrow the check for that folder, fails
-its script however clean the files are."""
+its script however clean the files are. Tidy's clean results are kept by a key of what they rest on:
+a file unchanged since a clean run, in the same tree or in a copy of it elsewhere, is not looked at
+again, and one whose own text or whose header changed is."""
 import json
 import os
 
@@ -10,15 +12,47 @@ import citest
 FORMATTED = "int Sum(int a, int b) { return a + b; }\n"
 UNFORMATTED = "int  Sum(int a,int b){return a+b;}\n"
 FINDING = "bool Same(int x) { return x == x; }\n"
-TOOLS = ("check-format", "run-tidy", "in-batches", "nested-configs")
+TOOLS = ("check-format", "run-tidy", "in-batches", "nested-configs", "tidy_cache.py")
 
 
 def check_format(at):
     return citest.run(["tools/check-format"], cwd=at, env=citest.plain_env(JOBS="2"))
 
 
-def run_tidy(at):
-    return citest.run(["tools/run-tidy", "build", "2"], cwd=at)
+def run_tidy(at, cache=None):
+    """tools/run-tidy in AT; with CACHE, the clean results kept there (else none kept)."""
+    env = citest.plain_env(XDG_CACHE_HOME=cache) if cache else citest.plain_env(TIDY_CACHE="off")
+    return citest.run(["tools/run-tidy", "build", "2"], cwd=at, env=env)
+
+
+def tidy_tree(at, files):
+    """A tree for tools/run-tidy at AT with FILES and the compile commands of its platform/*.cpp."""
+    citest.tree(at, TOOLS, files)
+    os.makedirs(os.path.join(at, "build"), exist_ok=True)
+    commands = [{"directory": at, "file": name, "command": "c++ -std=c++20 -I%s -c %s -o /dev/null" % (at, name)}
+                for name in files if name.endswith(".cpp")]
+    with open(os.path.join(at, "build", "compile_commands.json"), "w") as f:
+        json.dump(commands, f)
+    for folder in ("engine", "game", "online"):
+        os.makedirs(os.path.join(at, folder), exist_ok=True)
+    return at
+
+
+def tidy_cache_cases(cases, tmp):
+    cache = os.path.join(tmp, "cache")
+    files = {"platform/Sum.cpp": '#include "platform/Sum.h"\n' + FORMATTED, "platform/Sum.h": "#pragma once\n"}
+    first = tidy_tree(os.path.join(tmp, "first"), files)
+    cases.expect_run("a clean file is looked at once", run_tidy(first, cache), True, "1 of 1 files to look at")
+    cases.expect_run("and not again while nothing it reads changes", run_tidy(first, cache), True,
+                     "0 of 1 files to look at", "no findings in 1 files")
+    second = tidy_tree(os.path.join(tmp, "second"), files)
+    cases.expect_run("a second checkout of the same files finds the first one's clean results",
+                     run_tidy(second, cache), True, "0 of 1 files to look at")
+    citest.write(first, {"platform/Sum.h": "#pragma once\ninline " + FINDING})
+    cases.expect_run("a finding in a header the file reads fails tidy however clean the file was",
+                     run_tidy(first, cache), False, "misc-redundant-expression", "1 findings")
+    cases.expect_run("and fails it again: a failed run keeps no result", run_tidy(first, cache), False,
+                     "1 of 1 files to look at", "1 findings")
 
 
 def main():
@@ -55,6 +89,7 @@ def main():
         citest.write(at, {"platform/deeper/.clang-format": "DisableFormat: true\n"})
         cases.expect_run("an unformatted line under a nested .clang-format fails the format check", check_format(at),
                          False, "platform/deeper/.clang-format")
+        tidy_cache_cases(cases, tmp)
     cases.done()
 
 
