@@ -78,14 +78,17 @@ run: game
 # them, gtest's variables and QUILTORA_TEST_TIME_SCALE in the environment: they would narrow or
 # stretch the run). The CI scripts' tests need clang-format and clang-tidy. Each test that starts a
 # thread says so (tests/support/TestMain.cpp), and a run that passed writes their list for the
-# thread sanitizer's job, $(BUILD_DIR)/tests/threaded.txt. The settings of the run go to ctest after
-# tools/with-time-scale's check of the environment.
+# thread sanitizer's job, $(BUILD_DIR)/tests/threaded.txt. Each test that ends and passes (or
+# skips itself) says so in $(BUILD_DIR)/ctest-record.txt: a test ctest counted as passed that did
+# not, its program having ended with status 0 before it did, fails the check. The settings of the
+# run go to ctest after tools/with-time-scale's check of the environment.
 THREADED = $(abspath $(BUILD_DIR))/tests/threaded
+RECORD = $(abspath $(BUILD_DIR))/ctest-record.txt
 test: test-env build
 	@tools/install-deps --tidy
-	@rm -f $(THREADED).txt $(THREADED)-tests.txt
-	cd $(BUILD_DIR) && $(CURDIR)/tools/with-time-scale env QUILTORA_THREADED_TESTS=$(THREADED)-tests.txt ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 300 --output-junit ctest-run.xml
-	@tools/test_list.py check $(BUILD_DIR) $(BUILD_DIR)/ctest-run.xml --found $(THREADED)-tests.txt
+	@rm -f $(THREADED).txt $(THREADED)-tests.txt $(RECORD)
+	cd $(BUILD_DIR) && $(CURDIR)/tools/with-time-scale env QUILTORA_THREADED_TESTS=$(THREADED)-tests.txt QUILTORA_TEST_RECORD=$(RECORD) ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 300 --output-junit ctest-run.xml
+	@tools/test_list.py check $(BUILD_DIR) $(BUILD_DIR)/ctest-run.xml --record $(RECORD) --found $(THREADED)-tests.txt
 
 test-env:
 	@tools/with-time-scale --check-env
