@@ -75,8 +75,8 @@ run: game
 # that the run ran every test the programs list (and the scripts' tests), no fewer, and that none
 # skipped itself. Each test's limits, ctest's 300 s and the tests' own waits, are stretched to how
 # slow the machine is when the tests start (tools/with-time-scale, which first refuses, naming
-# them, gtest's variables and QUILTORA_TEST_TIME_SCALE in the environment: they would narrow or
-# stretch the run). The CI scripts' tests need clang-format and clang-tidy. Each test that starts a
+# them, the variables of tools/refused-env.txt in the environment, as the check above does for
+# the caller's). The CI scripts' tests need clang-format and clang-tidy. Each test that starts a
 # thread says so (tests/support/TestMain.cpp), and a run that passed writes their list for the
 # thread sanitizer's job, $(BUILD_DIR)/tests/threaded.txt. Each test that ends and passes (or
 # skips itself) says so in $(BUILD_DIR)/ctest-record.txt: a test ctest counted as passed that did
