@@ -19,6 +19,20 @@ FUZZ_SECONDS ?= 180
 ASAN_DIR ?= build-asan
 TSAN_DIR ?= build-tsan
 
+# The targets that run the tests refuse what the caller's environment brings in that would narrow,
+# weaken or stretch the run (tools/refused-env.txt, which says why each; GNUMAKEFLAGS=-i, BUILD_DIR,
+# CXXFLAGS, GTEST_FILTER...), naming it. They check the environment make started with, before any
+# command runs: under -i a failed command would pass as "(ignored)". What make passes on to its
+# commands (its flags, the variables set on its command line, such as BUILD_DIR=build-rel, which
+# its commands take from here) is not passed, so that the scripts' own checks of their environment
+# (tools/sanitize, tools/with-time-scale) see only what the caller brought in, checked already.
+ifneq ($(filter test test-env sanitize tsan,$(MAKECMDGOALS)),)
+  ifneq ($(shell tools/with-time-scale --check-env --caller $$PPID >&2 && echo ok),ok)
+    $(error the caller's environment holds what would narrow, weaken or stretch the run (the line above))
+  endif
+endif
+unexport MAKEFLAGS MFLAGS GNUMAKEFLAGS MAKEOVERRIDES $(foreach v,$(.VARIABLES),$(if $(filter command line,$(origin $(v))),$(v)))
+
 .PHONY: all deps configure game build run test test-env package bench fuzz fuzz-build sanitize tsan tidy format-check \
         clean
 
@@ -61,16 +75,20 @@ run: game
 # that the run ran every test the programs list (and the scripts' tests), no fewer, and that none
 # skipped itself. Each test's limits, ctest's 300 s and the tests' own waits, are stretched to how
 # slow the machine is when the tests start (tools/with-time-scale, which first refuses, naming
-# them, gtest's variables and QUILTORA_TEST_TIME_SCALE in the environment: they would narrow or
-# stretch the run). The CI scripts' tests need clang-format and clang-tidy. Each test that starts a
+# them, the variables of tools/refused-env.txt in the environment, as the check above does for
+# the caller's). The CI scripts' tests need clang-format and clang-tidy. Each test that starts a
 # thread says so (tests/support/TestMain.cpp), and a run that passed writes their list for the
-# thread sanitizer's job, $(BUILD_DIR)/tests/threaded.txt.
+# thread sanitizer's job, $(BUILD_DIR)/tests/threaded.txt. Each test that ends and passes (or
+# skips itself) says so in $(BUILD_DIR)/ctest-record.txt: a test ctest counted as passed that did
+# not, its program having ended with status 0 before it did, fails the check. The settings of the
+# run go to ctest after tools/with-time-scale's check of the environment.
 THREADED = $(abspath $(BUILD_DIR))/tests/threaded
+RECORD = $(abspath $(BUILD_DIR))/ctest-record.txt
 test: test-env build
 	@tools/install-deps --tidy
-	@rm -f $(THREADED).txt $(THREADED)-tests.txt
-	cd $(BUILD_DIR) && QUILTORA_THREADED_TESTS=$(THREADED)-tests.txt $(CURDIR)/tools/with-time-scale ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 300 --output-junit ctest-run.xml
-	@tools/test_list.py check $(BUILD_DIR) $(BUILD_DIR)/ctest-run.xml --found $(THREADED)-tests.txt
+	@rm -f $(THREADED).txt $(THREADED)-tests.txt $(RECORD)
+	cd $(BUILD_DIR) && $(CURDIR)/tools/with-time-scale env QUILTORA_THREADED_TESTS=$(THREADED)-tests.txt QUILTORA_TEST_RECORD=$(RECORD) ctest --output-on-failure --no-tests=error -j $(JOBS) --timeout 300 --output-junit ctest-run.xml
+	@tools/test_list.py check $(BUILD_DIR) $(BUILD_DIR)/ctest-run.xml --record $(RECORD) --found $(THREADED)-tests.txt
 
 test-env:
 	@tools/with-time-scale --check-env

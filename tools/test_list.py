@@ -2,7 +2,7 @@
 """The test programs' own lists of their tests, and what a ctest run ran against them.
 
     tools/test_list.py listing PROGRAM LISTING
-    tools/test_list.py check BUILD JUNIT [--job JOB] [--skips FILE] [--found RECORD | --scope SCOPE]
+    tools/test_list.py check BUILD JUNIT --record RECORD [--job JOB] [--skips FILE] [--found FOUND | --scope SCOPE]
     tools/test_list.py left-out BUILD --job JOB [--skips FILE]
     tools/test_list.py scope-labels BUILD SCOPE
     tools/test_list.py left-out-files BUILD SCOPE OUT
@@ -21,9 +21,16 @@ thread job, the tests SCOPE names (those the plain run found to start threads). 
 skips file (tests/skips.txt, each test once with its reason) leaves out of JOB or names as
 disabled. The run fails, naming the tests, when it ran none, left one out, ran one besides, or
 when a test skipped itself and the skips file does not let it skip in JOB (in the plain run none
-may); and when the skips file breaks its rules or names what is no test. With --found, a plain run
-that passed writes the tests RECORD names as having started threads (tests/support/TestMain.cpp),
-the thread job's scope, to BUILD/tests/threaded.txt; finding none fails.
+may); when a test program's test that ctest counted as passed (or skipped) did not say so itself:
+RECORD, written by the test programs (QUILTORA_TEST_RECORD, tests/support/TestMain.cpp), holds a
+line for each test that ended and passed or skipped, and a program that ended with status 0
+before its test did (an exit midway, or before the tests ran) leaves none; when a ctest property
+would turn a failure into a pass (WILL_FAIL, PASS_REGULAR_EXPRESSION, where the test passes on what
+it prints whatever its status) or leave a test out (DISABLED), a test-include file's too, and the
+skips file does not name the test so, with its reason; and when the skips file breaks its rules or
+names what is no test. With --found, a plain run that passed writes the tests FOUND names as having
+started threads (tests/support/TestMain.cpp), the thread job's scope, to BUILD/tests/threaded.txt;
+finding none fails.
 
 `left-out`: the ctest names of the tests the skips file leaves out of JOB, as a regular expression
 for `ctest -E`.
@@ -47,7 +54,10 @@ import xml.etree.ElementTree as ET
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SKIPS = os.path.join(ROOT, 'tests', 'skips.txt')
 JOBS = ('address', 'thread')
-HOWS = ('skips', 'left-out', 'disabled')
+HOWS = ('skips', 'left-out', 'disabled', 'verdict')
+# The ctest properties that turn a failure into a pass: a test holding one passes when its command
+# fails (WILL_FAIL) or on what it prints, whatever its status (PASS_REGULAR_EXPRESSION).
+VERDICT_PROPERTIES = ('WILL_FAIL', 'PASS_REGULAR_EXPRESSION')
 
 
 def listed_tests(listing):
@@ -86,17 +96,19 @@ def shown_tests(build):
     return json.loads(shown.stdout).get('tests', [])
 
 
-def registered(build, programs):
+def registered(build, programs, properties=None):
     """{ctest name: the gtest test it runs} of the tests registered with ctest in BUILD, None for
-    those no test program runs (the scripts' tests); programs not built and disabled tests left
-    out."""
+    those no test program runs (the scripts' tests); programs not built left out. PROPERTIES, when
+    given, gets {ctest name: {property: value}} of their properties that are set."""
     tests = {}
     for test in shown_tests(build):
         command = test.get('command') or ['']
-        disabled = any(p.get('name') == 'DISABLED' and p.get('value') for p in test.get('properties', []))
-        if disabled or test['name'].endswith('_NOT_BUILT'):
+        if test['name'].endswith('_NOT_BUILT'):
             continue
         tests[test['name']] = gtest_filter(command) if os.path.basename(command[0]) in programs else None
+        if properties is not None:
+            properties[test['name']] = {p['name']: p.get('value') for p in test.get('properties', [])
+                                        if p.get('value') not in (None, False, '', [])}
     return tests
 
 
@@ -123,9 +135,9 @@ def read_skips(path):
             jobs, how, test, reason = fields[0].split(','), fields[1], fields[2], fields[3].strip()
             if how not in HOWS:
                 raise SkipsError(f'{where}: HOW is one of {", ".join(HOWS)}, not {how}')
-            if how == 'disabled':
-                if jobs != ['every'] or not is_disabled(test):
-                    raise SkipsError(f'{where}: a disabled test has the job every and a name holding DISABLED_')
+            if how in ('disabled', 'verdict'):
+                if jobs != ['every']:
+                    raise SkipsError(f'{where}: a test {how} in every run has the job every')
             elif is_disabled(test) or any(job not in JOBS for job in jobs):
                 raise SkipsError(f'{where}: a test that skips or is left out does so in a job of '
                                  f'{", ".join(JOBS)} (the plain run has none), not {",".join(jobs)}')
@@ -141,9 +153,9 @@ def read_names(path):
 
 
 def ran_tests(junit, tests):
-    """The gtest names (or ctest names, for the scripts' tests) of the tests the run ran, and of
-    those that skipped themselves."""
-    ran, skipped = set(), set()
+    """The gtest names (or ctest names, for the scripts' tests) of the tests the run ran, of those
+    that skipped themselves and of those ctest counted as passed."""
+    ran, skipped, passed = set(), set(), set()
     for case in ET.parse(junit).getroot().iter('testcase'):
         status = case.get('status')
         if status == 'disabled':
@@ -156,7 +168,18 @@ def ran_tests(junit, tests):
         ran.add(name)
         if status == 'notrun':
             skipped.add(name)
-    return ran, skipped
+        elif status == 'run' and case.find('failure') is None:
+            passed.add(name)
+    return ran, skipped, passed
+
+
+def read_record(path):
+    """{(how, test)} of the lines the test programs wrote as each test ended (how: passed or
+    skipped); none when the file is missing (no test wrote one)."""
+    if not os.path.exists(path):
+        return set()
+    with open(path) as f:
+        return {tuple(line.split(None, 1)) for line in f.read().splitlines() if ' ' in line}
 
 
 def told(title, names):
@@ -181,37 +204,60 @@ def check(args):
     except SkipsError as e:
         print(f'test_list: {e}', file=sys.stderr)
         return 1
-    tests = registered(args.build, programs)
+    properties = {}
+    tests = registered(args.build, programs, properties)
     listed = {}
     for listing in programs.values():
         listed.update(listed_tests(listing))
-    # The entries for this job (or every job), and in the plain run every entry, must name a test.
+    scripts = {name for name, runs in tests.items() if runs is None}
+    # The properties that turn a failure into a pass or leave a test out, by the test's name (the
+    # gtest test's for a program's test), wherever they were set.
+    verdicts = {tests[name] or name: sorted(p for p in VERDICT_PROPERTIES if p in props)
+                for name, props in properties.items() if any(p in props for p in VERDICT_PROPERTIES)}
+    disabled = {tests[name] or name for name, props in properties.items() if 'DISABLED' in props}
+    # The entries for this job (or every job), and in the plain run every entry, must name a test;
+    # one that says a test is disabled, or has its verdict set by a property, must say so truly.
     stale = sorted(t for t, (jobs, how, _) in entries.items()
-                   if t not in listed and (args.job == 'plain' or args.job in jobs or how == 'disabled'))
-    applies = {t: how for t, (jobs, how, _) in entries.items() if how == 'disabled' or args.job in jobs}
+                   if (t not in listed and t not in scripts or how == 'disabled' and not is_disabled(t) and t not in
+                       disabled or how == 'verdict' and t not in verdicts)
+                   and (args.job == 'plain' or args.job in jobs or how in ('disabled', 'verdict')))
+    applies = {t: how for t, (jobs, how, _) in entries.items() if how in ('disabled', 'verdict') or args.job in jobs}
     if args.scope:
         meant = read_names(args.scope) & set(listed)
         what = f'the {len(meant):,} tests that start threads'
     else:
-        meant = set(listed) | {name for name, runs in tests.items() if runs is None}
+        meant = set(listed) | scripts
         what = 'every test'
-    not_run = {t for t, how in applies.items() if how != 'skips' and t in meant}
+    not_run = {t for t, how in applies.items() if how in ('left-out', 'disabled') and t in meant}
     meant -= not_run
     if not_run:
         what += f' but the {len(not_run)} {args.skips_name} leaves out or disables'
-    ran, skipped = ran_tests(args.junit, tests)
+    ran, skipped, passed = ran_tests(args.junit, tests)
     print(f'test_list: ran {len(ran & meant):,} of the {len(meant):,} tests meant ({what}; '
           f'{", ".join(sorted(programs))}){f", {len(skipped)} skipped by the test itself" if skipped else ""}')
     failed = not meant or not ran
     if failed:
         print('test_list: a run of no test checks nothing', file=sys.stderr)
     left_out, besides = sorted(meant - ran), sorted(ran - meant)
-    failed |= told('left out', [t for t in left_out if not is_disabled(t)])
-    failed |= told(f'disabled (DISABLED_), not named in {args.skips_name}', [t for t in left_out if is_disabled(t)])
+    failed |= told('left out', [t for t in left_out if not is_disabled(t) and t not in disabled])
+    failed |= told(f'disabled (DISABLED_, or ctest\'s DISABLED property), not named in {args.skips_name}',
+                   [t for t in left_out if is_disabled(t) or t in disabled])
     failed |= told('run besides', besides)
     failed |= told(f'skipped by the test itself, which {args.skips_name} does not allow in the {args.job} run',
                    sorted(t for t in skipped if applies.get(t) != 'skips'))
-    failed |= told(f'named in {args.skips_name} and not a test of these programs', stale)
+    failed |= told(f'with a ctest property that turns a failure into a pass, not named in {args.skips_name} '
+                   f'as its verdict', [f'{t} ({", ".join(p)})' for t, p in sorted(verdicts.items())
+                                       if applies.get(t) != 'verdict'])
+    # A program's test that ctest counted as passed or skipped, and that did not say so itself as
+    # it ended: its program ended first, with status 0.
+    record = read_record(args.record)
+    programs_tests = {runs for runs in tests.values() if runs is not None}
+    failed |= told(f'counted as passed with no record that the test ended and passed ({args.record}): its '
+                   f'program ended with status 0 before the test did', sorted(
+                       t for t in passed & programs_tests if ('passed', t) not in record))
+    failed |= told(f'counted as skipped with no record that the test ended so ({args.record})', sorted(
+        t for t in skipped & programs_tests if ('skipped', t) not in record))
+    failed |= told(f'named in {args.skips_name} and not a test of these programs, or not so', stale)
     if failed or not args.found:
         return 1 if failed else 0
     # The tests that started threads, for the thread sanitizer's job.
@@ -296,6 +342,7 @@ def main():
     p.add_argument('junit')
     p.add_argument('--job', choices=('plain',) + JOBS, default='plain')
     p.add_argument('--skips', default=SKIPS)
+    p.add_argument('--record', required=True)
     p.add_argument('--found')
     p.add_argument('--scope')
     p = sub.add_parser('left-out')

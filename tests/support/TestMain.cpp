@@ -44,6 +44,37 @@ void RestartWithoutGTestEnvironment(char** argv) {
     std::exit(2);
 }
 
+// Appends LINE to the file at PATH with one write, so that the tests ctest runs side by side never
+// mix their lines; a line that cannot be added ends the program with status 2 (the test fails).
+void AppendLine(const std::string& path, const std::string& line) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0 || write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+        std::fprintf(stderr, "tests: cannot add to %s\n", path.c_str());
+        std::exit(2);
+    }
+    close(fd);
+}
+
+// The tests that ended, and how. A test program's status alone does not say that its test passed:
+// one that ends with status 0 before its test does (std::exit(0) or std::_Exit(0) midway, the
+// engine's exit path reached, an exit before the tests run) passes with ctest. With
+// QUILTORA_TEST_RECORD naming a file (`make test` and the sanitizer jobs set it), each test that
+// ended and passed adds "passed Suite.Test" to it, one that skipped itself "skipped Suite.Test";
+// tools/test_list.py check fails every test ctest counted as passed or skipped without its line.
+class TestRecord : public ::testing::EmptyTestEventListener {
+public:
+    explicit TestRecord(std::string path) : path_(std::move(path)) {}
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        const ::testing::TestResult& result = *test.result();
+        if (result.Failed()) return;
+        AppendLine(path_, std::string(result.Skipped() ? "skipped " : "passed ") + test.test_suite_name() + "." +
+                              test.name() + "\n");
+    }
+
+private:
+    std::string path_;
+};
+
 // Which tests start threads: the thread sanitizer's job (tools/sanitize thread) runs those. With
 // QUILTORA_THREADED_TESTS naming a file (`make test` sets it), each test that started a thread
 // adds its name to it. Every thread counts, whoever starts it: the test, or the game's code it
@@ -89,14 +120,7 @@ public:
     // The threads started since the test before ended.
     void OnTestEnd(const ::testing::TestInfo& test) override {
         if (gThreadsStarted.exchange(0) == 0) return;
-        const std::string line = std::string(test.test_suite_name()) + "." + test.name() + "\n";
-        // One write of a line, appended: tests that run side by side never mix their lines.
-        const int fd = open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (fd < 0 || write(fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
-            std::fprintf(stderr, "tests: cannot add to %s\n", path_.c_str());
-            std::exit(2);
-        }
-        close(fd);
+        AppendLine(path_, std::string(test.test_suite_name()) + "." + test.name() + "\n");
     }
 
 private:
@@ -127,6 +151,9 @@ int main(int argc, char** argv) {
     // No test ever opens a real browser: tests that open pages install their own recorder.
     SetURLOpener([](const std::string&) { return false; });
     ::testing::InitGoogleTest(&argc, argv);
+    if (const char* record = std::getenv("QUILTORA_TEST_RECORD")) {
+        ::testing::UnitTest::GetInstance()->listeners().Append(new TestRecord(record));
+    }
 #ifdef QUILTORA_COUNTS_THREADS
     if (const char* record = std::getenv("QUILTORA_THREADED_TESTS")) {
         ::testing::UnitTest::GetInstance()->listeners().Append(new ThreadedTests(record));

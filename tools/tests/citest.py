@@ -2,6 +2,7 @@
 support/CheckFixture.cpp as its argument) share: cases that print "ok" or "FAIL" with what they
 saw, a run of a script with the environment of a plain shell, and a small tree of the project's
 own files for a script to check."""
+import fnmatch
 import os
 import shutil
 import subprocess
@@ -9,11 +10,18 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-# What `make test`'s own run puts in the environment (the time scale, the record of the tests that
-# start threads) or a shell may hold, which the scripts under test refuse, would be narrowed by or
-# would write to.
-NARROWING = ("QUILTORA_TEST_TIME_SCALE", "QUILTORA_THREADED_TESTS", "GTEST_", "TESTBRIDGE_", "FUZZ_TARGETS",
-             "MAKEFLAGS", "MFLAGS")
+
+
+def refused_patterns():
+    """The names and patterns of what the caller's environment may not bring into a run
+    (tools/refused-env.txt)."""
+    with open(os.path.join(ROOT, "tools", "refused-env.txt")) as f:
+        patterns = [line.split("#", 1)[0].strip() for line in f]
+    return [p for p in patterns if p]
+
+
+def refused(name):
+    return any(fnmatch.fnmatchcase(name, p) for p in refused_patterns())
 
 
 class Cases:
@@ -42,7 +50,10 @@ class Cases:
 
 
 def plain_env(**extra):
-    env = {k: v for k, v in os.environ.items() if not k.startswith(NARROWING)}
+    """The environment of a plain shell: without what `make test`'s own run puts in it (the time
+    scale, the records of the tests) or a shell may hold, which the scripts under test refuse,
+    would be narrowed by or would write to (all of it named in tools/refused-env.txt)."""
+    env = {k: v for k, v in os.environ.items() if not refused(k)}
     env.update(extra)
     return env
 

@@ -47,17 +47,21 @@ def main():
         cases.expect("the program of planted tests is registered and listed",
                      configured.returncode == 0 and listed.returncode == 0, configured.stdout + listed.stdout)
         record = os.path.join(tmp, "threaded-tests.txt")
+        ended = os.path.join(tmp, "record.txt")
 
         def check(skips_file, job="plain", *ctest_args, found=None, scope=None):
             junit = os.path.join(build, "run.xml")
+            if os.path.exists(ended):
+                os.remove(ended)
             citest.run(["ctest", "--output-junit", junit, *ctest_args], cwd=build,
-                       env=citest.plain_env(QUILTORA_THREADED_TESTS=record))
+                       env=citest.plain_env(QUILTORA_THREADED_TESTS=record, QUILTORA_TEST_RECORD=ended))
             more = ["--found", found] if found else ["--scope", scope] if scope else []
-            return citest.run([script, "check", build, junit, "--job", job, "--skips", skips[skips_file], *more])
+            return citest.run([script, "check", build, junit, "--record", ended, "--job", job, "--skips",
+                               skips[skips_file], *more])
 
         cases.expect_run("the plain run fails on the test that skipped itself and the disabled one left out",
                          check("none"), False, "1 skipped by the test itself, which", "    Fixture.SkipsItself",
-                         "1 disabled (DISABLED_), not named in", "    Fixture.DISABLED_IsDisabled")
+                         "1 disabled (DISABLED_, or ctest's DISABLED property), not named in", "    Fixture.DISABLED_IsDisabled")
         cases.expect_run("the plain run fails on the skip the file allows the sanitizer jobs only", check("allowed"),
                          False, "skipped by the test itself", "    Fixture.SkipsItself")
         cases.expect_run("the job the file lets skip it passes, the disabled test named with its reason",
