@@ -15,9 +15,10 @@
 
 namespace {
 
-// A Chinese font (installed with the tests' packages) and the game's own font, which lacks
-// Chinese and has Arabic.
+// A Chinese font and a Devanagari one (installed with the tests' packages); the game's own font
+// lacks both scripts and has Arabic.
 const char* const kChineseFont = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+const char* const kDevanagariFont = "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf";
 // A code point no font has (unassigned).
 constexpr char32_t kNowhere = 0x0378;
 
@@ -138,6 +139,31 @@ TEST_F(TextShapingTest, ArabicIsJoinedAndRightToLeft) {
     const auto [behFirst, behLast] = LitColumns(beh);
     EXPECT_EQ(behLast, last);
     EXPECT_GT(behFirst, first + behWidth);
+}
+
+// Hindi, which the game's font lacks, in a Devanagari font (installed with the tests' packages):
+// shaped as the script wants, the vowel sign i shown before the consonant it follows, and a
+// consonant with a virama joined to the next into one glyph.
+TEST_F(TextShapingTest, DevanagariInAFallbackFontIsShaped) {
+    SetFallbackFontFiles({kChineseFont, kDevanagariFont});
+    TImageFontPtr font = GetImageFont();
+    ASSERT_TRUE(font);
+    TImageFontPtr deva = FallbackImageFont(0x0915, font->Size(), font->Style());
+    ASSERT_TRUE(deva);
+    const TTextLayout ki = LayOutText(*font, "\u0915\u093F");  // ka, vowel sign i
+    ASSERT_EQ(ki.glyphs.size(), 2u);
+    EXPECT_EQ(ki.fonts.size(), 2u);
+    EXPECT_EQ(ki.glyphs[0].font, 1);
+    EXPECT_EQ(ki.glyphs[1].font, 1);
+    EXPECT_EQ(ki.glyphs[1].index, deva->GlyphOf(0x0915));
+    EXPECT_NE(ki.glyphs[0].index, deva->GlyphOf(0x0915));
+    EXPECT_LT(ki.glyphs[0].x, ki.glyphs[1].x);
+    const TTextLayout ksha = LayOutText(*font, "\u0915\u094D\u0937");  // ka, virama, ssa
+    EXPECT_EQ(ksha.glyphs.size(), 1u);
+    // Drawn, and measured as drawn.
+    const int width = TextWidth("\u0915\u093F");
+    EXPECT_EQ(width, static_cast<int>(std::lround(ki.width)));
+    EXPECT_GT(width, 0);
 }
 
 TEST_F(TextShapingTest, TextTheFontCoversIsDrawnOneGlyphACharacter) {
