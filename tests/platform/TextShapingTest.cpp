@@ -188,6 +188,31 @@ TEST_F(TextShapingTest, TextTheFontCoversIsDrawnOneGlyphACharacter) {
     }
 }
 
+// A laid-out text's outline in one layer (each glyph's outline cell, of the fallback font's glyphs
+// too) looks as the text drawn four times at the diagonals.
+TEST_F(TextShapingTest, ALaidOutTextsOutlineLooksAsFourDraws) {
+    const std::string text = "\u738B\u4F1F \u0628\u064A\u062A";
+    const auto draw = [&](bool oneLayer) {
+        Cls();
+        SetColor(250, 210, 30);
+        if (oneLayer) DrawTextOutline(text, 100, 100);
+        else
+            for (const auto& [dx, dy] : kOutlineOffsets)
+                DrawText(text, 100.0f + static_cast<float>(dx), 100.0f + static_cast<float>(dy));
+        return GrabPixmap(80, 80, 200, 60);
+    };
+    const TPixmapPtr four = draw(false), one = draw(true);
+    int worst = 0, lit = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const testsupport::Rgb a = testsupport::RgbAt(four, x, y), b = testsupport::RgbAt(one, x, y);
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+            lit += b.r > 0 ? 1 : 0;
+        }
+    EXPECT_LE(worst, 2);
+    EXPECT_GT(lit, 200);
+}
+
 // The desktop's own fonts, as fontconfig lists them: the Chinese font installed with the tests'
 // packages has these characters, and no font has an unassigned code point.
 TEST_F(TextShapingTest, TheDesktopsFontsAreAskedForCharactersTheFontLacks) {
