@@ -1,7 +1,8 @@
 # Read by cpack before it makes a package: the Debian package's dependencies, from the libraries
 # the built game links (dpkg-shlibdeps on the executable), the GL (X11) and EGL (Wayland, no
 # display) loaders that SDL opens itself while it runs, libcurl, which the HTTP client opens at
-# its first request, and libzip, which the launcher's unpacking opens at its first archive. CPack's own search runs `file` on every
+# its first request, libzip, which the launcher's unpacking opens at its first archive, and
+# fontconfig, HarfBuzz and FriBidi, which the text layout opens at the first text that needs them. CPack's own search runs `file` on every
 # file of the package, one process each: over the data's five hundred files that costs minutes on
 # a busy machine, for the one executable among them.
 if(CPACK_GENERATOR STREQUAL "DEB")
@@ -12,6 +13,6 @@ if(CPACK_GENERATOR STREQUAL "DEB")
   if(NOT status EQUAL 0 OR NOT found MATCHES "shlibs:Depends=([^\n]+)")
     message(FATAL_ERROR "The package's dependencies: dpkg-shlibdeps failed: ${errors}")
   endif()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1}, libgl1, libegl1, libcurl4, libzip4")
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1}, libgl1, libegl1, libcurl4, libzip4, libfontconfig1, libharfbuzz0b, libfribidi0")
   file(REMOVE_RECURSE "${work}")
 endif()

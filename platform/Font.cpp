@@ -429,6 +429,13 @@ struct TImageFont::Impl {
     // The glyph index of each character looked up so far (a text is drawn each frame, every
     // character of it looked up in the font's tables otherwise).
     std::unordered_map<char32_t, uint32_t> indices;
+    // The printable ASCII characters the font lacks, a bit each (known once asciiKnown): a text of
+    // ASCII the font covers needs no layout, told without a lookup a character.
+    uint64_t asciiLacks[2] = {0, 0};
+    bool asciiKnown = false;
+    // Its laid-out texts (TextShaping.h). Last, so that it goes first: its HarfBuzz font holds
+    // the face, which reads through `stream`.
+    TFontShaping shaping;
 
     ~Impl() {
         if (face) FT_Done_Face(face);
@@ -737,7 +744,7 @@ unsigned long ReadFontFile(FT_Stream stream, unsigned long offset, unsigned char
 
 }  // namespace
 
-TImageFontPtr LoadImageFont(const std::string& path, int size, int style) {
+TImageFontPtr LoadImageFont(const std::string& path, int size, int style, int faceIndex) {
     if (size <= 0 || size > kMaxFontSize || path.empty() || !Library()) return nullptr;
     auto impl = std::make_unique<TImageFont::Impl>();
     impl->file = OpenFontFile(path);
@@ -748,7 +755,7 @@ TImageFontPtr LoadImageFont(const std::string& path, int size, int style) {
     FT_Open_Args args{};
     args.flags = FT_OPEN_STREAM;
     args.stream = &impl->stream;
-    if (FT_Open_Face(gLibrary, &args, 0, &impl->face) != 0) {
+    if (faceIndex < 0 || FT_Open_Face(gLibrary, &args, faceIndex, &impl->face) != 0) {
         impl->face = nullptr;
         return nullptr;
     }
@@ -770,6 +777,9 @@ bool TGlyphDrawing::isBlank() const {
 }
 
 TGlyphDrawing TImageFont::Drawing(char32_t c) {
+    // A character the font lacks is drawn in the fallback font that has it, where there is one.
+    if (c >= 32 && !CanDraw(c))
+        if (const TImageFontPtr fallback = FallbackImageFont(c, size_, style_)) return fallback->Drawing(c);
     TGlyphDrawing drawing;
     FT_GlyphSlot slot = LoadGlyph(impl_->face, style_, GlyphIndex(impl_->face, c), true);
     if (!slot) return drawing;
@@ -801,6 +811,7 @@ void SetLargeGlyphsWhole(bool whole) { gLargeGlyphsWhole = whole; }
 bool TImageFont::CanDraw(char32_t c) const { return FT_Get_Char_Index(impl_->face, c) != 0; }
 
 int TImageFont::Width(const std::string& text) {
+    if (const TTextLayout* layout = LaidOut(text)) return static_cast<int>(std::lround(layout->width));
     float width = 0.0f;
     for (size_t at = 0; at < text.size();) {
         char32_t c = 0;
@@ -905,6 +916,12 @@ void TImageFont::EachGlyphInView(const std::string& text, float x, float y, floa
 
 void TImageFont::Draw(const std::string& text, float x, float y) {
     if (!GraphicsOpen()) return;
+    if (const TTextLayout* layout = LaidOut(text)) {
+        EachLaidGlyphInView(*layout, x, y, static_cast<float>(size_),
+                            [&](const GlyphDrawState& state, TImageFont& font, uint32_t, Glyph& glyph, float x0,
+                                float y0) { DrawGlyphCell(state, font.style_, glyph, x0, y0, x, y); });
+        return;
+    }
     EachGlyphInView(text, x, y, static_cast<float>(size_),
                     [&](const GlyphDrawState& state, uint32_t, Glyph& glyph, float x0, float y0) {
                         DrawGlyphCell(state, style_, glyph, x0, y0, x, y);
@@ -924,6 +941,23 @@ void TImageFont::DrawOutline(const std::string& text, float x, float y) {
         for (const auto& [dx, dy] : kOutlineOffsets) Draw(text, x + static_cast<float>(dx), y + static_cast<float>(dy));
         return;
     }
+    if (const TTextLayout* layout = LaidOut(text)) {
+        EachLaidGlyphInView(
+            *layout, x, y, static_cast<float>(size_) + 1.0f,
+            [&](const GlyphDrawState& state, TImageFont& font, uint32_t index, Glyph& glyph, float x0, float y0) {
+                auto& outlines = font.impl_->outlines;
+                if (outlines.size() >= kMaxGlyphsKept) outlines.clear();
+                Glyph& outline = outlines[index];
+                if (PlaceOutline(font.style_, glyph, outline)) {
+                    DrawGlyphCell(state, font.style_, outline, x0 - 1.0f, y0 - 1.0f, x, y);
+                    return;
+                }
+                for (const auto& [dx, dy] : kOutlineOffsets)
+                    DrawGlyphCell(state, font.style_, glyph, x0 + static_cast<float>(dx), y0 + static_cast<float>(dy),
+                                  x, y);
+            });
+        return;
+    }
     EachGlyphInView(text, x, y, static_cast<float>(size_) + 1.0f,
                     [&](const GlyphDrawState& state, uint32_t index, Glyph& glyph, float x0, float y0) {
                         if (impl_->outlines.size() >= kMaxGlyphsKept) impl_->outlines.clear();
@@ -937,6 +971,57 @@ void TImageFont::DrawOutline(const std::string& text, float x, float y) {
                             DrawGlyphCell(state, style_, glyph, x0 + static_cast<float>(dx),
                                           y0 + static_cast<float>(dy), x, y);
                     });
+}
+
+// ---- Laid-out text (TextShaping.h) ----
+
+bool TImageFont::CanShow(char32_t c) const { return CanDraw(c) || (c >= 32 && HasFallbackFont(c)); }
+
+FT_FaceRec_* TImageFont::Face() const { return impl_->face; }
+
+uint32_t TImageFont::GlyphOf(char32_t c) { return IndexOf(*impl_, c); }
+
+float TImageFont::GlyphAdvance(uint32_t index) { return GetGlyph(*impl_, style_, index).advance; }
+
+TFontShaping& TImageFont::Shaping() { return impl_->shaping; }
+
+const TTextLayout* TImageFont::LaidOut(const std::string& text) {
+    Impl& impl = *impl_;
+    if (!impl.asciiKnown) {
+        impl.asciiKnown = true;
+        for (char32_t c = 32; c < 127; ++c)
+            if (FT_Get_Char_Index(impl.face, c) == 0) impl.asciiLacks[c / 64] |= uint64_t{1} << (c % 64);
+    }
+    bool needed = false;
+    for (size_t at = 0; at < text.size() && !needed;) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if (byte < 0x80) {
+            needed = ((impl.asciiLacks[byte / 64] >> (byte % 64)) & 1) != 0;
+            ++at;
+            continue;
+        }
+        char32_t c = 0;
+        at += Utf8CodePointAt(text, at, c);
+        needed = NeedsShaping(c) || (c >= 32 && IndexOf(impl, c) == 0);
+    }
+    return needed ? &impl.shaping.Layout(*this, text) : nullptr;
+}
+
+template <class DrawGlyph>
+void TImageFont::EachLaidGlyphInView(const TTextLayout& layout, float x, float y, float reach, DrawGlyph drawGlyph) {
+    const GlyphDrawState state;
+    for (const TLaidGlyph& laid : layout.glyphs) {
+        TImageFont& font = laid.font == 0 ? *this : *layout.fonts[static_cast<size_t>(laid.font)];
+        Glyph& glyph = GetGlyph(*font.impl_, font.style_, laid.index);
+        // Within `reach` of its pen's place and the line, raised by its offset.
+        const float reachTop = -reach - laid.y - state.hy;
+        const float reachBottom = static_cast<float>(height_) + reach - laid.y - state.hy;
+        const float reachLeft = laid.x - reach - state.hx, reachRight = laid.x + glyph.advance + reach - state.hx;
+        if (GLQuadOutsideView(reachLeft, reachTop, reachRight, reachBottom, x, y)) continue;
+        if (PlaceGlyph(*font.impl_, font.style_, laid.index, glyph))
+            drawGlyph(state, font, laid.index, glyph, laid.x + static_cast<float>(glyph.left) - state.hx,
+                      static_cast<float>(ascend_ - glyph.top) - laid.y - state.hy);
+    }
 }
 
 void SetImageFont(const TImageFontPtr& font) { gCurrentFont = font; }

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "platform/DataBudget.h"
+#include "platform/TextShaping.h"
+
+struct FT_FaceRec_;
 
 // Font styles.
 enum : int {
@@ -26,8 +29,8 @@ using TImageFontPtr = std::shared_ptr<TImageFont>;
 constexpr int kMaxFontSize = 256;
 
 // A font file at a pixel size; null when the file is missing or not a font, or the size is not
-// from 1 to kMaxFontSize.
-TImageFontPtr LoadImageFont(const std::string& path, int size, int style = SMOOTHFONT);
+// from 1 to kMaxFontSize. `faceIndex` picks a font of a collection (.ttc).
+TImageFontPtr LoadImageFont(const std::string& path, int size, int style = SMOOTHFONT, int faceIndex = 0);
 
 // The font of DrawText, TextWidth and TextHeight; null selects the built-in default font.
 void SetImageFont(const TImageFontPtr& font);
@@ -36,7 +39,10 @@ void SetImageFont(const TImageFontPtr& font);
 TImageFontPtr GetImageFont();
 
 // Text in UTF-8, its top-left at (x, y) under the colour, alpha, blend, scale, rotation, origin
-// and handle of the draw state.
+// and handle of the draw state. A text with characters the font lacks, or in a script that needs
+// shaping or is written right to left, is laid out by platform/TextShaping.h (its missing
+// characters drawn in fallback fonts of the desktop, whose glyphs share the atlas); any other text
+// is drawn one glyph of the font a character.
 void DrawText(const std::string& text, float x, float y);
 // The text's outline in the draw state's colour: what the text drawn four times at the one-pixel
 // diagonals (x - 1 and x + 1, y - 1 and y + 1) draws, in one layer where that is the same: under
@@ -122,16 +128,35 @@ public:
     // Whether the font can draw the character: it holds a glyph of its own for it (a character
     // it lacks is drawn as the missing-glyph box that every such character shares).
     bool CanDraw(char32_t c) const;
+    // Whether the character is drawn as itself: the font has it, or a fallback font of the
+    // desktop does (FallbackImageFont).
+    bool CanShow(char32_t c) const;
+
+    // For the text layout (platform/TextShaping.h): the font's FreeType face; the glyph index of
+    // the character (0 for one the font lacks: its missing-glyph box; a control character has
+    // none and draws nothing); a glyph's advance; what the font keeps for its laid-out texts.
+    FT_FaceRec_* Face() const;
+    uint32_t GlyphOf(char32_t c);
+    float GlyphAdvance(uint32_t index);
+    TFontShaping& Shaping();
 
     struct Impl;
 
 private:
-    friend TImageFontPtr LoadImageFont(const std::string& path, int size, int style);
+    friend TImageFontPtr LoadImageFont(const std::string& path, int size, int style, int faceIndex);
     // drawGlyph(state, index, glyph, x0, y0) for each glyph of the text that may show in the view
     // (within `reach` of its pen's place and the line), in a cell of the atlas, its box's top left
     // at (x0, y0) from the text's place.
     template <class DrawGlyph>
     void EachGlyphInView(const std::string& text, float x, float y, float reach, DrawGlyph drawGlyph);
+    // The text's layout when it needs one (a character the font lacks, or one of a script that
+    // needs shaping or is written right to left); null for a text the font draws one glyph a
+    // character.
+    const TTextLayout* LaidOut(const std::string& text);
+    // drawGlyph(state, font, index, glyph, x0, y0) for each glyph of the layout that may show in
+    // the view, as EachGlyphInView, `font` the one the glyph is of.
+    template <class DrawGlyph>
+    void EachLaidGlyphInView(const TTextLayout& layout, float x, float y, float reach, DrawGlyph drawGlyph);
     TImageFont() = default;
     std::unique_ptr<Impl> impl_;
     int size_ = 0;

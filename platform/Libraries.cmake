@@ -9,13 +9,21 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 # Unicode's normal forms, for players' names (platform/Strings.h).
 pkg_check_modules(UTF8PROC REQUIRED IMPORTED_TARGET libutf8proc)
 pkg_check_modules(LIBCURL REQUIRED libcurl)
+# Fallback fonts, shaping and right-to-left order for text in scripts the game's fonts lack or
+# that join their letters (platform/TextShaping.cpp): headers only, the libraries opened at the
+# first text that needs them.
+pkg_check_modules(FONTCONFIG REQUIRED fontconfig)
+pkg_check_modules(HARFBUZZ REQUIRED harfbuzz)
+pkg_check_modules(FRIBIDI REQUIRED fribidi)
 # libcurl's and libzip's headers only: the HTTP client opens libcurl itself at its first request
 # (platform/HttpRequest.cpp), the unpacking libzip at its first archive (platform/Unzip.cpp), so
-# the game does not load them, and what they bring, at start. (The tests that make archives link
+# the game does not load them, and what they bring, at start; fontconfig's, HarfBuzz's and
+# FriBidi's likewise, opened at the first text that needs them. (The tests that make archives link
 # libzip: PkgConfig::LIBZIP.)
 if(NOT TARGET quiltora_opened_headers)
   add_library(quiltora_opened_headers INTERFACE)
-  target_include_directories(quiltora_opened_headers INTERFACE ${LIBCURL_INCLUDE_DIRS} ${LIBZIP_INCLUDE_DIRS})
+  target_include_directories(quiltora_opened_headers INTERFACE ${LIBCURL_INCLUDE_DIRS} ${LIBZIP_INCLUDE_DIRS}
+    ${FONTCONFIG_INCLUDE_DIRS} ${HARFBUZZ_INCLUDE_DIRS} ${FRIBIDI_INCLUDE_DIRS})
   target_link_libraries(quiltora_opened_headers INTERFACE ${CMAKE_DL_LIBS})
 endif()
 find_package(OpenGL REQUIRED)

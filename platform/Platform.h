@@ -15,4 +15,5 @@
 #include "platform/Socket.h"
 #include "platform/Strings.h"
 #include "platform/System.h"
+#include "platform/TextShaping.h"
 #include "platform/Unzip.h"

@@ -193,3 +193,11 @@ bool isPlayerNameTaken(const std::string& name, const std::vector<std::string>& 
     }
     return false;
 }
+
+bool isPlayerNameDrawable(int code) {
+    if (code < 0 || code > 0x10FFFF) return false;
+    std::vector<TImageFontPtr> fonts = gNameFonts;
+    if (fonts.empty()) fonts.push_back(DefaultImageFont());
+    return std::any_of(fonts.begin(), fonts.end(),
+                       [&](const auto& font) { return font && font->CanShow(static_cast<char32_t>(code)); });
+}

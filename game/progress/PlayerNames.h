@@ -41,3 +41,9 @@ bool isPlayerNameCharacter(int code);
 // An empty name is never taken.
 bool isPlayerNameTaken(const std::string& name, const std::vector<std::string>& names,
                        const std::string& own = std::string());
+
+// Whether the character is drawn as itself: one of the name fonts has it, or a font of the
+// desktop that fills in for them does (platform/TextShaping.h). A character that no font here has
+// is drawn as the missing-glyph box that every such character shares, so that two names of such
+// characters would look alike: the name entry refuses it as it is typed.
+bool isPlayerNameDrawable(int code);

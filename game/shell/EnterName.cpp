@@ -13,6 +13,8 @@ TEnterNamePtr EnterName;
 namespace {
 
 constexpr int PanelId = 1, CursorId = 4, EnterId = 5, ErrorId = 6, OkId = 103, CancelId = 104;
+// The notice's lines of the pop-up's text file: the name is taken; a character was refused.
+constexpr int TakenLine = 2, UndrawableLine = 5;
 
 }  // namespace
 
@@ -48,7 +50,16 @@ int TEnterName::UpdateCheck() {
         SetEnabled(ErrorText, true);
         SetEnabled(OkButton, false);
     }
+    // A character refused for no font here can draw it: said until the next key is taken.
+    if (_refusedUndrawable) SetEnabled(ErrorText, true);
+    _showNotice(_refusedUndrawable ? UndrawableLine : TakenLine);
     return 0;
+}
+
+void TEnterName::_showNotice(int line) {
+    if (!ErrorText || line == _noticeLine) return;
+    _noticeLine = line;
+    ErrorText->SetText(GetTxt(line));
 }
 
 int TEnterName::UpdateEntering() {
@@ -57,6 +68,7 @@ int TEnterName::UpdateEntering() {
         case 0: break;
         case KEY_BACKSPACE: {
             std::u32string text = Utf8ToUtf32(_entry);
+            _refusedUndrawable = false;
             if (!text.empty()) {
                 text.pop_back();
                 _entry = Utf32ToUtf8(text);
@@ -72,6 +84,9 @@ int TEnterName::UpdateEntering() {
             break;
         default:
             if (isPlayerNameCharacter(code) && Utf8Length(_entry) < static_cast<size_t>(MaxCharacters)) {
+                // (Drawn as the box every such character shares, it would make names look alike.)
+                _refusedUndrawable = !isPlayerNameDrawable(code);
+                if (_refusedUndrawable) break;
                 std::string typed;
                 AppendUtf8(typed, static_cast<char32_t>(code));
                 _entry += AutoUpperCase == 1 ? UpperUnicode(typed) : typed;
@@ -121,6 +136,7 @@ int TEnterName::SetData(const std::vector<std::string>& names, const std::string
     Start();
     Names = names;
     _entry = editedName;
+    _refusedUndrawable = false;
     _showEntry();
     EditedName = UpperUnicode(editedName);
     return 0;

@@ -5,13 +5,14 @@
 //
 // Typing takes one character a frame: backspace removes the last character, a space cannot be
 // typed, control characters are ignored, any other character (digits, punctuation, letters of
-// any script) is appended in capitals while the entry holds fewer than MaxCharacters.
+// any script) is appended in capitals while the entry holds fewer than MaxCharacters; one that no
+// font here can draw is refused, and the notice says so until the next key is taken.
 // A name is taken when, trimmed and in capitals, it equals another player's name trimmed and in
 // capitals (the name being edited excepted, so a player may keep the own name).
 //
 // Pop-up file objects, by id: 1 the panel with the show and hide animations 1 and 2, 103 OK,
 // 104 Cancel, 4 the caret (an image placed inside the entry text), 5 the entry text, 6 the
-// notice that the name is taken.
+// notice that the name is taken (or that a character typed cannot be drawn).
 #pragma once
 #include <memory>
 #include <string>
@@ -32,7 +33,7 @@ public:
     TUIButtonPtr OkButton, CancelButton;
     TUIImagePtr Cursor;              // the caret
     TUITextPtr Enter;                // the entry
-    TUITextPtr ErrorText;            // shown while the name is taken
+    TUITextPtr ErrorText;            // shown while the name is taken, or a character was refused
     std::vector<std::string> Names;  // every player's name in capitals (SetData)
     std::string EditedName;          // the name being changed, in capitals; empty for a new player
     int Decision = 0;                // 1 after OK, 0 after Cancel
@@ -62,10 +63,14 @@ public:
     virtual int SetData(const std::vector<std::string>& names, const std::string& editedName);
 
 private:
-    std::string _entry;  // the entry (mirrored in Enter, which may be missing from the file)
+    std::string _entry;               // the entry (mirrored in Enter, which may be missing from the file)
+    bool _refusedUndrawable = false;  // the last character typed was refused: no font can draw it
+    int _noticeLine = 0;              // the line of the text file the notice shows (0: as loaded)
 
     // Sets the entry into the text widget and lays it out now, so that its end is known.
     void _showEntry();
+    // The notice shows this line of the pop-up's text file.
+    void _showNotice(int line);
 
 protected:
     TGameObject* AnimatedPanel() const override { return CentPoint.get(); }

@@ -227,18 +227,21 @@ TEST(InstallTest, TheDebianPackageInstallsStartsAndRemovesCleanly) {
     Command info = Shell(dir, "dpkg-deb -f " + Quote(deb) + " Package Section");
     EXPECT_EQ(info.output, "Package: quiltora\nSection: games\n");
     // The packages of the libraries the game links, the GL and EGL loaders that SDL opens while it
-    // runs, and libcurl and libzip, which the HTTP client and the unpacking open.
+    // runs, libcurl and libzip, which the HTTP client and the unpacking open, and fontconfig,
+    // HarfBuzz and FriBidi, which the text layout opens.
     info = Shell(dir, "dpkg-deb -f " + Quote(deb) + " Depends");
     std::set<std::string> depends;
     std::istringstream fields(info.output);
     for (std::string field; std::getline(fields >> std::ws, field, ',');)
         depends.insert(field.substr(0, field.find_first_of(" \n")));
     std::vector<std::string> packages = LinkedPackages(dir, testsupport::GameExe());
-    // libcurl and libzip, and all they bring, are opened at their first use, never loaded with the
-    // game.
-    for (const char* opened : {"libcurl4", "libzip4"})
-        EXPECT_EQ(std::count(packages.begin(), packages.end(), opened), 0) << opened;
-    packages.insert(packages.end(), {"libgl1", "libegl1", "libcurl4", "libzip4"});
+    // libcurl, libzip and the text layout's libraries, and all they bring, are opened at their
+    // first use, never loaded with the game.
+    const std::vector<std::string> opened = {"libcurl4", "libzip4", "libfontconfig1", "libharfbuzz0b", "libfribidi0"};
+    for (const std::string& library : opened)
+        EXPECT_EQ(std::count(packages.begin(), packages.end(), library), 0) << library;
+    packages.insert(packages.end(), {"libgl1", "libegl1"});
+    packages.insert(packages.end(), opened.begin(), opened.end());
     for (const std::string& p : packages) EXPECT_EQ(depends.count(p), 1u) << p << " not in " << info.output;
     info = Shell(dir, "dpkg-deb --ctrl-tarfile " + Quote(deb) + " | tar -t | sort");
     EXPECT_EQ(info.output, "./control\n./md5sums\n");

@@ -20,10 +20,14 @@ protected:
         ResetDrawState();
         ResetFonts();
         SetDefaultFontPath(testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf");
+        // The fonts alone: a character a font lacks is its missing-glyph box (fallback fonts of
+        // the desktop are TextShapingTest's).
+        SetFallbackFontFiles({});
         SetClsColor(0, 0, 0);
         Cls();
     }
     void TearDown() override {
+        UseDesktopFallbackFonts();
         SetFontAtlasLimit(0);
         ResetFonts();
         ResetDrawState();

@@ -9,6 +9,7 @@
 #include "ShellTestSupport.h"
 #include "engine/data/BlockFile.h"
 #include "game/progress/PlayerNames.h"
+#include "platform/TextShaping.h"
 #include "support/CapturedOutput.h"
 
 using namespace shelltest;
@@ -310,6 +311,84 @@ TEST_F(ProfilesPopUpTest, AFifteenLetterWideNameFitsItsSlot) {
         EXPECT_EQ(view->CurrState->tfr->sx, 1.0f);
         EXPECT_EQ(view->CurrState->dim->x, 0.0f);
     }
+}
+
+// Names in a script the game's font lacks (Chinese, in the desktop's font that has it) read in the
+// players pop-up: each row drawn as its own characters, not as the missing-glyph boxes that every
+// character no font has shares; the question naming a player draws the name too.
+TEST_F(ProfilesPopUpTest, NamesInAScriptTheGamesFontLacksAreDrawnAsThemselves) {
+    WritePlayers({"ANN", "\u738B\u4F1F", "\u674E\u5A1C", "\u0378\u0378"});
+    StartShell();
+    OpenPlayers();
+    ASSERT_EQ(SlotText(1), "\u738B\u4F1F");
+    ASSERT_EQ(SlotText(2), "\u674E\u5A1C");
+    TPixmapPtr shot = testsupport::ScreenTest::Frame(true);
+    ASSERT_TRUE(shot);
+    const float sx = static_cast<float>(GraphicsWidth()) / VirtualResolutionWidth();
+    const float sy = static_cast<float>(GraphicsHeight()) / VirtualResolutionHeight();
+    // The name's part of a slot (clear of the tag and the ends), pixel by pixel.
+    auto row = [&](int k) {
+        const auto& slot = Profiles->ProfileButton[k];
+        std::vector<int> pixels;
+        for (int y = 8; y < slot->Height - 8; ++y)
+            for (int x = 40; x < slot->Width - 40; ++x) {
+                const int px = static_cast<int>((slot->DrawX + static_cast<float>(x) + AspectOffsetX) * sx);
+                const int py = static_cast<int>((slot->DrawY + static_cast<float>(y) + AspectOffsetY) * sy);
+                pixels.push_back(shot->ReadPixel(px, py) & 0xFFFFFF);
+            }
+        return pixels;
+    };
+    const std::vector<int> wang = row(1), li = row(2), boxes = row(3);
+    EXPECT_NE(wang, li);
+    EXPECT_NE(wang, boxes);
+    EXPECT_NE(li, boxes);
+    // Each slot measures its name as drawn: the two names take their characters' width.
+    const TImageFontPtr font = Profiles->ProfileButton[1]->SubText[0]->GetClassFont();
+    ASSERT_TRUE(font);
+    EXPECT_TRUE(font->CanShow(U'\u738B'));
+    EXPECT_EQ(font->Drawing(U'\u738B'), FallbackImageFont(U'\u738B', font->Size(), font->Style())->Drawing(U'\u738B'));
+
+    Profiles->PickProfile(1);
+    Click(Profiles->ButtonDelete);
+    Frames(kAnimFrames);
+    ASSERT_TRUE(Shown(InfoPopUp));
+    EXPECT_EQ(InfoPopUp->Text->Text, "Delete the player \u738B\u4F1F?");
+    Click(InfoPopUp->No);
+    Frames(kAnimFrames);
+}
+
+// A character that no font here can draw is refused as it is typed, and the notice says so until
+// the next key; an ordinary name, and one in a script a desktop font has, is let through.
+TEST_F(ProfilesPopUpTest, ACharacterNoFontCanDrawIsRefusedAsItIsTyped) {
+    StartShell();
+    OpenPlayers();
+    Click(Profiles->ButtonNew);
+    Frames(kAnimFrames);
+    ASSERT_TRUE(Shown(EnterName));
+    const std::string taken = EnterName->ErrorText->Text;
+    Type("ann\u0378");
+    EXPECT_EQ(EnterName->GetText(), "ANN");
+    EXPECT_TRUE(Enabled(EnterName->ErrorText));
+    EXPECT_EQ(EnterName->ErrorText->Text, "No font here can show that character.");
+    // OK stays for the name as it is.
+    EXPECT_TRUE(Enabled(EnterName->OkButton));
+    Type("\u738B");
+    EXPECT_EQ(EnterName->GetText(), "ANN\u738B");
+    EXPECT_FALSE(Enabled(EnterName->ErrorText));
+    // A taken name still says so in its own words (the refusal forgotten at the next key).
+    Type("\u0378");
+    Key(KEY_BACKSPACE);
+    Type("\u00e9");
+    EXPECT_EQ(EnterName->GetText(), "ANN\u00c9");
+    Key(KEY_ENTER);
+    Frames(kAnimFrames);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"PLAYER", "ANN\u00c9"}));
+    Click(Profiles->ButtonNew);
+    Frames(kAnimFrames);
+    Type("ann\u00e9");
+    EXPECT_TRUE(Enabled(EnterName->ErrorText));
+    EXPECT_EQ(EnterName->ErrorText->Text, taken);
+    EXPECT_FALSE(Enabled(EnterName->OkButton));
 }
 
 }  // namespace
