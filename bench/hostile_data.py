@@ -320,9 +320,11 @@ def data_budgets():
     with open(os.path.join(ROOT, "platform", "DataBudget.h"), encoding="utf-8") as f:
         text = f.read()
     found = {"KiB": 1 << 10, "MiB": 1 << 20}
-    for name, expression in re.findall(r"^constexpr (?:int64_t|int) (k\w+) = ([^;{]+);", text, re.M):
-        expression = re.sub(r"(?:int64_t|databudget::)", "", expression)
-        found[name] = int(eval(expression, {}, dict(found)))  # the header's own integer expressions
+    for declared in re.findall(r"^constexpr (?:int64_t|int) (k\w+ = [^;{]+);", text, re.M):
+        # One constant or several ("kA = 1, kB = 2").
+        for name, expression in re.findall(r"(k\w+) = ([^,]+)(?:,\s*|$)", declared):
+            expression = re.sub(r"(?:int64_t|databudget::)", "", expression)
+            found[name] = int(eval(expression, {}, dict(found)))  # the header's own integer expressions
     return found
 
 
