@@ -82,7 +82,8 @@ std::string More(Measure measure, int64_t amount) {
     std::string more;
     if (measure == Measure::Lines) return std::string(static_cast<size_t>(amount), '\n');
     if (measure == Measure::Nodes) {
-        for (int64_t k = 0; k < amount; ++k) more += "A = 1\n";
+        // Eight entries a line, so that the fillers' lines stay within the budget of lines.
+        for (int64_t k = 0; k < amount; ++k) more += k % 8 == 7 || k + 1 == amount ? "A = 1\n" : "A = 1; ";
         return more;
     }
     more = "A = 1";
@@ -154,8 +155,7 @@ TEST_F(PlayerGuardsTest, ADataFolderThatFillsABudgetOfAllItsFilesLeavesThePlayer
         {"the blocks and entries of all block files",
          Measure::Nodes,
          kMaxFolderBlockFileNodes,
-         std::min<int64_t>(FileShare(kMaxFolderBlockFileNodes, kShippedBlockNodes), kMaxDataTextLines) -
-             100,  // an entry a line
+         FileShare(kMaxFolderBlockFileNodes, kShippedBlockNodes) - 100,
          {"Awards.txt", "App/Data/EmitterPresets.dat"},
          "holds more than is left of the " + std::to_string(kMaxFolderBlockFileNodes) +
              " blocks and entries all block files together may hold"},
