@@ -4,8 +4,11 @@ together cost far more than their bytes (many sounds, long texts, large pictures
 braces, glyphs at the largest size, every budget of the data nearly full at once). Each folder is
 run beside the unchanged one, in turns, in the same run, and measured against it:
 
-- the peak resident memory when the main menu comes, as a ratio (goal: at most 1.5);
+- the peak resident memory of the run, to the end of its frames on the main menu, as a ratio
+  (goal: at most 1.5);
 - the time from the start to the main menu, as a ratio (goal: at most 1.2);
+- the CPU time of a frame of the main menu once it has come (the whole process over MENU_FRAMES
+  frames), as a ratio (goal: at most 1.2);
 - the time a quit takes: in another start of the same folder, SIGTERM sent while it is being
   loaded, in seconds (goal: at most 0.5 s more than the unchanged folder's, printed beside). A
   folder whose start peaked past 1.25 times the unchanged one's gets it as its resident memory
@@ -19,14 +22,14 @@ run beside the unchanged one, in turns, in the same run, and measured against it
 TURNS (default 3) runs of each folder and of the unchanged one, interleaved; the figures are their
 medians. CASE picks cases by a word of their names ("effects", "png"...); all run when none is
 given. A run that does not reach the main menu within LIMIT_S seconds (times the machine's time
-scale, QUILTORA_TEST_TIME_SCALE) is killed and reported. Every run's last frame is checked: the exit
-status is 1 when a run crashed, never reached the menu or ended on a blank frame, the unchanged
-folder's run printed a line (what bench/gamerun.py refuses a run for), or a case missed a goal. A
-case that refused a file the main menu needs (its screen, its classes, its fonts: MENU_NEEDS) has
-no menu to see and is judged by its lines alone, not by its time or its last frame. The budgets
+scale, QUILTORA_TEST_TIME_SCALE) is killed and reported. Every run's last frame is checked, whatever
+its case's files are: the exit status is 1 when a run crashed, never reached the menu or ended on a
+blank frame, the unchanged folder's run printed a line (what bench/gamerun.py refuses a run for),
+or a case missed a goal. The budgets
 "every budget nearly full" fills are read from platform/DataBudget.h, the largest font size from
 platform/Font.h.
-Needs build/bench/ogg_silence (make build); standard library otherwise.
+Needs build/bench/ogg_silence (make build); standard library otherwise. The figures vary with the
+machine's load, printed at the start and the end: compare runs made under a like load.
 
 Why half the time to the menu: a hostile part's extra time is one stretch of the start, so when it
 takes longer than the rest (the cases where a quit would wait on it), the middle of the whole
@@ -58,7 +61,7 @@ PARTICLES = [os.path.join("Particles", name + ".png") for name in ("Dot", "Petal
 CURSOR = os.path.join("App", "Cursors", "Arrow.png")
 LIMIT_S = 120
 # The goals: peak and menu time as ratios to the unchanged folder, a quit in seconds.
-PEAK_GOAL, MENU_GOAL, QUIT_GOAL = 1.5, 1.2, 0.5
+PEAK_GOAL, MENU_GOAL, FRAME_GOAL, QUIT_GOAL = 1.5, 1.2, 1.2, 0.5
 # The effect: 5.4 seconds in eight channels at 48 kHz, 4,147,200 bytes of samples (just under an
 # effect's cap); the track: four minutes in stereo at 48 kHz, 46,080,000 (a music track's cap).
 EFFECT = (5.4, 48000, 8)
@@ -86,8 +89,15 @@ SHIPPED_MENU_PIXELS, SHIPPED_LOOSE_PIXELS = 1049088, 200000
 # The files "every budget nearly full" fills: texts and block files read before the main menu.
 TEXTS_FILLED = [os.path.join("Local", "en", name + ".txt") for name in ("Stages", "Kingdom")]
 BLOCKS_FILLED = ["Awards.txt", os.path.join("Sound", "Tracks.txt")]
-# A refusal of one of these leaves no main menu to see: the case is judged by its lines alone.
-MENU_NEEDS = ["MainMenu.AppScreen", "LoadingScreen.AppScreen", "Classes.dat", "Fonts.dat"]
+# The frames the main menu is run for once it has come: its frames' CPU is measured between the
+# harness's usage lines at the menu's first frame and USAGE_FRAMES later.
+MENU_FRAMES, USAGE_FRAMES = 130, 120
+# "200 emitters": copies of the main menu's petals, each at the most particles a pool may hold.
+EMITTERS, POOL_LIMIT = 200, 16384
+# "100 short-claiming effects": the effect's last page claims a tenth of a second.
+SHORT_CLAIM = 0.1
+# The text at its own line limit (kMaxDataTextLines) beside the shipped ones.
+LONG_TEXT = os.path.join("Local", "en", "Stages.txt")
 
 
 def full_effect():
@@ -129,6 +139,43 @@ def sounds_folder(dst, silence, urls, music):
         target = os.path.normpath(os.path.join(folder, url))
         if not os.path.exists(target):
             shutil.copyfile(silence, target)
+    return folder
+
+
+def emitters_folder(dst, count, pool):
+    """data/ with the main menu holding count more copies of its petals' emitter object, each
+    with a pool of `pool` particles."""
+    with open(os.path.join(DATA, MENU), encoding="latin-1") as f:
+        menu = f.read()
+    at = menu.index('Name = "Petals"')
+    start = menu.rindex("\tGameObject{\n", 0, at)
+    end = menu.index("\n\tGameObject{\n", at) + 1
+    petals = menu[start:end].replace("MaxParticles = 96", "MaxParticles = %d" % pool)
+    copies = "".join(petals.replace('Name = "Petals"', 'Name = "Petals%d"' % n, 1)
+                     .replace("Id = ", "Id = 8%03d" % n, 1) for n in range(count))
+    return data_copy(dst, {MENU: menu[:end] + copies + menu[end:]})
+
+
+def line_limit_folder(dst, path):
+    """data/ with the text at path grown to the most lines a text may hold (kMaxDataTextLines)."""
+    folder = data_copy(dst)
+    with open(os.path.join(DATA, path), "rb") as f:
+        text = f.read()
+    more = data_budgets()["kMaxDataTextLines"] - text.count(b"\n") - 1
+    replace_file(folder, path, text + b"x\n" * more)
+    return folder
+
+
+def glyph_buttons_folder(dst, size, letters):
+    """data/ with the main menu's four button texts each `letters` distinct Cyrillic letters (UTF-8
+    with its mark), drawn in the button's class at `size`."""
+    with open(os.path.join(DATA, MAIN_MENU_TEXT), "rb") as f:
+        lines = f.read().decode("latin-1").split("\n")
+    for n in range(4):
+        lines[1 + n] = "".join(chr(0x410 + letters * n + k) for k in range(letters))
+    folder = data_copy(dst)
+    replace_file(folder, MAIN_MENU_TEXT, b"\xef\xbb\xbf" + "\n".join(lines).encode("utf-8"))
+    replace_file(folder, CLASSES, button_font_classes(size))
     return folder
 
 
@@ -273,9 +320,11 @@ def data_budgets():
     with open(os.path.join(ROOT, "platform", "DataBudget.h"), encoding="utf-8") as f:
         text = f.read()
     found = {"KiB": 1 << 10, "MiB": 1 << 20}
-    for name, expression in re.findall(r"^constexpr (?:int64_t|int) (k\w+) = ([^;{]+);", text, re.M):
-        expression = re.sub(r"(?:int64_t|databudget::)", "", expression)
-        found[name] = int(eval(expression, {}, dict(found)))  # the header's own integer expressions
+    for declared in re.findall(r"^constexpr (?:int64_t|int) (k\w+ = [^;{]+);", text, re.M):
+        # One constant or several ("kA = 1, kB = 2").
+        for name, expression in re.findall(r"(k\w+) = ([^,]+)(?:,\s*|$)", declared):
+            expression = re.sub(r"(?:int64_t|databudget::)", "", expression)
+            found[name] = int(eval(expression, {}, dict(found)))  # the header's own integer expressions
     return found
 
 
@@ -364,9 +413,9 @@ def cases(base):
     effect, track = os.path.join(base, "effect.ogg"), os.path.join(base, "track.ogg")
 
     def silence(path, shape):
+        """An Ogg file of silence of shape (seconds, hertz, channels[, the seconds it claims])."""
         if not os.path.exists(path):
-            seconds, hertz, channels = shape
-            subprocess.run([OGG_SILENCE, path, str(seconds), str(hertz), str(channels)], check=True)
+            subprocess.run([OGG_SILENCE, path] + [str(v) for v in shape], check=True)
         return path
 
     def sounds(urls, kind, music):
@@ -374,6 +423,7 @@ def cases(base):
                 sorted({os.path.basename(url) for url in urls}))
 
     full = os.path.join(base, "full.ogg")
+    short = os.path.join(base, "short.ogg")
     effects = lambda count: ["Sound/sfx/h%d.ogg" % n for n in range(count)]
     blocks = block_files()
     local = [p for p in TEXTS if p.startswith("Local")]
@@ -382,6 +432,7 @@ def cases(base):
         ("100 effects", *sounds(effects(100), (effect, EFFECT), 0)),
         ("300 effects", *sounds(effects(300), (effect, EFFECT), 0)),
         ("24 music tracks", *sounds(["Sound/Music/h%d.ogg" % n for n in range(24)], (track, TRACK), 1)),
+        ("100 short-claiming effects", *sounds(effects(100), (short, EFFECT + (SHORT_CLAIM,)), 0)),
         ("one effect named 100 ways", *sounds(["Sound/sfx/" + "./" * n + "m0.ogg" for n in range(100)],
                                               (effect, EFFECT), 0)),
         ("Awards.txt 16 MiB of {", lambda dst: replaced_folder(dst, "Awards.txt", b"{" * (16 << 20)), ["Awards.txt"]),
@@ -402,6 +453,12 @@ def cases(base):
         ("particles 8192x8192", lambda dst: flat_pictures_folder(dst, PARTICLES, 8192),
          [os.path.basename(p) for p in PARTICLES]),
         ("cursor 8192x8192", lambda dst: flat_pictures_folder(dst, [CURSOR], 8192), [os.path.basename(CURSOR)]),
+        ("%d emitters at the pool limit" % EMITTERS, lambda dst: emitters_folder(dst, EMITTERS, POOL_LIMIT),
+         [os.path.basename(MENU)]),
+        # More distinct letters than the atlas's two pages hold at once (18 cells of 128, 4 of 256).
+        ("button texts at 128, 24 letters", lambda dst: glyph_buttons_folder(dst, 128, 6), ["MainMenu.txt", "Classes.dat"]),
+        ("button texts at 256, 8 letters", lambda dst: glyph_buttons_folder(dst, 256, 2), ["MainMenu.txt", "Classes.dat"]),
+        ("a text at its line limit", lambda dst: line_limit_folder(dst, LONG_TEXT), [os.path.basename(LONG_TEXT)]),
         ("every budget nearly full",
          lambda dst: full_budgets_folder(dst, (silence(full, full_effect()), full_effect())), []),
     ]
@@ -411,8 +468,8 @@ def cases(base):
 # --- Running the game -----------------------------------------------------------------------------
 
 def game_command(exe, data, user):
-    return [exe, "--data", data, "--user-dir", user, "--timings", "--fixed-delta", "--menu-frames", "30", "--frames",
-            "3000"]
+    return [exe, "--data", data, "--user-dir", user, "--timings", "--fixed-delta", "--menu-frames", str(MENU_FRAMES),
+            "--frames", "3000"]
 
 
 def game_env():
@@ -420,13 +477,14 @@ def game_env():
 
 
 class Start:
-    """One start to the main menu: peak (kB), menu (ms from main entered), the game's own lines,
-    and what went wrong (None, "crash ...", "no menu ..." or, for the unchanged folder, any
-    reason bench/gamerun.py refuses a run for: an error line, a blank last frame)."""
+    """One start to the main menu and MENU_FRAMES frames of it: peak (kB, the whole run's), menu
+    (ms from main entered), frame (CPU ms of a menu frame), the game's own lines, and what went
+    wrong (None, "crash ...", "no menu ..." or, for the unchanged folder, any reason
+    bench/gamerun.py refuses a run for: an error line, a blank last frame)."""
 
     def __init__(self, exe, data, unchanged=False):
         limit = LIMIT_S * time_scale()
-        self.peak = self.menu = None
+        self.peak = self.menu = self.frame = None
         with tempfile.TemporaryDirectory(prefix="quiltora-bench-") as user:
             try:
                 done = subprocess.run(game_command(exe, data, user), env=game_env(), stdout=subprocess.PIPE,
@@ -438,7 +496,11 @@ class Start:
                     out = out.decode("utf-8", "replace")
         blank = re.search(r"^last-frame-commonest-colour (\S+)$", out, re.M)
         self.blank = blank is None or float(blank.group(1)) >= BLANK
-        peak = re.search(r"^memory peak-kb (\d+)", out, re.M)
+        peak = re.search(r"^memory run-peak-kb (\d+)", out, re.M) or re.search(r"^memory peak-kb (\d+)", out, re.M)
+        # The harness's usage lines: "frames FRAME MS CPU-MS RSS-KB ...", from the menu's first frame.
+        usage = [(int(f), float(c)) for f, c in re.findall(r"^frames (\d+) \S+ (\S+) ", out, re.M)]
+        if len(usage) >= 2 and usage[-1][0] - usage[0][0] >= USAGE_FRAMES:
+            self.frame = (usage[-1][1] - usage[0][1]) / (usage[-1][0] - usage[0][0])
         began = re.search(r"^timing main (\S+)", out, re.M)
         menu = re.search(r"^timing main-menu (\S+)", out, re.M)
         self.lines = [line for line in out.splitlines() if line.strip() and not HARNESS_LINE.match(line)]
@@ -536,11 +598,11 @@ def main(doc=__doc__, words=None):
     with tempfile.TemporaryDirectory(prefix="quiltora-hostile-data-") as base:
         table = [c for c in cases(base) if not picked or any(w in c[0].lower() for w in picked)]
         print("%s, %d turns, load %.1f %.1f %.1f" % ((exe, turns) + os.getloadavg()))
-        print("goals: peak <= %.1f x, menu <= %.1f x, quit <= the unchanged folder's + %.1f s, a line for each "
-              "refusal and no other" % (PEAK_GOAL, MENU_GOAL, QUIT_GOAL))
-        head = "%-30s %8s %6s %7s %6s %7s %7s %6s %8s  %s"
-        print(head % ("case", "peak MB", "peak x", "menu s", "menu x", "quit s", "clean q", "lines", "refused",
-                      "goals"))
+        print("goals: peak <= %.1f x, menu <= %.1f x, a menu frame's CPU <= %.1f x, quit <= the unchanged folder's "
+              "+ %.1f s, a line for each refusal and no other" % (PEAK_GOAL, MENU_GOAL, FRAME_GOAL, QUIT_GOAL))
+        head = "%-32s %8s %6s %7s %6s %7s %7s %7s %6s %8s  %s"
+        print(head % ("case", "peak MB", "peak x", "menu s", "menu x", "frame x", "quit s", "clean q", "lines",
+                      "refused", "goals"))
         for name, build, names in table:
             folder = build(os.path.join(base, "case"))
             clean, hostile, clean_quit, hostile_quit = [], [], [], []
@@ -558,29 +620,29 @@ def main(doc=__doc__, words=None):
                 hostile_quit.append(quit_seconds(exe, folder, at if climb else at / 2, climb))
             shutil.rmtree(folder)
             refusals, other, twice = lines_verdict(hostile[0].lines, names)
-            # A case that refused a file the main menu needs is judged by its lines alone: it has
-            # no menu to see, and its time is the time to a blank window.
-            no_menu = any(named(line, MENU_NEEDS) for line in hostile[0].lines if named(line, names))
             wrong = [s.wrong for s in clean + hostile if s.wrong]
-            if not no_menu:
-                wrong += ["the last frame is blank: no main menu"] if any(s.blank for s in hostile) else []
+            wrong += ["the last frame is blank: no main menu"] if any(s.blank for s in hostile) else []
             failed |= bool(wrong)
             peak, menu = median(s.peak for s in hostile), median(s.menu for s in hostile)
             clean_peak, clean_menu = median(s.peak for s in clean), median(s.menu for s in clean)
+            frame, clean_frame = median(s.frame for s in hostile), median(s.frame for s in clean)
             peak_x = peak / clean_peak if peak and clean_peak else None
             menu_x = menu / clean_menu if menu and clean_menu else None
+            frame_x = frame / clean_frame if frame and clean_frame else None
             quit_s, clean_q = median(hostile_quit), median(clean_quit)
             # Judged as printed: the runs' spread is far wider than the rounding. (A quit that found
             # the start over, None, waited on nothing.)
             quit_met = quit_s is None or round(quit_s - (clean_q or 0.0), 2) <= QUIT_GOAL
             missed = [goal for goal, met in (("peak", peak_x is not None and round(peak_x, 2) <= PEAK_GOAL),
-                                             ("menu", no_menu or (menu_x is not None and round(menu_x, 2) <= MENU_GOAL)),
+                                             ("menu", menu_x is not None and round(menu_x, 2) <= MENU_GOAL),
+                                             ("frame", frame_x is not None and round(frame_x, 2) <= FRAME_GOAL),
                                              ("quit", quit_met),
                                              ("lines", other == 0 and not twice)) if not met]
             failed |= bool(missed)
-            verdict = ("met" if not missed else "not met: " + ", ".join(missed)) + (" (no menu)" if no_menu else "")
+            verdict = "met" if not missed else "not met: " + ", ".join(missed)
             print(head % (name, show(peak and peak / 1024.0, "%.0f"), show(peak_x, "%.2f"),
-                          show(menu and menu / 1000.0, "%.1f"), show(menu_x, "%.2f"), show(quit_s, "%.2f"),
+                          show(menu and menu / 1000.0, "%.1f"), show(menu_x, "%.2f"), show(frame_x, "%.2f"),
+                          show(quit_s, "%.2f"),
                           show(clean_q, "%.2f"), len(hostile[0].lines), refusals, verdict))
             if twice:
                 print("    named more than once: %s" % ", ".join(sorted(twice)[:5]))
@@ -589,8 +651,10 @@ def main(doc=__doc__, words=None):
             for why in wrong:
                 print("    %s" % why)
             sys.stdout.flush()
-        unchanged = (show(clean_peak and clean_peak / 1024.0, "%.0f"), show(clean_menu and clean_menu / 1000.0, "%.2f"))
-        print("unchanged folder: peak %s MB, menu after %s s (the last case's turns); load %.1f %.1f %.1f; "
+        unchanged = (show(clean_peak and clean_peak / 1024.0, "%.0f"), show(clean_menu and clean_menu / 1000.0, "%.2f"),
+                     show(clean_frame, "%.1f"))
+        print("unchanged folder: peak %s MB, menu after %s s, %s CPU ms a menu frame (the last case's turns); "
+              "load %.1f %.1f %.1f; "
               "%.0f s in all" % (unchanged + os.getloadavg() + (time.monotonic() - began,)))
     sys.exit(1 if failed else 0)
 

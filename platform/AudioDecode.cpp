@@ -125,7 +125,7 @@ bool OpenVorbis(TMemoryReader& reader, OggVorbis_File& vf) {
 namespace {
 
 // How a decode ended besides its sample.
-enum class Outcome { Done, Undecodable, OverCap, OverBudget, GaveUp };
+enum class Outcome { Done, Undecodable, OverCap, OverBudget, GaveUp, Lied };
 
 // Room for `values` samples in all, counted against the budget first.
 bool Reserve(TAudioSample& sample, size_t values) {
@@ -168,6 +168,9 @@ Outcome DecodeVorbis(const std::string& bytes, const TSoundCap& cap, bool copied
     const ogg_int64_t total = ov_pcm_total(&vf, -1);
     if (total > maxFrames) return Outcome::OverCap;
     if (total > 0 && !ReserveWhole(sample, total, copied)) return Outcome::OverBudget;
+    // A stream that decodes to more than its last page claims lied about its length: it is refused
+    // as soon as it passes the claim, so that what it costs is bounded by what it claimed.
+    const size_t claimed = total > 0 ? static_cast<size_t>(total) * static_cast<size_t>(sample.channels) : maxValues;
     std::vector<int16_t>& values = sample.samples;
     const int bigEndian = SDL_BYTEORDER == SDL_BIG_ENDIAN ? 1 : 0;
     int16_t buf[4096];
@@ -184,6 +187,7 @@ Outcome DecodeVorbis(const std::string& bytes, const TSoundCap& cap, bool copied
         // Whatever the pages claimed, decoding stops as soon as the sound passes its cap or the
         // budget.
         if (at + more > maxValues) return Outcome::OverCap;
+        if (at + more > claimed) return Outcome::Lied;
         if (at + more > values.capacity() &&
             !Reserve(sample, std::min(maxValues, std::max(at + more, values.capacity() * 2))))
             return Outcome::OverBudget;
@@ -318,6 +322,10 @@ TAudioSamplePtr DecodeSample(const std::string& bytes, SoundKind kind, const std
             outcome = keepGoing() ? DecodeWav(bytes, cap, copied, *sample) : Outcome::GaveUp;
         if (outcome == Outcome::OverCap) SayOverCap(called, kind);
         if (outcome == Outcome::OverBudget) SayOverBudget(called);
+        if (outcome == Outcome::Lied) {
+            ++g_refusalsSaid;
+            PrintErrorLine("The sound '%s' decodes to more than its file claims; it is not played", called.c_str());
+        }
         return outcome == Outcome::Done ? sample : nullptr;
     } catch (const std::bad_alloc&) {
         ++g_refusalsSaid;

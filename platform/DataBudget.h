@@ -21,15 +21,25 @@ constexpr int64_t MiB = int64_t(1) << 20;
 // One file's bytes (its largest shipped, Screens/Kingdom/Kingdom.AppScreen, 174 KB) and lines.
 constexpr int64_t kMaxDataTextBytes = 2 * databudget::MiB;
 constexpr int64_t kMaxDataTextLines = 65536;
-// All of them together: bytes (the shipped files hold 0.81 MB) and lines (35,500).
+// All of them together: bytes (the shipped files hold 0.81 MB) and lines (35,500), room for one
+// file at its own limits beside the shipped files.
+constexpr int64_t kShippedTextBytes = 830000, kShippedTextLines = 35500;
 constexpr int64_t kMaxFolderTextBytes = 3 * databudget::MiB;
-constexpr int64_t kMaxFolderTextLines = 98304;
+constexpr int64_t kMaxFolderTextLines = 102400;
 
 // ---- Block files: what their texts become (engine/data/BlockFile.h) ----
 // Blocks and entries, and values, of all of them together (the shipped files about 26,000 and
 // 66,000; a file of its own may hold at most kMaxBlockFileNodes and kMaxBlockFileValues).
+constexpr int64_t kShippedBlockNodes = 26000, kShippedBlockValues = 66000;
 constexpr int64_t kMaxFolderBlockFileNodes = 65536;
 constexpr int64_t kMaxFolderBlockFileValues = 163840;
+
+// ---- Shares: no file may take more of a budget shared by many files than the shipped files
+// leave of it, so that the refusal falls on the file that passes it whatever order the files are
+// read in (platform/Files.h's TFolderBudget). A text file's own limits are within its shares ----
+constexpr int64_t FileShare(int64_t budget, int64_t shipped) { return budget - shipped; }
+static_assert(kMaxDataTextLines <= FileShare(kMaxFolderTextLines, kShippedTextLines), "a text's lines pass its share");
+static_assert(kMaxDataTextBytes <= FileShare(kMaxFolderTextBytes, kShippedTextBytes), "a text's bytes pass its share");
 
 // ---- Sounds: decoded samples, copies in the sound device's format, streamed tracks' files
 // (platform/Audio.h); the shipped sounds hold 1.8 MB at once ----
@@ -53,6 +63,14 @@ constexpr int64_t kLoosePicturePixels = int64_t(1) << 19;
 // its time more than 16 ----
 constexpr int kGlyphPageSide = 512;
 constexpr int kGlyphAtlasPages = 2;
+// The glyphs drawn together beyond what the atlas holds, each from a texture of its own made once
+// (rather than taking cells back from each other in every frame): as many pixels as the atlas.
+constexpr int64_t kGlyphSpillPixels = int64_t(kGlyphAtlasPages) * kGlyphPageSide * kGlyphPageSide;
+
+// ---- What the data makes that none of the above counts, metered where it is made
+// (platform/DataMeter.h): the particles of every emitter, made as they are first needed (the
+// shipped emitters may make at most 1,392, some 350 KB) ----
+constexpr int64_t kMaxDataMadeBytes = 1 * databudget::MiB;
 
 // ---- The account ----
 // A start on the shipped data at its peak, at the main menu (headless: 117 to 125 MiB measured).
@@ -73,14 +91,16 @@ struct TDataBudget {
     int64_t bytesEach;
 };
 constexpr TDataBudget kDataBudgets[] = {
-    {"text and block files' bytes", "bytes", kMaxFolderTextBytes, 830000, 2},
-    {"text and block files' lines", "lines", kMaxFolderTextLines, 35500, 144},
-    {"block files' blocks and entries", "blocks and entries", kMaxFolderBlockFileNodes, 26000, 200},
-    {"block files' values", "values", kMaxFolderBlockFileValues, 66000, 40},
+    {"text and block files' bytes", "bytes", kMaxFolderTextBytes, kShippedTextBytes, 2},
+    {"text and block files' lines", "lines", kMaxFolderTextLines, kShippedTextLines, 144},
+    {"block files' blocks and entries", "blocks and entries", kMaxFolderBlockFileNodes, kShippedBlockNodes, 200},
+    {"block files' values", "values", kMaxFolderBlockFileValues, kShippedBlockValues, 40},
     {"sounds", "bytes", kMaxSoundBytes, 1800000, 1},
     {"a screen's pictures", "pixels", kScreenPicturePixels, 1049088, 4},
     {"pictures outside a screen", "pixels", kLoosePicturePixels, 200000, 4},
+    {"what the data makes besides", "bytes", kMaxDataMadeBytes, 360000, 1},
     {"the glyph atlas", "pixels", int64_t(kGlyphAtlasPages) * kGlyphPageSide* kGlyphPageSide, 262144, 8},
+    {"glyphs beyond the atlas", "pixels", kGlyphSpillPixels, 0, 8},
 };
 
 // What the budgets may add, full at once, beyond what the shipped data takes.

@@ -557,7 +557,8 @@ struct TFolderBudget::State {
     int64_t held = 0;
 };
 
-TFolderBudget::TFolderBudget(int64_t most) : most_(most), state_(std::make_unique<State>()) {}
+TFolderBudget::TFolderBudget(int64_t most, int64_t share)
+    : most_(most), share_(std::min(share, most)), state_(std::make_unique<State>()) {}
 TFolderBudget::~TFolderBudget() = default;
 
 int64_t TFolderBudget::HeldBesides(const std::string& path) const {
@@ -573,7 +574,7 @@ bool TFolderBudget::Take(const std::string& path, int64_t amount, int64_t& besid
     const auto it = s.files.find(path);
     const int64_t counted = it == s.files.end() ? 0 : it->second;
     besides = s.held - counted;
-    if (amount > most_ - besides) return false;
+    if (amount > share_ || amount > most_ - besides) return false;
     if (amount > counted) {
         s.held += amount - counted;
         s.files[path] = amount;
@@ -596,12 +597,12 @@ void TFolderBudget::Reset() {
 }
 
 TFolderBudget& FolderTextLines() {
-    static TFolderBudget budget(kMaxFolderTextLines);
+    static TFolderBudget budget(kMaxFolderTextLines, FileShare(kMaxFolderTextLines, kShippedTextLines));
     return budget;
 }
 
 TFolderBudget& FolderTextBytes() {
-    static TFolderBudget budget(kMaxFolderTextBytes);
+    static TFolderBudget budget(kMaxFolderTextBytes, FileShare(kMaxFolderTextBytes, kShippedTextBytes));
     return budget;
 }
 

@@ -2,6 +2,7 @@
 // letter case when the exact path does not exist (the data was written for a case-insensitive
 // file system). Files a player depends on are written atomically: a temporary file, then rename.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -85,19 +86,27 @@ constexpr bool isCountedInDataBudgets(FileKind kind) { return kind != FileKind::
 // values), each file counted once, by its path, at the most it ever held, so that reading a file
 // again costs nothing more and a folder of many files each under its own limit is still bounded
 // as a whole. Safe to use from any thread.
+//
+// No file may hold more than its share (at most the budget; FileShare in platform/DataBudget.h),
+// however little the other files hold: a file past its share is refused whether it is read first
+// or last.
 class TFolderBudget {
 public:
-    explicit TFolderBudget(int64_t most);
+    explicit TFolderBudget(int64_t most) : TFolderBudget(most, most) {}
+    TFolderBudget(int64_t most, int64_t share);
     ~TFolderBudget();
     TFolderBudget(const TFolderBudget&) = delete;
     TFolderBudget& operator=(const TFolderBudget&) = delete;
     int64_t Most() const { return most_; }
+    int64_t Share() const { return share_; }
     // What the other files hold now.
     int64_t HeldBesides(const std::string& path) const;
-    // The most the file at path may hold: the budget less what the other files hold.
-    int64_t RoomFor(const std::string& path) const { return most_ - HeldBesides(path); }
+    // The most the file at path may hold: its share, or the budget less what the other files hold
+    // when that is less.
+    int64_t RoomFor(const std::string& path) const { return std::min(share_, most_ - HeldBesides(path)); }
     // Counts the file at path as holding `amount` (when more than it held before), when that fits
-    // in the budget; false leaves the count as it was. `besides` is what the other files hold.
+    // in its share and the budget; false leaves the count as it was. `besides` is what the other
+    // files hold.
     bool Take(const std::string& path, int64_t amount, int64_t& besides);
     // True the first time it is asked for the file at path: its refusal is told once, however
     // many screens ask for the file.
@@ -106,7 +115,7 @@ public:
     void Reset();
 
 private:
-    const int64_t most_;
+    const int64_t most_, share_;
     struct State;
     std::unique_ptr<State> state_;
 };

@@ -50,6 +50,15 @@ struct Glyph {
     // An outline's: the atlas's RoomFreed() when it last found no free room for it (0: never). It
     // is not made again until room has been freed since.
     uint64_t fullAt = 0;
+    // The atlas's Generation() when the glyph last took a cell, and how many times running its
+    // cell was given back soon after it took it: a glyph given back so twice is one of more glyphs
+    // drawn together than the atlas holds, which would take cells back from each other in every
+    // frame.
+    uint64_t generation = 0;
+    int givenBack = 0;
+    // Such a glyph, drawn from a texture of its own (`own`) made once, its pixels counted in
+    // kGlyphSpillPixels while the glyph is kept; null when it has a cell.
+    std::shared_ptr<int64_t> spilled;
 };
 
 // ---- The glyph atlas ----
@@ -141,7 +150,12 @@ public:
         cells_.clear();
         spare_.clear();
         ++roomFreed_;
+        ++generation_;
     }
+    // Counts the times the atlas was emptied whole: a cell lost to that was not taken back.
+    uint64_t Generation() const { return generation_; }
+    // Counts the cells given out so far.
+    uint64_t Placements() const { return owners_; }
     // Counts the times cells were given back (from 1): a placement that found no free room
     // cannot find any until it has moved.
     uint64_t RoomFreed() const { return roomFreed_; }
@@ -169,8 +183,12 @@ private:
     std::vector<AtlasPage> pages_;
     std::vector<Cell> cells_;
     std::vector<int> spare_;  // ids of cell records not in any shelf
-    uint64_t clock_ = 0, owners_ = 0, roomFreed_ = 1;
+    uint64_t clock_ = 0, owners_ = 0, roomFreed_ = 1, generation_ = 1;
 };
+
+// The pixels of the glyphs drawn from textures of their own because the atlas cannot hold them
+// with the others drawn at the same time (each held in memory and as its texture).
+int64_t gSpilledPixels = 0;
 
 GlyphAtlas& Atlas() {
     static GlyphAtlas atlas;
@@ -591,10 +609,21 @@ bool WriteCell(int style, Glyph& glyph, CoverageAt coverage, bool mayEvict = tru
 bool PlaceGlyph(TImageFont::Impl& impl, int style, uint32_t index, Glyph& glyph) {
     GlyphAtlas& atlas = Atlas();
     if (glyph.rendered && (glyph.width <= 0 || glyph.height <= 0)) return false;
+    if (glyph.spilled) {
+        if (glyph.generation == atlas.Generation()) return true;
+        // The atlas emptied and set anew (tests): it may hold the glyph now.
+        glyph.spilled.reset();
+        glyph.givenBack = 0;
+    }
     if (atlas.Holds(glyph.cell, glyph.owner)) {
         atlas.Touch(glyph.cell);
         return true;
     }
+    // Given back soon after it was placed (fewer cells given out since than twice the atlas
+    // holds): the glyphs drawn with it are more than the atlas holds.
+    if (glyph.cell >= 0 && glyph.generation == atlas.Generation())
+        glyph.givenBack =
+            atlas.Placements() - glyph.owner <= 2 * uint64_t(std::max(atlas.CellsHeld(), 1)) ? glyph.givenBack + 1 : 0;
     glyph.own.reset();
     FT_GlyphSlot slot = LoadGlyph(impl.face, style, index, true);
     glyph.rendered = true;
@@ -610,6 +639,29 @@ bool PlaceGlyph(TImageFont::Impl& impl, int style, uint32_t index, Glyph& glyph)
     glyph.height = std::max(h, 0);
     if (w <= 0 || h <= 0) return false;
     glyph.pieces = InkPieces(w, h, [&](int x, int y) { return Coverage(bitmap, x, y) != 0; });
+    // Given back twice: drawn from a texture of its own from now on, while their budget lasts,
+    // rather than taking a cell back from a glyph drawn with it.
+    const int64_t pixels = int64_t{w} * h;
+    if (glyph.givenBack >= 2 && gSpilledPixels + pixels <= kGlyphSpillPixels) {
+        if (auto pixmap = CreatePixmap(w, h)) {
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    uint8_t* d = pixmap->PixelPtr(x, y);
+                    d[0] = d[1] = d[2] = 255;
+                    d[3] = static_cast<uint8_t>(Coverage(bitmap, x, y));
+                }
+            glyph.own = std::make_shared<TGLTexture>(pixmap, (style & SMOOTHFONT) != 0, false, TTextureKind::Glyphs);
+            gSpilledPixels += pixels;
+            glyph.spilled = std::shared_ptr<int64_t>(new int64_t(pixels), [](int64_t* held) {
+                gSpilledPixels -= *held;
+                delete held;
+            });
+            glyph.cell = -1;
+            glyph.generation = atlas.Generation();
+            return true;
+        }
+    }
+    glyph.generation = atlas.Generation();
     return WriteCell(style, glyph, [&](int x, int y) { return Coverage(bitmap, x, y); });
 }
 
@@ -632,6 +684,7 @@ int OutlineCoverage(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 // atlas is full the outline is drawn as four glyphs). False when it has no cell.
 bool PlaceOutline(int style, const Glyph& glyph, Glyph& outline) {
     GlyphAtlas& atlas = Atlas();
+    if (glyph.spilled) return false;  // drawn as four glyphs from its own texture
     if (atlas.Holds(outline.cell, outline.owner)) {
         atlas.Touch(outline.cell);
         return true;
@@ -853,7 +906,10 @@ void DrawGlyphCell(const GlyphDrawState& state, int style, Glyph& glyph, float x
     // The texture, and where the glyph's pixels lie in it (texels and the texture's size).
     TGLTexture* texture = nullptr;
     float u = 0.0f, v = 0.0f, tw = 1.0f, th = 1.0f;
-    if (state.direct) {
+    if (glyph.spilled) {
+        texture = glyph.own.get();
+        tw = static_cast<float>(glyph.width), th = static_cast<float>(glyph.height);
+    } else if (state.direct) {
         texture = OwnTexture(style, glyph);
         tw = static_cast<float>(glyph.width), th = static_cast<float>(glyph.height);
     } else {
@@ -1088,5 +1144,7 @@ TGlyphAtlasUse GlyphAtlasUse() {
         if (const TPixmapPtr& pixmap = atlas.Page(i).pixmap)
             use.pixels += static_cast<int64_t>(pixmap->width) * pixmap->height;
     use.cells = atlas.CellsHeld();
+    use.spilledPixels = gSpilledPixels;
+    use.placements = atlas.Placements();
     return use;
 }

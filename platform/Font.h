@@ -69,11 +69,15 @@ void ResetFonts();
 // (kGlyphPageSide, or less when the GL texture limit is lower; kGlyphAtlasPages).
 void SetFontAtlasLimit(int side, int pages = 0);
 // What the glyph atlas holds: its pages, their pixels (each held twice: in memory and as its
-// texture) and the cells given to glyphs.
+// texture) and the cells given to glyphs; and the pixels of the glyphs drawn from textures of
+// their own because the atlas could not hold them with the glyphs drawn beside them (a glyph whose
+// cell was given back twice, until kGlyphSpillPixels are held so).
 struct TGlyphAtlasUse {
     int pages = 0;
     int64_t pixels = 0;
     int cells = 0;
+    int64_t spilledPixels = 0;
+    uint64_t placements = 0;  // cells given out so far (a glyph drawn into the atlas)
 };
 TGlyphAtlasUse GlyphAtlasUse();
 

@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "platform/DataMeter.h"
 #include "platform/Files.h"
 #include "platform/Font.h"
 #include "platform/Graphics.h"

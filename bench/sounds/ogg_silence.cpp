@@ -1,7 +1,9 @@
 // Writes an Ogg Vorbis file of silence (a few kilobytes that decode to as many seconds as asked):
-// the sounds of bench/hostile_data.py's hostile data folders.
+// the sounds of bench/hostile_data.py's hostile data folders. With CLAIM, its last page claims
+// CLAIM seconds in all instead: a file that lies about its length.
 //
-//     ogg_silence OUT SECONDS HERTZ CHANNELS
+//     ogg_silence OUT SECONDS HERTZ CHANNELS [CLAIM]
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,8 +11,8 @@
 #include "support/OggSilence.h"
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: ogg_silence OUT SECONDS HERTZ CHANNELS\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: ogg_silence OUT SECONDS HERTZ CHANNELS [CLAIM]\n");
         return 2;
     }
     const double seconds = std::atof(argv[2]);
@@ -19,7 +21,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ogg_silence: up to an hour, 8 to 192 kHz, 1 to 8 channels\n");
         return 2;
     }
-    const std::string bytes = testsupport::OggSilence(seconds, hertz, channels);
+    std::string bytes = testsupport::OggSilence(seconds, hertz, channels);
+    if (argc == 6 && !bytes.empty())
+        bytes = testsupport::OggClaimingFrames(bytes, static_cast<int64_t>(std::atof(argv[5]) * hertz));
     std::FILE* f = std::fopen(argv[1], "wb");
     if (bytes.empty() || !f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
         std::fprintf(stderr, "ogg_silence: cannot write %s\n", argv[1]);

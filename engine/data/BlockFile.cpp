@@ -1192,11 +1192,11 @@ namespace {
 // The blocks and entries, and the values, of every block file of the data folder read
 // (LoadBlockFile) added up.
 TFolderBudget& FolderNodes() {
-    static TFolderBudget budget(kMaxFolderBlockFileNodes);
+    static TFolderBudget budget(kMaxFolderBlockFileNodes, FileShare(kMaxFolderBlockFileNodes, kShippedBlockNodes));
     return budget;
 }
 TFolderBudget& FolderValues() {
-    static TFolderBudget budget(kMaxFolderBlockFileValues);
+    static TFolderBudget budget(kMaxFolderBlockFileValues, FileShare(kMaxFolderBlockFileValues, kShippedBlockValues));
     return budget;
 }
 
@@ -1227,11 +1227,11 @@ bool ReadWithinBudget(TBlockFile& root, Q& q, const std::string& name, const std
     if (budgetPath) {
         nodesBesides = FolderNodes().HeldBesides(*budgetPath);
         valuesBesides = FolderValues().HeldBesides(*budgetPath);
-        const auto room = [](int64_t most, int64_t besides) {
-            return static_cast<size_t>(std::max<int64_t>(0, most - besides));
+        const auto room = [](const TFolderBudget& budget, int64_t besides) {
+            return static_cast<size_t>(std::max<int64_t>(0, std::min(budget.Share(), budget.Most() - besides)));
         };
-        const size_t nodeRoom = room(FolderNodes().Most(), nodesBesides);
-        const size_t valueRoom = room(FolderValues().Most(), valuesBesides);
+        const size_t nodeRoom = room(FolderNodes(), nodesBesides);
+        const size_t valueRoom = room(FolderValues(), valuesBesides);
         limits.folderNodes = nodeRoom < limits.nodes;
         limits.folderValues = valueRoom < limits.values;
         limits.nodes = std::min(limits.nodes, nodeRoom);
@@ -1242,6 +1242,11 @@ bool ReadWithinBudget(TBlockFile& root, Q& q, const std::string& name, const std
         return "holds more than " + std::to_string(most) + " " + what;
     };
     const auto folder = [](int64_t most, const char* what, int64_t besides) {
+        const int64_t share = what[0] == 'v' ? FolderValues().Share() : FolderNodes().Share();
+        // The share binds while the other files leave more than it.
+        if (share <= most - besides)
+            return "holds more than one file may take (" + std::to_string(share) + ") of the " + std::to_string(most) +
+                   " " + what + " all block files together may hold";
         return "holds more than is left of the " + std::to_string(most) + " " + what +
                " all block files together may hold (" + std::to_string(besides) + " of them read already)";
     };
@@ -1396,9 +1401,52 @@ std::string EncodeBlockFileText(std::string_view utf8) {
     return out;
 }
 
+bool NameWritable(std::string_view name) {
+    bool visible = false;
+    for (char c : name) {
+        switch (c) {
+            case ' ':
+            case '\t':
+            case '\n':
+            case ',':
+            case '=':
+            case '{':
+            case '}':
+            case ';':
+            case '"':
+            case '\\': return false;
+            default: visible = visible || static_cast<unsigned char>(c) > 32;
+        }
+    }
+    return visible;
+}
+
+const TBlockFile* UnwritableNode(const TBlockFile& root) {
+    // Walked with a list (a tree may nest deeper than any stack); entries without values are not
+    // written and cannot misread.
+    std::vector<const TBlockFile*> pending{&root};
+    while (!pending.empty()) {
+        const TBlockFile* block = pending.back();
+        pending.pop_back();
+        for (const TBlockFilePtr& c : block->SubFiles) {
+            if (!c) continue;
+            const bool written = c->MyType == BF_BLOCK || (c->MyType == BF_ENTRY && !c->Value.empty());
+            if (written && !NameWritable(c->name)) return c.get();
+            if (c->MyType == BF_BLOCK) pending.push_back(c.get());
+        }
+    }
+    return nullptr;
+}
+
 bool SaveBlockFile(const TBlockFilePtr& root) {
     if (!root) {
         Error("No block file to save!", Here());
+        return false;
+    }
+    if (const TBlockFile* bad = UnwritableNode(*root)) {
+        Error("Couldn't write block file! Url = " + root->name + ": the name '" + bad->name +
+                  "' would not read back as written",
+              Here());
         return false;
     }
     if (root->name.empty() || !SaveBytes(root->name, EncodeBlockFileText(BlockFileToText(root)))) {

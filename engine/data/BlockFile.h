@@ -201,8 +201,18 @@ std::string BlockFileToText(const TBlockFilePtr& root);
 // would read as other characters' UTF-8, isLatin1ReadAsUtf8), else UTF-8 with a byte-order mark
 // (the reader detects both).
 std::string EncodeBlockFileText(std::string_view utf8);
+// True when the writer writes the node's name so that the reader takes it back whole: a word of
+// characters other than blanks, tabs, line feeds and the marks , = { } ; " \ (with one character
+// above a blank at least). Any other name (empty, "a b", "x=y", "{", a quote) would read back as
+// other nodes or as damage.
+bool NameWritable(std::string_view name);
+// The first node below root (root itself left aside) whose name is not NameWritable; null when
+// none.
+const TBlockFile* UnwritableNode(const TBlockFile& root);
 // Writes the children of root to the file named by root->name, atomically (temporary file, then
-// rename). Returns true when written; on failure reports an error line and returns false.
+// rename). Returns true when written; on failure reports an error line and returns false. A tree
+// holding a name the reader would not take back is not written (one line naming it): the file
+// stays as it was.
 bool SaveBlockFile(const TBlockFilePtr& root);
 // Reads and parses a file (a file without a byte-order mark as UnmarkedTextOf(path) says). The
 // root is named by the path and holds the file's top-level nodes.

@@ -177,6 +177,7 @@ float TAppEmitter::GetY() { return DrawY; }
 
 int TAppEmitter::InitPackage() {
     if (!Package) Package = std::make_shared<TAppParticlePackage>();
+    Package->Origin = FileNowRead();
     Package->Init(Preset ? Preset->MaxParticles : 0);
     return 0;
 }
@@ -201,10 +202,10 @@ int TAppEmitter::Start() {
     const int32_t half = Preset->MaxLifeTime / 2;
     // Particles whose life ends within the pre-fill go back to the pool at once, so the pool
     // alone does not stop it: never emit more than the pool holds.
-    if (Package) n = std::min<int64_t>(n, static_cast<int64_t>(Package->Particles.size()));
+    if (Package) n = std::min<int64_t>(n, static_cast<int64_t>(Package->FreeCount()));
     for (int64_t i = 0; i < n; ++i) {
         // Once the pool is exhausted no further emission could give a particle.
-        if (!Package || Package->Particles.empty()) break;
+        if (!Package || Package->FreeCount() == 0) break;
         Emit();
         // Nor after an emission that gave none (a blend without a pool): nothing comes back to
         // the pool meanwhile, and a long life at a high rate would otherwise spin for ages.

@@ -10,6 +10,11 @@
 // ---------------------------------------------------------------------------------------------
 // The pool
 
+// A particle made shares its allocation with its count (16 bytes) and takes a pointer in the queue
+// and one in each in-use array (16 bytes each, as shared pointers).
+static_assert(sizeof(TAppParticle) + 16 + 3 * sizeof(TAppParticlePtr) <= TAppParticlePackage::kParticleBytes,
+              "a particle made costs more than the meter counts");
+
 TAppParticlePackage::~TAppParticlePackage() {
     for (auto& p : Particles)
         if (p) p->Package = nullptr;
@@ -26,20 +31,22 @@ int TAppParticlePackage::Init(int32_t count) {
         if (p) p->Package = nullptr;
     for (auto& p : LightParticlesInUse)
         if (p) p->Package = nullptr;
-    if (count < 0) count = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        auto p = std::make_shared<TAppParticle>();
-        p->Package = this;
-        Particles.push_back(std::move(p));
-    }
-    AlphaParticlesInUse.assign(static_cast<size_t>(count), nullptr);
-    LightParticlesInUse.assign(static_cast<size_t>(count), nullptr);
+    AlphaParticlesInUse.clear();
+    LightParticlesInUse.clear();
+    AlphaParticlesInUse.shrink_to_fit();
+    LightParticlesInUse.shrink_to_fit();
+    made_ = 0;
+    held_.Set(0);
+    room_ = std::max<int32_t>(count, 0);
+    stopped_ = false;
+    refusalsSeen_ = 0;
     return 0;
 }
 
 TAppParticlePackagePtr TAppParticlePackage::Copy() {
     auto out = std::make_shared<TAppParticlePackage>();
-    out->Init(static_cast<int32_t>(Particles.size()));
+    out->Origin = Origin;
+    out->Init(FreeCount());
     return out;
 }
 
@@ -49,12 +56,55 @@ int TAppParticlePackage::Clear() {
         p->Free();
         p->Package = nullptr;
     }
+    made_ -= static_cast<int32_t>(Particles.size());
     Particles.clear();
+    room_ = made_;
+    held_.Set(made_ * kParticleBytes);
     return 0;
 }
 
+bool TAppParticlePackage::_MakeOne() {
+    if (made_ >= room_) return false;
+    if (!held_.Set((made_ + 1) * kParticleBytes)) {
+        SayDataMadeRefused(Origin, "particles");
+        _Stop();
+        return false;
+    }
+    auto p = std::make_shared<TAppParticle>();
+    p->Package = this;
+    Particles.push_back(std::move(p));
+    AlphaParticlesInUse.push_back(nullptr);
+    LightParticlesInUse.push_back(nullptr);
+    ++made_;
+    return true;
+}
+
+bool TAppParticlePackage::_Stopped() {
+    if (stopped_) return true;
+    const uint64_t refusals = DataMadeRefusals();
+    if (refusals == refusalsSeen_) return false;
+    refusalsSeen_ = refusals;
+    if (DataMadeStopped(Origin)) _Stop();
+    return stopped_;
+}
+
+void TAppParticlePackage::_Stop() {
+    Clear();
+    for (auto* slots : {&AlphaParticlesInUse, &LightParticlesInUse}) {
+        for (auto& p : *slots)
+            if (p) p->Package = nullptr;
+        slots->clear();
+        slots->shrink_to_fit();
+    }
+    made_ = room_ = 0;
+    held_.Set(0);
+    stopped_ = true;
+}
+
+int32_t TAppParticlePackage::FreeCount() const { return static_cast<int32_t>(Particles.size()) + room_ - made_; }
+
 TAppParticlePtr TAppParticlePackage::_Take(std::vector<TAppParticlePtr>& slots, int32_t blend) {
-    if (Particles.empty()) return nullptr;
+    if (_Stopped() || (Particles.empty() && !_MakeOne())) return nullptr;
     // Both arrays have a slot for every particle, so a free particle always finds a free slot.
     size_t index = 0;
     while (index < slots.size() && slots[index]) ++index;
@@ -72,6 +122,7 @@ TAppParticlePtr TAppParticlePackage::GetFreeParticleAlpha() { return _Take(Alpha
 TAppParticlePtr TAppParticlePackage::GetFreeParticleLight() { return _Take(LightParticlesInUse, 4); }
 
 int TAppParticlePackage::Draw(int32_t x, int32_t y) {
+    if (_Stopped()) return 0;
     SetBlend(3);
     for (size_t i = 0; i < AlphaParticlesInUse.size(); ++i) {
         // Held here: drawing may give the particle back, which empties its slot.

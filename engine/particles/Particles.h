@@ -11,7 +11,12 @@
 // each particle in use once per call, alpha particles first (under) and light particles last.
 // Positions are relative to the point the pool is drawn at.
 //
-// The pool is allocated once by Init; taking and giving back a particle moves pointers only.
+// A pool holds at most the count Init gives it, and makes its particles as they are first needed:
+// a particle is made when none is free and the pool has made fewer than that, counted against
+// what the data may make at once (platform/DataMeter.h). When the meter stops a pool, the file its
+// emitter was loaded from is told once and refused: every pool of that file drops its particles
+// (in use too) and hands out none until it is set up again by Init. Taking and giving back a
+// particle made moves pointers only.
 #pragma once
 #include <cstdint>
 #include <deque>
@@ -21,6 +26,7 @@
 #include "engine/data/Gradient.h"
 #include "engine/data/Transform.h"
 #include "engine/media/Img.h"
+#include "platform/DataMeter.h"
 
 class TAppParticle;
 class TAppParticlePackage;
@@ -42,12 +48,14 @@ public:
     // safely.
     virtual ~TAppParticlePackage();
 
-    // Clear, then `count` new particles (none for a count below 1) in the queue and both in-use
-    // arrays rebuilt with `count` empty slots. Particles in use are dropped with the old arrays.
+    // Clear, then room for `count` particles (none for a count below 1), none made yet: the queue
+    // and both in-use arrays empty. Particles in use are dropped with the old arrays.
     virtual int Init(int32_t count);
-    // A new pool of as many particles as this one has free now; no particle state is copied.
+    // A new pool with room for as many particles as this one can still hand out (FreeCount); no
+    // particle state is copied. It has the same origin.
     virtual TAppParticlePackagePtr Copy();
-    // Frees and forgets the free particles; the in-use arrays are left alone.
+    // Frees and forgets the free particles, and the room for more; the in-use arrays are left
+    // alone.
     virtual int Clear();
     // The front of the queue, put into the lowest empty slot of its blend's array with blend and
     // MyPackageIndex set; null when the queue is empty.
@@ -62,9 +70,31 @@ public:
 
     // Particles in use, both blends together.
     int32_t CountInUse() const;
+    // The particles it can still hand out: the free ones and those it may yet make.
+    int32_t FreeCount() const;
+    // The particles made and not dropped, in use or free.
+    int32_t MadeCount() const { return made_; }
+
+    // What a particle made costs the meter: the particle with its count, its place in the queue
+    // and its slot in each in-use array.
+    static constexpr int64_t kParticleBytes = int64_t(sizeof(TAppParticle*)) * 8 + 208;
+    // The file the pool's emitter was loaded from, named when the meter stops the pool.
+    std::string Origin;
 
 private:
     TAppParticlePtr _Take(std::vector<TAppParticlePtr>& slots, int32_t blend);
+    // One more particle in the queue and a slot for it in each array; false when the pool is full
+    // or the meter stops it.
+    bool _MakeOne();
+    // True when the pool's file has been refused (the pool then emptied).
+    bool _Stopped();
+    void _Stop();
+
+    int32_t room_ = 0;  // the most particles it may make
+    int32_t made_ = 0;
+    bool stopped_ = false;
+    uint64_t refusalsSeen_ = 0;  // DataMadeRefusals() when it last asked
+    TDataHold held_;
 };
 
 class TAppParticle {

@@ -192,7 +192,9 @@ int TAppScreen::LoadFromFile(const std::string& url) {
     _LoadFlags(root);
     TLoadList list;
     {
-        // A damaged file was said above; what its objects make of the remains is not.
+        // What its objects make is the file's (an emitter's particles are told as its own); a
+        // damaged file was said above, and what its objects make of the remains is not.
+        const FileBeingRead reading(url);
         std::optional<HeldContentReports> held;
         if (!whole) held.emplace(url);
         const TPictureBudget pictures(PicturePixelsLoaded);

@@ -48,6 +48,8 @@ FileBeingRead::FileBeingRead(const std::string& path, bool held) {
 }
 FileBeingRead::~FileBeingRead() { gFilesRead.pop_back(); }
 
+std::string FileNowRead() { return gFilesRead.empty() ? std::string() : gFilesRead.back().path; }
+
 bool FirstReportAbout(const std::string& path) {
     std::string key = path;
     for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

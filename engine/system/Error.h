@@ -64,6 +64,8 @@ std::optional<std::string> LoadTextOrReport(const std::string& path, const TRepo
 bool FirstReportAbout(const std::string& path);
 // Forgets the paths reported so far (tests, and a new run of the data).
 void ResetFileReports();
+// The file being read now (the innermost FileBeingRead), or empty when none is.
+std::string FileNowRead();
 // Which file the lines being made are about: while one of these lives, the file it names is
 // the one being read, until a file read inside it (an animation, a sound, a picture description
 // that an object of a screen loads) opens its own. Nests.

@@ -25,6 +25,7 @@
 #include "game/shell/ProfileManager.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
+#include "platform/DataMeter.h"
 #include "platform/Files.h"
 #include "platform/Font.h"
 #include "platform/Graphics.h"
@@ -289,12 +290,12 @@ std::string MemoryPartsLine() {
     std::snprintf(
         line, sizeof line,
         "memory-parts rss %lld renderer-code %lld textures %lld pictures %lld fonts %lld sounds %lld heap %lld "
-        "anonymous %lld\n",
+        "anonymous %lld data-made %lld\n",
         static_cast<long long>(process.residentKb), static_cast<long long>(process.rendererCodeKb),
         static_cast<long long>((textures.pictureTextures + textures.glyphTextures) / 1024),
         static_cast<long long>(textures.picturePixels / 1024), static_cast<long long>(textures.glyphPixels / 1024),
         static_cast<long long>(AudioMemory() / 1024), static_cast<long long>(process.heapInUseKb),
-        static_cast<long long>(process.anonymousKb));
+        static_cast<long long>(process.anonymousKb), static_cast<long long>(DataMadeHeld() / 1024));
     return line;
 }
 

@@ -129,7 +129,9 @@ TEST(HostileDataTest, EachHostileStartReachesTheMenuSaysWhatItRefusedAndPeaksNea
         {"the awards, entries on one line up to the byte cap",
          [&](DataFolder& d) { d.Replace("Awards.txt", oneLine); },
          {"Awards.txt"},
-         {"Awards.txt holds more than is left of the 65536 blocks and entries all block files together may hold"}},
+         // (more than one file's share, whatever was read before it)
+         {"Awards.txt holds more than one file may take (39536) of the 65536 blocks and entries all block files "
+          "together may hold"}},
         {"the main menu's texts past a data text file's bytes",
          [&](DataFolder& d) { d.Replace("Local/en/MainMenu.txt", std::string(size_t{16} << 20, 'x')); },
          {"MainMenu.txt"},

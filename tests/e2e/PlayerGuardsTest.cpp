@@ -82,7 +82,8 @@ std::string More(Measure measure, int64_t amount) {
     std::string more;
     if (measure == Measure::Lines) return std::string(static_cast<size_t>(amount), '\n');
     if (measure == Measure::Nodes) {
-        for (int64_t k = 0; k < amount; ++k) more += "A = 1\n";
+        // Eight entries a line, so that the fillers' lines stay within the budget of lines.
+        for (int64_t k = 0; k < amount; ++k) more += k % 8 == 7 || k + 1 == amount ? "A = 1\n" : "A = 1; ";
         return more;
     }
     more = "A = 1";
@@ -154,23 +155,23 @@ TEST_F(PlayerGuardsTest, ADataFolderThatFillsABudgetOfAllItsFilesLeavesThePlayer
         {"the blocks and entries of all block files",
          Measure::Nodes,
          kMaxFolderBlockFileNodes,
-         std::min<int64_t>(kMaxBlockFileNodes, kMaxDataTextLines) - 100,  // an entry a line
+         FileShare(kMaxFolderBlockFileNodes, kShippedBlockNodes) - 100,
          {"Awards.txt", "App/Data/EmitterPresets.dat"},
          "holds more than is left of the " + std::to_string(kMaxFolderBlockFileNodes) +
              " blocks and entries all block files together may hold"},
         {"the values of all block files",
          Measure::Values,
          kMaxFolderBlockFileValues,
-         kMaxBlockFileValues - 100,
+         FileShare(kMaxFolderBlockFileValues, kShippedBlockValues) - 100,
          {"Awards.txt", "App/Data/EmitterPresets.dat"},
          "holds more than is left of the " + std::to_string(kMaxFolderBlockFileValues) +
              " values all block files together may hold"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.budget);
-        // Each filler made as large as a file may be: a start finds the budget full at one of them
-        // (before the players are read), and says what the others held then; that one is made to
-        // hold exactly what was left, so that from there on the budget is full to the brim.
+        // Each filler made as large as a file may be (its share of the budget): a start finds the budget full at one of
+        // them (before the players are read), and says what the others held then; that one is made to hold exactly what
+        // was left, so that from there on the budget is full to the brim.
         DataFolder data;
         const auto shipped = [](const std::string& file) {
             return testsupport::ReadFileBytes(testsupport::SourceDir() + "/data/" + file);

@@ -521,15 +521,27 @@ TEST_F(AudioTest, AllSoundsTogetherStayWithinOneBudget) {
         << said;
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 
-    // Claiming one second, decoding five: refused as it passes the budget, nothing left counted.
+    // Claiming one second, decoding five: refused as it passes its claim, with the budget nearly
+    // full or not, having decoded no more than the claim; nothing left counted.
     TAudioHold rest;
     ASSERT_TRUE(rest.Set(AudioBudget() - AudioHeld() - (int64_t{1} << 20)));
+    const int64_t restBytes = rest.bytes();
+    for (const bool nearlyFull : {false, true}) {
+        ASSERT_TRUE(rest.Set(nearlyFull ? restBytes : 0));
+        const int64_t before = AudioHeld();
+        int reads = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(DecodeSample(testsupport::OggClaimingFrames(effect, 48000), SoundKind::Effect, "lies.ogg", [&] {
+            ++reads;
+            return true;
+        }));
+        said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "The sound 'lies.ogg' decodes to more than its file claims; it is not played\n");
+        EXPECT_EQ(AudioHeld(), before);
+        // ov_read hands out at most 4096 bytes at once: one second of eight channels is 188 reads.
+        EXPECT_LE(reads, 48000 * 8 * 2 / 4096 + 8) << "decoded past its claim";
+    }
     const int64_t full = AudioHeld();
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(DecodeAudioSample(testsupport::OggClaimingFrames(effect, 48000), SoundKind::Effect, "lies.ogg"));
-    said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(said.find("The sound 'lies.ogg' needs more than all sounds together may hold"), 0u) << said;
-    EXPECT_EQ(AudioHeld(), full);
 
     // Twenty-four music tracks at a music track's cap (four minutes), played one after another.
     const std::string music = testsupport::OggSilence(240, 8000, 2);

@@ -574,9 +574,10 @@ TEST(Files, TheDataFolderTextsKeepBudgetsOfBytesAndLines) {
     {
         ErrorLines said;
         EXPECT_FALSE(LoadBytes(oneLine, out, FileKind::Text));
-        EXPECT_TRUE(
-            said.Text().ends_with("OneLine.txt' has 1 lines, more than all text files together may have "
-                                  "(98304, 98304 of them read already); it is not read\n"))
+        EXPECT_TRUE(said.Text().ends_with("OneLine.txt' has 1 lines, more than all text files together may have (" +
+                                          std::to_string(kMaxFolderTextLines) + ", " +
+                                          std::to_string(kMaxFolderTextLines) +
+                                          " of them read already); it is not read\n"))
             << said.Text();
     }
     {

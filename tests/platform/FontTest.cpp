@@ -211,7 +211,8 @@ TEST_F(FontTest, TheGlyphAtlasStaysWithinItsPagesWhateverIsDrawn) {
     EXPECT_LE(mostPages, kGlyphAtlasPages);
     EXPECT_LE(mostPixels, bound);
     EXPECT_EQ(mostPages, kGlyphAtlasPages);  // it did fill
-    EXPECT_LE(TextureMemory().glyphPixels, 4 * bound);
+    // (and the glyphs given back too soon, each drawn from its own texture: the missing-glyph box)
+    EXPECT_LE(TextureMemory().glyphPixels, 4 * bound + kGlyphSpillPixels);
     EXPECT_TRUE(SamePixels(drawOrdinary(), reference));
 }
 
@@ -388,6 +389,44 @@ TEST_F(FontTest, AnOutlineWithoutRoomIsDrawnAsFourGlyphsUntilRoomIsFreed) {
     ASSERT_EQ(GlyphAtlasUse().cells, 1);
     frame(true);
     EXPECT_EQ(GlyphAtlasUse().cells, 3);
+}
+
+// More glyphs drawn in every frame than the atlas holds: after a few frames giving cells back to
+// each other, the glyphs given back twice running are drawn from textures of their own, made once;
+// every frame after that draws the same pixels as with room for all, without a glyph drawn anew.
+// Glyphs that fit are never drawn so, however often a frame draws them.
+TEST_F(FontTest, GlyphsDrawnTogetherBeyondTheAtlasAreMadeOnce) {
+    const std::string path = testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf";
+    auto big = LoadImageFont(path, kMaxFontSize, SMOOTHFONT);
+    ASSERT_TRUE(big);
+    // A page of 512 holds four glyphs of the largest size at most: eight do not fit, two do.
+    for (const std::string text : {"ABCDEFGH", "AB"}) {
+        SCOPED_TRACE(text);
+        const bool over = text.size() > 4;
+        const size_t half = text.size() / 2;
+        const auto frame = [&] {
+            SetClsColor(0, 0, 0);
+            Cls();
+            ResetDrawState();
+            SetImageFont(big);
+            DrawText(text.substr(0, half), 0, 0);
+            DrawText(text.substr(half), 0, 280);
+            return GrabPixmap(0, 0, 800, 560);
+        };
+        SetFontAtlasLimit(0, 8);
+        const TPixmapPtr reference = frame();
+        const int64_t before = GlyphAtlasUse().spilledPixels;
+        SetFontAtlasLimit(512, 1);
+        for (int n = 0; n < 4; ++n) frame();
+        const TGlyphAtlasUse settled = GlyphAtlasUse();
+        EXPECT_EQ(settled.spilledPixels > before, over);
+        for (int n = 0; n < 3; ++n) EXPECT_TRUE(SamePixels(frame(), reference)) << n;
+        const TGlyphAtlasUse after = GlyphAtlasUse();
+        EXPECT_EQ(after.placements, settled.placements) << "a glyph was drawn anew";
+        EXPECT_EQ(after.spilledPixels, settled.spilledPixels);
+        EXPECT_LE(after.spilledPixels, kGlyphSpillPixels);
+    }
+    SetFontAtlasLimit(0);
 }
 
 // A line far longer than the view, begun left of it, is drawn across the whole view (the glyphs

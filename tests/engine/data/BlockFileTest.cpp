@@ -615,6 +615,57 @@ TEST(BlockFileRoundTrip, AnyTreeTheReaderTakesIsWrittenAndReadBackEqual) {
     }
 }
 
+// A name the writer writes reads back as that name, block or entry; one that would read back as
+// other nodes or as damage (a blank, a mark, a quote, a line feed, nothing) is refused by
+// the save with one line naming it, and the file already there stays as it was.
+TEST(BlockFileRoundTrip, NodeNamesReadBackAsWrittenOrTheSaveIsRefused) {
+    testsupport::TempDir dir;
+    const struct {
+        std::string name;
+        bool writable;
+    } cases[] = {
+        {"Plain", true},      {"with_under", true},   {"dots.and-dash", true}, {"café", true},        {"Łódź", true},
+        {"007", true},        {"true", true},         {"\"", false},           {"a\rb", true},        {"", false},
+        {" ", false},         {"a b", false},         {"tab\there", false},    {"two\nlines", false}, {"{", false},
+        {"x{y", false},       {"a=b", false},         {"a,b", false},          {"semi;colon", false}, {"}", false},
+        {"say\"hi\"", false}, {"back\\slash", false},
+    };
+    const std::string path = dir.file("names.dat");
+    for (const auto& c : cases) {
+        SCOPED_TRACE("name '" + c.name + "'");
+        EXPECT_EQ(NameWritable(c.name), c.writable);
+        testsupport::WriteFileBytes(path, "Before = 1\n");
+        auto root = CreateBlockFile(path);
+        auto block = CreateBlockFile("Outer", root);
+        CreateBlockFile(c.name, block);
+        AddIntToBlock(block, c.name, 7, 0, 1);
+        AddIntToBlock(root, "After", 2);
+        testsupport::CaptureOutput();
+        const bool saved = SaveBlockFile(root);
+        const std::string said = testsupport::CapturedOutput();
+        EXPECT_EQ(saved, c.writable) << said;
+        if (!c.writable) {
+            EXPECT_EQ(testsupport::ReadFileBytes(path), "Before = 1\n");
+            // (A control character in the name is shown as its code.)
+            EXPECT_NE(said.find("' would not read back as written"), std::string::npos) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            continue;
+        }
+        EXPECT_EQ(said, "");
+        bool whole = false;
+        auto back = LoadBlockFileChecked(path, whole);
+        EXPECT_TRUE(whole);
+        ASSERT_EQ(back->SubFiles.size(), 2u);
+        const TBlockFilePtr& outer = back->SubFiles[0];
+        ASSERT_EQ(outer->SubFiles.size(), 2u) << BlockFileToText(root);
+        EXPECT_TRUE(NamesEqual(outer->SubFiles[0]->name, c.name));
+        EXPECT_EQ(outer->SubFiles[0]->MyType, BF_BLOCK);
+        EXPECT_TRUE(NamesEqual(outer->SubFiles[1]->name, c.name));
+        EXPECT_EQ(outer->SubFiles[1]->GetInt(0), 7);
+        EXPECT_EQ(GetBFInt(back, "After"), 2);
+    }
+}
+
 // The writer's text grows with the tree, not with its depth times its size: 998 blocks nested,
 // the innermost holding 50,000 empty blocks (a 255 KB file), is written in a few MB and read back.
 TEST(BlockFileRoundTrip, ADeepTreeIsWrittenInTextLinearInItsSize) {
@@ -773,6 +824,54 @@ TEST(BlockFileFiles, AllBlockFilesTogetherKeepOneBudget) {
     EXPECT_EQ(said, "");
     SetDataFolder("");
     ResetFolderBlockFileBudgets();  // for the tests after this one in the same process
+    ResetFolderTextBudgets();
+}
+
+// No block file may take more of the folder's budgets than the shipped files leave of them: one
+// past its share is refused with one line even when it is the first read, and the shipped files
+// read after it keep their room; one at its share is read.
+TEST(BlockFileFiles, AFileMayTakeNoMoreThanItsShareWhateverItsTurn) {
+    ResetFolderBlockFileBudgets();
+    ResetFolderTextBudgets();
+    testsupport::TempDir dir;
+    SetDataFolder(dir.path());
+    const int64_t nodes = FileShare(kMaxFolderBlockFileNodes, kShippedBlockNodes);
+    const int64_t values = FileShare(kMaxFolderBlockFileValues, kShippedBlockValues);
+    const struct {
+        const char* name;
+        std::string text;
+        bool read;
+        std::string refusal;
+    } cases[] = {
+        {"Nodes.txt", Repeat("a=1\n", static_cast<size_t>(nodes) + 1), false,
+         "holds more than one file may take (" + std::to_string(nodes) + ") of the 65536 blocks and entries"},
+        {"Values.txt", "v=1" + Repeat(",1", static_cast<size_t>(values)) + "\n", false,
+         "holds more than one file may take (" + std::to_string(values) + ") of the 163840 values"},
+        {"AtShare.txt", Repeat("a=1\n", static_cast<size_t>(nodes)), true, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetFolderBlockFileBudgets();
+        ResetFolderTextBudgets();
+        testsupport::WriteFileBytes(dir.file(c.name), c.text);
+        testsupport::CaptureOutput();
+        bool whole = false;
+        const TBlockFilePtr root = LoadBlockFileChecked(dir.file(c.name), whole);
+        const std::string said = testsupport::CapturedOutput();
+        EXPECT_EQ(whole, c.read);
+        if (c.read) {
+            EXPECT_EQ(said, "");
+            continue;
+        }
+        EXPECT_NE(said.find(c.refusal), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        // What the shipped files hold is still there for them.
+        testsupport::WriteFileBytes(dir.file("Shipped.txt"),
+                                    Repeat("s=1,1\n", static_cast<size_t>(kShippedBlockNodes)));
+        EXPECT_EQ(LoadBlockFile(dir.file("Shipped.txt"))->SubFiles.size(), static_cast<size_t>(kShippedBlockNodes));
+    }
+    SetDataFolder("");
+    ResetFolderBlockFileBudgets();
     ResetFolderTextBudgets();
 }
 

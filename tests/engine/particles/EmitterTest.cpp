@@ -120,7 +120,7 @@ TEST_F(EmitterTest, StartPreFillsHalfALifeAhead) {
     PresetOf(noPool).Blend = 5;
     noPool->Start();
     EXPECT_EQ(noPool->Package->CountInUse(), 0);
-    EXPECT_EQ(noPool->Package->Particles.size(), 16u);
+    EXPECT_EQ(noPool->Package->FreeCount(), 16);
 }
 
 TEST_F(EmitterTest, PreFillingEndsWhateverTheLifeTimesSay) {
@@ -172,7 +172,7 @@ TEST_F(EmitterTest, APoolLargerThanTheLimitIsRefusedWithAnErrorLine) {
     auto e = std::make_shared<TAppBasicEmitter>();
     e->Preset = preset;
     e->InitPackage();
-    EXPECT_EQ(e->Package->Particles.size(), static_cast<size_t>(TAppEmitterPreSet::MaxParticlesLimit));
+    EXPECT_EQ(e->Package->FreeCount(), TAppEmitterPreSet::MaxParticlesLimit);
 }
 
 TEST_F(EmitterTest, EmitParticleDrawsItsRandomNumbersInAFixedOrder) {
@@ -363,7 +363,7 @@ TEST_F(EmitterTest, LoadsAsObjectType6AndCopiesIndependently) {
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->name, "Glitter");
     ASSERT_NE(loaded->Package, nullptr) << "the loader gives it its pool";
-    EXPECT_EQ(loaded->Package->Particles.size(), 120u);
+    EXPECT_EQ(loaded->Package->FreeCount(), 120);
     EXPECT_EQ(PresetOf(loaded).name, "GlitterPreset");
     EXPECT_EQ(PresetOf(loaded).CountPerSecond, 40);
     EXPECT_EQ(PresetOf(loaded).GravityAngle, 180);
@@ -375,7 +375,7 @@ TEST_F(EmitterTest, LoadsAsObjectType6AndCopiesIndependently) {
     EXPECT_NE(copy->Preset, loaded->Preset);
     EXPECT_EQ(PresetOf(copy).name, "GlitterPreset");
     EXPECT_NE(PresetOf(copy).Shape, PresetOf(loaded).Shape);
-    EXPECT_EQ(copy->Package->Particles.size(), 119u) << "a pool of the free count";
+    EXPECT_EQ(copy->Package->FreeCount(), 119) << "a pool of the free count";
     EXPECT_TRUE(TAppBasicEmitter::Presets.empty()) << "emitters' own presets and copies are not kept globally";
 }
 

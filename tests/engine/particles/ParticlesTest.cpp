@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "EmitterTestSupport.h"
 #include "engine/data/GradientLibrary.h"
+#include "support/CapturedOutput.h"
 
 namespace {
 
@@ -26,14 +28,12 @@ protected:
 
 TEST_F(ParticlesTest, PoolHandsOutFromTheFrontIntoTheLowestFreeSlot) {
     pool.Init(3);
-    ASSERT_EQ(pool.Particles.size(), 3u);
-    const std::vector<TAppParticlePtr> order(pool.Particles.begin(), pool.Particles.end());
-    for (const auto& p : order) EXPECT_EQ(p->Package, &pool);
+    EXPECT_EQ(pool.FreeCount(), 3);
 
     auto a = Make(), b = Make(), c = Make();
-    EXPECT_EQ(a, order[0]);
-    EXPECT_EQ(b, order[1]);
-    EXPECT_EQ(c, order[2]);
+    for (const auto& p : {a, b, c}) ASSERT_TRUE(p && p->Package == &pool);
+    EXPECT_NE(a, b);
+    EXPECT_NE(b, c);
     EXPECT_EQ(b->MyPackageIndex, 1);
     EXPECT_EQ(Make(), nullptr) << "every particle is in use";
 
@@ -65,7 +65,7 @@ TEST_F(ParticlesTest, NoParticleFromAnEmptyPoolOrAnUnknownBlend) {
         pool.Init(c.size);
         EXPECT_EQ(CreateAppParticle(&pool, nullptr, 0, 0, 0, 1000, c.blend, 0, 0, 0, 0, 0), nullptr)
             << "size " << c.size << " blend " << c.blend;
-        EXPECT_EQ(pool.Particles.size(), static_cast<size_t>(c.size));
+        EXPECT_EQ(pool.FreeCount(), c.size);
     }
     EXPECT_EQ(CreateAppParticle(nullptr, nullptr, 0, 0, 0, 1000, 3, 0, 0, 0, 0, 0), nullptr);
 }
@@ -122,7 +122,7 @@ TEST_F(ParticlesTest, LifeEndsOneDrawAfterItRunsOut) {
         EXPECT_EQ(pool.CountInUse(), 1);
         pool.Draw(0, 0);
         EXPECT_EQ(pool.CountInUse(), 0);
-        EXPECT_EQ(pool.Particles.size(), 1u);
+        EXPECT_EQ(pool.FreeCount(), 1);
     }
 }
 
@@ -187,11 +187,14 @@ TEST_F(ParticlesTest, GravityPullsOncePerUpdateAlongItsWholeDegree) {
 TEST_F(ParticlesTest, CopyMakesAPoolOfTheFreeCount) {
     pool.Init(100);
     for (int i = 0; i < 30; ++i) ASSERT_NE(Make(), nullptr);
+    pool.Origin = "Screens/Glitter.AppScreen";
     auto copy = pool.Copy();
-    EXPECT_EQ(copy->Particles.size(), 70u);
-    EXPECT_EQ(copy->AlphaParticlesInUse.size(), 70u);
+    EXPECT_EQ(copy->FreeCount(), 70);
     EXPECT_EQ(copy->CountInUse(), 0);
-    EXPECT_EQ(copy->Particles.front()->Package, copy.get());
+    EXPECT_EQ(copy->Origin, pool.Origin);
+    auto taken = CreateAppParticle(copy.get(), nullptr, 0, 0, 0, 1000, 3, 0, 0, 0, 0, 0);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(taken->Package, copy.get());
 }
 
 TEST_F(ParticlesTest, MoveInTimeShiftsAFreshParticleIntoItsLife) {
@@ -225,11 +228,11 @@ TEST_F(ParticlesTest, GivingBackTwiceOrAfterInitIsHarmless) {
     auto p = Make();
     p->Destroy();
     p->Destroy();
-    EXPECT_EQ(pool.Particles.size(), 2u);
+    EXPECT_EQ(pool.FreeCount(), 2);
     auto q = Make();
     pool.Init(2);  // q is dropped with the old arrays
     q->Destroy();
-    EXPECT_EQ(pool.Particles.size(), 2u);
+    EXPECT_EQ(pool.FreeCount(), 2);
     EXPECT_EQ(pool.CountInUse(), 0);
 
     // A particle kept beyond its pool's life no longer reaches it.
@@ -241,6 +244,65 @@ TEST_F(ParticlesTest, GivingBackTwiceOrAfterInitIsHarmless) {
     }
     EXPECT_EQ(kept->Package, nullptr);
     kept->Destroy();
+}
+
+TEST_F(ParticlesTest, APoolMakesItsParticlesAsTheyAreNeededAndCountsThem) {
+    // A pool at the limit costs nothing until particles are taken, then each particle made once.
+    const int64_t before = DataMadeHeld();
+    pool.Init(TAppEmitterPreSet::MaxParticlesLimit);
+    EXPECT_EQ(pool.MadeCount(), 0);
+    EXPECT_EQ(DataMadeHeld(), before);
+    auto a = Make(), b = Make();
+    EXPECT_EQ(pool.MadeCount(), 2);
+    EXPECT_EQ(DataMadeHeld(), before + 2 * TAppParticlePackage::kParticleBytes);
+    a->Destroy();
+    EXPECT_EQ(Make(), a) << "a particle given back is handed out again before one is made";
+    EXPECT_EQ(pool.MadeCount(), 2);
+    EXPECT_EQ(pool.FreeCount(), TAppEmitterPreSet::MaxParticlesLimit - 2);
+    pool.Init(0);
+    EXPECT_EQ(DataMadeHeld(), before) << "the particles dropped are no longer counted";
+}
+
+TEST_F(ParticlesTest, TheMeterRefusesTheFileWhosePoolsPassTheBudgetAndTellsItOnce) {
+    ResetDataMadeRefusals();
+    // Everything but room for three particles is held elsewhere.
+    TDataHold rest;
+    ASSERT_TRUE(rest.Set(DataMadeBudget() - DataMadeHeld() - 3 * TAppParticlePackage::kParticleBytes));
+    const int64_t full = DataMadeHeld();
+    TAppParticlePackage other, elsewhere;
+    pool.Origin = other.Origin = "Screens/Many.AppScreen";
+    elsewhere.Origin = "Screens/Other.AppScreen";
+    pool.Init(100);
+    other.Init(100);
+    elsewhere.Init(100);
+    const auto take = [](TAppParticlePackage& from) {
+        return CreateAppParticle(&from, nullptr, 0, 0, 0, 1000, 3, 0, 0, 0, 0, 0);
+    };
+    ASSERT_NE(take(elsewhere), nullptr);
+    testsupport::CaptureOutput();
+    int got = 0;
+    for (int i = 0; i < 10; ++i) got += (Make() ? 1 : 0) + (take(other) ? 1 : 0);
+    const std::string out = testsupport::CapturedOutput();
+    EXPECT_EQ(got, 2) << "what fits is made, nothing past it";
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_NE(out.find("The file 'Screens/Many.AppScreen' would make more particles than the data may hold"),
+              std::string::npos)
+        << out;
+    // The file refused: both its pools gave back what they made, in use too, and draw nothing.
+    EXPECT_EQ(pool.CountInUse() + other.CountInUse(), 0);
+    EXPECT_EQ(pool.MadeCount() + other.MadeCount(), 0);
+    EXPECT_EQ(DataMadeHeld(), full + TAppParticlePackage::kParticleBytes) << "the other file's particle alone";
+    other.Draw(0, 0);
+    EXPECT_EQ(Make(), nullptr);
+    // Another file's pool goes on, within the room given back.
+    EXPECT_NE(take(elsewhere), nullptr);
+    EXPECT_EQ(elsewhere.CountInUse(), 2);
+    // A new run of the data: the file's pools set up again make particles again.
+    ResetDataMadeRefusals();
+    rest.Set(0);
+    pool.Init(100);
+    EXPECT_NE(Make(), nullptr);
+    ResetDataMadeRefusals();
 }
 
 }  // namespace
