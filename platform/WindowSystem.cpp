@@ -123,8 +123,7 @@ bool X11WindowSize(SDL_Window* window, int& width, int& height) {
     int x = 0, y = 0;
     unsigned w = 0, h = 0, border = 0, depth = 0;
     const XErrorsCounted errors(display);
-    if (!Xlib().getGeometry(display, id, &root, &x, &y, &w, &h, &border, &depth) || errors.Failed() || w == 0 ||
-        h == 0)
+    if (!Xlib().getGeometry(display, id, &root, &x, &y, &w, &h, &border, &depth) || errors.Failed() || w == 0 || h == 0)
         return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);

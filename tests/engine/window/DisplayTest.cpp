@@ -223,8 +223,10 @@ TEST_F(DisplayTest, AWindowOnASmallDesktopTakesTheLargestSizeOfItsShapeThatFits)
 TEST_F(DisplayTest, AWindowOnALargeDesktopOpensLargerInItsShape) {
     const struct {
         int deskW, deskH, stretched, w, h;
-    } cases[] = {
-        {3840, 2160, 0, 2687, 1511}, {2560, 1440, 1, 1344, 1008}, {1920, 1080, 0, 1366, 768}, {1920, 1200, 1, 1120, 840}};
+    } cases[] = {{3840, 2160, 0, 2687, 1511},
+                 {2560, 1440, 1, 1344, 1008},
+                 {1920, 1080, 0, 1366, 768},
+                 {1920, 1200, 1, 1120, 840}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "desktop " << c.deskW << "x" << c.deskH << " stretched " << c.stretched);
         OpenFromNothing(c.deskW, c.deskH, 0, c.stretched);
