@@ -730,7 +730,9 @@ TEST_P(RealWindowClicks, ClicksLandWhereThePictureShowsThroughResizesAndFullScre
         for (int col = 0; col < level->Cols; ++col) {
             SCOPED_TRACE(std::to_string(col) + ", " + std::to_string(row));
             const bool wanted = std::find(clicked.begin(), clicked.end(), std::pair{col, row}) != clicked.end();
-            if (level->Tile(0, col, row)->isTile) EXPECT_EQ(progress->Tile(0, col, row)->isCovered == 0, wanted);
+            if (level->Tile(0, col, row)->isTile) {
+                EXPECT_EQ(progress->Tile(0, col, row)->isCovered == 0, wanted);
+            }
             EXPECT_EQ(progress->Tile(0, col, row)->isError, 0);
         }
     const std::string settings = testsupport::ReadFileBytes(dir.file("user/.Velkaro/Quiltora-2/Data/Settings.ini"));
@@ -764,8 +766,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"bare", "window-copy", false}, WindowCase{"bare", "preserved", true},
                       WindowCase{"openbox", "copy-sub-buffer", false}, WindowCase{"openbox", "kept-texture", false},
                       WindowCase{"openbox", "window-copy", false}),
-    [](const ::testing::TestParamInfo<WindowCase>& info) {
-        std::string name = std::string(info.param.server) + "_" + info.param.path;
+    [](const ::testing::TestParamInfo<WindowCase>& each) {
+        std::string name = std::string(each.param.server) + "_" + each.param.path;
         std::replace(name.begin(), name.end(), '-', '_');
         return name;
     });
