@@ -541,11 +541,42 @@ int32_t SoundLengthMs(const TSoundPtr& sound) {
     return static_cast<int32_t>(static_cast<int64_t>(sound->length) * 1000 / sound->hertz);
 }
 
+namespace {
+
+// ALSA's own report of a device it cannot open ("ALSA lib ... Unknown PCM default"), which it
+// writes on the terminal itself, line after line, while SDL looks for a device: dropped. The
+// game says in one line of its own that it plays without sound (SayNoSound).
+void SilentAlsaReport(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaReports() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // The library SDL opens for ALSA (the same one, loaded once): its report handler is set
+    // before SDL first opens a device through it. Without ALSA there is nothing to silence.
+    using ReportHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+    int (*setHandler)(ReportHandler) = nullptr;
+    std::string why;
+    if (OpenLibrary("libasound.so.2", {LibraryCall("snd_lib_error_set_handler", setHandler)}, why) && setHandler)
+        setHandler(&SilentAlsaReport);
+}
+
+void SayNoSound(const char* why) {
+    static bool said = false;
+    if (said) return;
+    said = true;
+    PrintErrorLine("No sound device could be opened (%s): the game plays without sound.", why);
+}
+
+}  // namespace
+
 bool OpenAudioDevice() {
     if (g_audio.open && !MixerUp()) CloseAudioDevice();  // SDL was shut down under the mixer
     if (g_audio.open) return true;
     if (g_audio.failed) return false;
+    SilenceAlsaReports();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        SayNoSound(SDL_GetError());
         g_audio.failed = true;
         return false;
     }
@@ -553,6 +584,7 @@ bool OpenAudioDevice() {
     for (size_t i = 0; i < before.size(); ++i)
         before[i] = SDL_GetAudioDeviceStatus(static_cast<SDL_AudioDeviceID>(i + 1));
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        SayNoSound(Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         g_audio.failed = true;
         return false;

@@ -25,6 +25,7 @@
 #include "platform/RendererCosts.h"
 #include "platform/System.h"
 #include "platform/WindowFrames.h"
+#include "platform/WindowSystem.h"
 
 namespace {
 
@@ -266,6 +267,16 @@ void RefreshSizes() {
     if (pw <= 0 || ph <= 0) {
         pw = gWinW;
         ph = gWinH;
+    }
+    // The X server's size of the window is the one its buffers have, whatever SDL took it for (a
+    // full screen that no window manager made): frames are drawn and copied at that size, and the
+    // pointer, in the window's real pixels, is mapped through it.
+    int realW = 0, realH = 0;
+    if (X11WindowSize(gWindow, realW, realH) && (realW != pw || realH != ph)) {
+        gWinW = pw > 0 ? static_cast<int>(int64_t(realW) * gWinW / pw) : realW;
+        gWinH = ph > 0 ? static_cast<int>(int64_t(realH) * gWinH / ph) : realH;
+        pw = realW;
+        ph = realH;
     }
     if (pw != gPixW || ph != gPixH) {
         gPixW = pw;
@@ -638,6 +649,10 @@ namespace {
 // (a borderless window stands for its screen).
 Uint32 FullScreenFlag(int width, int height, int depth) {
     if (depth == 0 || (gOverrideW > 0 && gOverrideH > 0)) return 0;
+    // X11 with no window manager: no one makes the window a full screen (SDL would take it for
+    // one, and draw and copy at the screen's size into the window's smaller buffers): the window
+    // itself is made the screen's size, at its corner, without borders.
+    if (X11WithoutWindowManager(gWindow)) return 0;
     SDL_DisplayMode desk;
     if (SDL_GetDesktopDisplayMode(0, &desk) == 0 && desk.w == width && desk.h == height)
         return SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -649,6 +664,8 @@ bool MakeWindow(int width, int height, int depth) {
     // Every window gets the same attributes, so the one context can move between them.
     SetGLWindowAttributes();
     Uint32 windowFlags = SDL_WINDOW_OPENGL | FullScreenFlag(width, height, depth);
+    // A window the player can size: the picture is fitted to any size, with bars.
+    if (depth == 0) windowFlags |= SDL_WINDOW_RESIZABLE;
     int posX = SDL_WINDOWPOS_CENTERED, posY = SDL_WINDOWPOS_CENTERED;
     if (depth != 0) {
         posX = posY = 0;
@@ -700,6 +717,7 @@ bool ChangeOpenWindow(int width, int height, int depth, int hertz) {
         // (A borderless window at the corner stands for an emulated desktop's full screen.)
         const bool emulated = depth != 0;
         SDL_SetWindowBordered(gWindow, emulated ? SDL_FALSE : SDL_TRUE);
+        SDL_SetWindowResizable(gWindow, emulated ? SDL_FALSE : SDL_TRUE);
         SDL_SetWindowSize(gWindow, width, height);
         const int at = emulated ? 0 : SDL_WINDOWPOS_CENTERED;
         SDL_SetWindowPosition(gWindow, at, at);

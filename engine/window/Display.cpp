@@ -50,7 +50,7 @@ void FillOpenedGraphics() {
 
 // The open window fitted to the usable area with its frame: opened again smaller where the frame
 // makes it overflow, then centred there.
-void FitOpenWindow(int wantW, const DesktopArea& area) {
+void FitOpenWindow(int wantW, int wantH, const DesktopArea& area) {
     // The frame matters only where the window nearly fills the area: only then is it waited for.
     const bool tight =
         GraphicsWidth() + kFrameGuessWidth > area.width || GraphicsHeight() + kFrameGuessHeight > area.height;
@@ -62,7 +62,7 @@ void FitOpenWindow(int wantW, const DesktopArea& area) {
     }
     const int frameW = frame.left + frame.right, frameH = frame.top + frame.bottom;
     const WindowSize fitted =
-        FitWindowSize(wantW, kLogicalHeight, std::max(area.width - frameW, 1), std::max(area.height - frameH, 1));
+        FitWindowSize(wantW, wantH, std::max(area.width - frameW, 1), std::max(area.height - frameH, 1));
     if (fitted.width < GraphicsWidth() || fitted.height < GraphicsHeight()) {
         if (Graphics(fitted.width, fitted.height, 0, kHertz, 0))
             OpenWindowFrame(tight ? kFrameWaitMs : 0);  // the new window framed before it is placed
@@ -80,9 +80,10 @@ void FitOpenWindow(int wantW, const DesktopArea& area) {
 bool OpenWindow(int stretched) {
     const int w = stretched ? kLogicalWidth : kWideWindowWidth;
     const DesktopArea area = SystemUsableArea();
-    const WindowSize size = FitWindowSize(w, kLogicalHeight, area.width, area.height);
+    const WindowSize want = DesktopWindowSize(w, kLogicalHeight, area.width, area.height);
+    const WindowSize size = FitWindowSize(want.width, want.height, area.width, area.height);
     if (Graphics(size.width, size.height, 0, kHertz, 0)) {
-        if (area.width > 0 && area.height > 0) FitOpenWindow(w, area);
+        if (area.width > 0 && area.height > 0) FitOpenWindow(want.width, want.height, area);
         // The same fit at any size: the picture scales with the window.
         SetAspectResolution(kLogicalWidth, kLogicalHeight, stretched ? 3 : 2);
         return true;
@@ -123,6 +124,13 @@ WindowSize FitWindowSize(int wantW, int wantH, int roomW, int roomH) {
     const int64_t w = wantW, h = wantH;
     if (int64_t(roomW) * h <= int64_t(roomH) * w) return {roomW, std::max(static_cast<int>(int64_t(roomW) * h / w), 1)};
     return {std::max(static_cast<int>(int64_t(roomH) * w / h), 1), roomH};
+}
+
+WindowSize DesktopWindowSize(int baseW, int baseH, int roomW, int roomH) {
+    if (roomW <= 0 || roomH <= 0 || baseW <= 0 || baseH <= 0) return {baseW, baseH};
+    const double grow = kDesktopShare * std::min(double(roomW) / baseW, double(roomH) / baseH);
+    if (grow <= 1.0) return {baseW, baseH};
+    return {static_cast<int>(baseW * grow), static_cast<int>(baseH * grow)};
 }
 
 bool openScreenASPECT(int width, int height, int fullScreen, int stretched) {

@@ -12,6 +12,9 @@
 // Stretched 1 (it off) the 4:3 picture alone, scaled evenly by the same rule in the window and on
 // the full screen (stretched over a wide screen, its circles would be ovals).
 //
+// On a large desktop the window opens larger, in the same shape (DesktopWindowSize); the player
+// can resize it, and the picture is fitted to any size with bars.
+//
 // A window fits the desktop's usable area (less its panels) with the window system's frame
 // around it: where the size in the table does not fit, the largest window of the same shape that
 // does, in the same fit mode (the picture scaled down evenly), centred in the usable area. The
@@ -73,6 +76,14 @@ struct WindowSize {
     bool operator==(const WindowSize&) const = default;
 };
 WindowSize FitWindowSize(int wantW, int wantH, int roomW, int roomH);
+
+// The size a window opens at on a desktop whose usable area is roomW x roomH (in the window
+// system's units, which follow the desktop's scale): the base size where that takes no more than
+// kDesktopShare of the room either way, else grown in its shape to take that share (a 1366 x 768
+// window is a small spot on a large desktop). A room of 0 either way is unknown: the base size.
+// FitWindowSize then keeps it within the room.
+constexpr double kDesktopShare = 0.7;
+WindowSize DesktopWindowSize(int baseW, int baseH, int roomW, int roomH);
 
 // The logical-screen size of the game.
 constexpr int kLogicalWidth = 1024;

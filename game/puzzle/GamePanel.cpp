@@ -7,6 +7,7 @@
 #include "engine/screen/Control.h"
 #include "engine/basics/Basics.h"
 #include "engine/data/Settings.h"
+#include "engine/window/Display.h"
 #include "engine/window/Mouse.h"
 #include "engine/ui/UI_Object.h"
 #include "game/levels/BoardLayout.h"
@@ -437,8 +438,10 @@ int GamePanel::UpdateScreenPosition() {
     if (h <= 0.0f) return 0;
     const float s = h / 768.0f * 1024.0f;
     // The width of the strip beside the picture; none in a window narrower than the picture's
-    // shape (resized so by the window system: the strips are then above and below it).
-    const float m = std::max((static_cast<float>(GraphicsWidth()) - s) / 2.0f * (1024.0f / s), 0.0f);
+    // shape (resized so by the window system: the strips are then above and below it), and no
+    // wider than the wide picture's strip in a window wider than it (the rest is a black bar).
+    const float m = std::clamp((static_cast<float>(GraphicsWidth()) - s) / 2.0f * (1024.0f / s), 0.0f,
+                               static_cast<float>(kEditorOffsetX));
     if (AppSettings::Stretched == 0) MainPanel->SetPosition(1024.0f + m, 0.0f);
     else if (AppSettings::Stretched == 1) MainPanel->SetPosition(1024.0f, 0.0f);
     // The board keeps clear of the card, which lies left of the panel's place.

@@ -163,7 +163,8 @@ public:
     static int Draw();
     static int UpdateColorPicker();
     static int UpdateHints();
-    // Keeps the panel at the window's right edge, in virtual coordinates, and ends the board's
+    // Keeps the panel at the wide picture's right edge (the window's, up to the 16:9 picture's
+    // width), in virtual coordinates, and ends the board's
     // area (BoardAreaRight) at the left edge of its card.
     static int UpdateScreenPosition();
     static int UpdateTools();

@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -89,13 +91,13 @@ std::string Capture(const std::string& command) {
     return out;
 }
 
-// An X server of the test's own, 1366 x 768, on the first free display number.
+// An X server of the test's own, 1366 x 768 unless told, on the first free display number.
 class XServer {
 public:
-    explicit XServer(const testsupport::TempDir& dir) {
+    explicit XServer(const testsupport::TempDir& dir, const std::string& size = "1366x768") {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return;
-        pid_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1366x768x24", "-nolisten", "tcp"}, {},
+        pid_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", size + "x24", "-nolisten", "tcp"}, {},
                      dir.file("xvfb.txt"), fds[1]);
         close(fds[1]);
         std::string number;
@@ -122,6 +124,25 @@ public:
 private:
     pid_t pid_ = -1;
     std::string display_;
+};
+
+// Openbox managing the windows of `x`, running once it has named its own window on the root.
+class Openbox {
+public:
+    Openbox(const testsupport::TempDir& dir, const XServer& x) {
+        pid_ = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + x.display()}, dir.file("openbox.txt"));
+        const std::string ask = "DISPLAY=" + x.display() + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
+        ready_ = testsupport::WaitUntil([&] { return Capture(ask).find("window id") != std::string::npos; },
+                                        std::chrono::seconds(30), std::chrono::milliseconds(50));
+    }
+    ~Openbox() { Stop(pid_); }
+    Openbox(const Openbox&) = delete;
+    Openbox& operator=(const Openbox&) = delete;
+    bool ready() const { return ready_; }
+
+private:
+    pid_t pid_ = -1;
+    bool ready_ = false;
 };
 
 // Weston on its X11 backend over `x`, 1366 x 768, listening on a socket of its own name in a
@@ -205,6 +226,9 @@ public:
         // The last "frames" line may be up to 59 frames old.
         return ReachFrame(std::max(Drawn(), 0) + 60 + frames);
     }
+    // Waits until at least one frame has passed since asked, and `frames` since the last "frames"
+    // line (up to 59 frames old): for frames <= 60, until the next line.
+    bool Pass(int frames) { return ReachFrame(std::max(Drawn(), 0) + frames); }
     // Ends the game the normal way (the screenshot written) and gives its exit status.
     int End() {
         if (exited_) return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
@@ -536,5 +560,216 @@ TEST(RealWindowE2E, ALostDisplayEndsTheGameWithWhatWasPlayedSaved) {
         for (int col = 0; col < level->Cols; ++col) EXPECT_EQ(progress->Tile(0, col, 1)->isCovered, 0) << col;
     }
 }
+
+// The window's place on the screen and its size, as the X server has them (all 0 when it cannot
+// tell).
+struct Geometry {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+Geometry WindowGeometry(const std::string& display, const std::string& id) {
+    const std::string info = Capture("DISPLAY=" + display + " xwininfo -id " + id + " 2>/dev/null");
+    auto field = [&](const std::string& name) {
+        const size_t at = info.find(name);
+        return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + name.size());
+    };
+    return {field("Absolute upper-left X:"), field("Absolute upper-left Y:"), field("Width:"), field("Height:")};
+}
+
+// Where a point of the 1024 x 768 picture lies on the screen in the window at g: the wide picture
+// fitted in with bars, as a player sees it.
+std::pair<int, int> ScreenPoint(const Geometry& g, double x, double y) {
+    const double scale = std::min(g.w / 1024.0, g.h / 768.0);
+    const double left = (g.w / scale - 1024) / 2, top = (g.h / scale - 768) / 2;
+    return {g.x + int((x + left) * scale), g.y + int((y + top) * scale)};
+}
+
+// The share of the pixels of the columns [x0, x1) of a picture that are not black.
+double NotBlack(const TPixmapPtr& p, int x0, int x1) {
+    long other = 0, all = 0;
+    for (int y = 0; y < p->height; y += 2)
+        for (int x = std::max(x0, 0); x < std::min(x1, p->width); x += 2, ++all)
+            if (Rgb(p, x, y) != 0) ++other;
+    return all > 0 ? double(other) / double(all) : 0.0;
+}
+
+struct WindowCase {
+    const char* server;  // "bare" X (no window manager) or "openbox"
+    const char* path;    // the frame path asked for
+    bool egl;            // SDL's X11 driver on EGL (the preserved path's)
+};
+
+class RealWindowClicks : public ::testing::TestWithParam<WindowCase> {};
+
+// The game played with a real pointer and keyboard (xdotool) in an X server with no window
+// manager and under openbox, on each frame path: after it starts, after the window is resized to
+// 1200 x 400, 400 x 900 and back, after Super+F made it a full screen and a window again, and
+// after the options' full-screen switch did the same, a click on a board tile uncovers that tile
+// and no other (a pointer mapped through anything but the picture's place and scale in the
+// window misses it), and a click on the panel's menu button opens the options, whose switch
+// then works. Each full screen takes the screen's size (with no window manager the game makes
+// its window so itself), the game runs on, and the screen shows the game's own last frame.
+// At 1200 x 400 nothing is drawn in the bars beside the wide picture (the panel stood in the
+// right one); under openbox the window manager's resizes are taken (the window was fixed).
+TEST_P(RealWindowClicks, ClicksLandWhereThePictureShowsThroughResizesAndFullScreens) {
+    const WindowCase c = GetParam();
+    auto level = LaidOutLevel(1);
+    ASSERT_TRUE(level);
+    testsupport::TempDir dir;
+    XServer x(dir);
+    ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
+    std::unique_ptr<Openbox> openbox;
+    if (std::string(c.server) == "openbox") {
+        openbox = std::make_unique<Openbox>(dir, x);
+        ASSERT_TRUE(openbox->ready()) << testsupport::ReadFileBytes(dir.file("openbox.txt"));
+    }
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"};
+    if (c.egl) env.push_back("SDL_VIDEO_X11_FORCE_EGL=1");
+    LiveGame game(
+        dir, env,
+        std::string("--frame-path ") + c.path + " --level 1 --from-menu --menu-frames 100000 --frames 200000");
+    const std::string display = "DISPLAY=" + x.display() + " " + testsupport::Timeout(30);
+    auto xdotool = [&](const std::string& what) {
+        return std::system((display + "xdotool " + what + " >/dev/null 2>&1").c_str()) == 0;
+    };
+    const std::string id = Capture(display + "xdotool search --sync --name '^Quiltora$' 2>/dev/null | head -n 1");
+    ASSERT_FALSE(id.empty()) << game.Output();
+    const std::string window = id.substr(0, id.find('\n'));
+    // The board in play.
+    ASSERT_TRUE(game.ReachFrame(kPlayFrame)) << game.Output();
+    const Geometry start = WindowGeometry(x.display(), window);
+    ASSERT_GT(start.w, 0);
+
+    auto click = [&](double px, double py) {
+        const auto [sx, sy] = ScreenPoint(WindowGeometry(x.display(), window), px, py);
+        ASSERT_TRUE(xdotool("mousemove --sync " + std::to_string(sx) + " " + std::to_string(sy)));
+        ASSERT_TRUE(game.Pass(1)) << game.Output();
+        ASSERT_TRUE(xdotool("click 1"));
+        ASSERT_TRUE(game.Pass(1)) << game.Output();
+    };
+    std::vector<std::pair<int, int>> clicked;
+    auto clickTile = [&](int col, int row) {
+        auto t = level->Tile.At(0, col, row);
+        click(t->DrawX, t->DrawY);
+        clicked.emplace_back(col, row);
+    };
+    auto resize = [&](int w, int h) {
+        ASSERT_TRUE(xdotool("windowsize --sync " + window + " " + std::to_string(w) + " " + std::to_string(h)));
+        ASSERT_TRUE(game.Pass(1)) << game.Output();
+        const Geometry g = WindowGeometry(x.display(), window);
+        EXPECT_EQ(g.w, w) << "the window manager refused the size";
+        EXPECT_EQ(g.h, h);
+    };
+    auto superF = [&] {
+        ASSERT_TRUE(xdotool((openbox ? "windowactivate --sync " : "windowfocus --sync ") + window));
+        ASSERT_TRUE(xdotool("key super+f"));
+        ASSERT_TRUE(game.Pass(2)) << game.Output();
+    };
+    // Waits for the window to become the full screen (at the screen's corner, of its size) or the
+    // window it was at the start.
+    auto isFull = [&](bool full) {
+        Geometry g;
+        auto reached = [&] {
+            g = WindowGeometry(x.display(), window);
+            return full ? g.x == 0 && g.y == 0 && g.w == 1366 && g.h == 768 : g.w == start.w && g.h == start.h;
+        };
+        EXPECT_TRUE(testsupport::WaitUntil(reached, std::chrono::seconds(30), std::chrono::milliseconds(50)))
+            << (full ? "full screen" : "window") << ": " << g.x << ", " << g.y << ", " << g.w << " x " << g.h;
+    };
+
+    clickTile(0, 1);
+    resize(1200, 400);
+    {
+        // The wide picture is 1366 * 400 / 768 = 711 pixels wide, centred: bars of 244 beside it.
+        SCOPED_TRACE("1200 x 400");
+        const TPixmapPtr grab = Grab(dir, x, window, "wide");
+        ASSERT_TRUE(grab);
+        EXPECT_EQ(NotBlack(grab, 0, 240), 0.0);
+        EXPECT_EQ(NotBlack(grab, 960, 1200), 0.0);
+        EXPECT_GT(NotBlack(grab, 880, 950), 0.5) << "the panel at the picture's right edge";
+    }
+    clickTile(1, 1);
+    resize(400, 900);
+    clickTile(2, 1);
+    resize(start.w, start.h);
+    clickTile(3, 1);
+    superF();
+    isFull(true);
+    clickTile(4, 1);
+    superF();
+    isFull(false);
+    clickTile(0, 2);
+    // The panel's menu button, the options' full-screen switch twice over, and OK.
+    const double kGameMenuX = 1059, kGameMenuY = 708, kSwitchX = 696, kFullY = 379, kOkX = 576, kOkY = 581;
+    click(kGameMenuX, kGameMenuY);
+    // The options' own loop draws only what moves, and says no frames: it is given real time.
+    auto clickInOptions = [&](double px, double py) {
+        std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(700)));  // flown in
+        const auto [sx, sy] = ScreenPoint(WindowGeometry(x.display(), window), px, py);
+        ASSERT_TRUE(
+            xdotool("mousemove --sync " + std::to_string(sx) + " " + std::to_string(sy) + " sleep 0.2 click 1"));
+    };
+    clickInOptions(kSwitchX, kFullY);
+    isFull(true);
+    clickInOptions(kOkX, kOkY);
+    ASSERT_TRUE(game.Pass(61)) << game.Output();  // back in the level
+    const TPixmapPtr screen = Grab(dir, x, "-root", "screen");
+
+    ASSERT_EQ(game.End(), 0) << game.Output();
+    EXPECT_NE(game.Output().find(std::string("frame-path ") + c.path), std::string::npos) << game.Output();
+    // The game's last frame, of the full screen's size, is what the screen shows.
+    const TPixmapPtr last = game.Frame();
+    ASSERT_TRUE(last && screen);
+    ASSERT_EQ(last->width, 1366);
+    ASSERT_EQ(last->height, 768);
+    EXPECT_LT(Differing(screen, last, 1366, 768), 0.02);
+    // Of the picture's tiles exactly those clicked are uncovered (the rest of a line found whole is
+    // crossed out by the game), and no click was a mistake.
+    auto progress = LevelInProgress(dir);
+    ASSERT_TRUE(progress) << game.Output();
+    for (int row = 0; row < level->Rows; ++row)
+        for (int col = 0; col < level->Cols; ++col) {
+            SCOPED_TRACE(std::to_string(col) + ", " + std::to_string(row));
+            const bool wanted = std::find(clicked.begin(), clicked.end(), std::pair{col, row}) != clicked.end();
+            if (level->Tile(0, col, row)->isTile) {
+                EXPECT_EQ(progress->Tile(0, col, row)->isCovered == 0, wanted);
+            }
+            EXPECT_EQ(progress->Tile(0, col, row)->isError, 0);
+        }
+    const std::string settings = testsupport::ReadFileBytes(dir.file("user/.Velkaro/Quiltora-2/Data/Settings.ini"));
+    EXPECT_NE(settings.find("FullScreen = 1"), std::string::npos) << settings;
+}
+
+// On a 3840 x 2160 desktop (under openbox) the window opens larger than 1366 x 768, in the wide
+// picture's shape; on the 1366 x 768 one of the tests above it is no larger than the screen.
+TEST(RealWindowE2E, OnALargeDesktopTheWindowOpensLarger) {
+    testsupport::TempDir dir;
+    XServer x(dir, "3840x2160");
+    ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
+    Openbox openbox(dir, x);
+    ASSERT_TRUE(openbox.ready()) << testsupport::ReadFileBytes(dir.file("openbox.txt"));
+    LiveGame game(dir, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"},
+                  "--from-menu --menu-frames 100000 --frames 200000");
+    const std::string id = Capture("DISPLAY=" + x.display() + " " + testsupport::Timeout(30) +
+                                   "xdotool search --sync --name '^Quiltora$' 2>/dev/null | head -n 1");
+    ASSERT_FALSE(id.empty()) << game.Output();
+    ASSERT_TRUE(game.ReachFrame(1)) << game.Output();
+    const Geometry g = WindowGeometry(x.display(), id.substr(0, id.find('\n')));
+    EXPECT_GT(g.w, 2 * 1366 * 9 / 10);
+    EXPECT_LT(g.w, 3840);
+    EXPECT_NEAR(double(g.w) / g.h, 1366.0 / 768, 0.01);
+    ASSERT_EQ(game.End(), 0) << game.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachServerAndFramePath, RealWindowClicks,
+    ::testing::Values(WindowCase{"bare", "copy-sub-buffer", false}, WindowCase{"bare", "kept-texture", false},
+                      WindowCase{"bare", "window-copy", false}, WindowCase{"bare", "preserved", true},
+                      WindowCase{"openbox", "copy-sub-buffer", false}, WindowCase{"openbox", "kept-texture", false},
+                      WindowCase{"openbox", "window-copy", false}),
+    [](const ::testing::TestParamInfo<WindowCase>& each) {
+        std::string name = std::string(each.param.server) + "_" + each.param.path;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 }  // namespace

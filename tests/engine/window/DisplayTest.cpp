@@ -218,6 +218,23 @@ TEST_F(DisplayTest, AWindowOnASmallDesktopTakesTheLargestSizeOfItsShapeThatFits)
     }
 }
 
+// On a large (or dense) desktop the window opens larger, in its shape, taking 70% of the room; on
+// a desktop where the base size takes that share or more, at the base size.
+TEST_F(DisplayTest, AWindowOnALargeDesktopOpensLargerInItsShape) {
+    const struct {
+        int deskW, deskH, stretched, w, h;
+    } cases[] = {{3840, 2160, 0, 2687, 1511},
+                 {2560, 1440, 1, 1344, 1008},
+                 {1920, 1080, 0, 1366, 768},
+                 {1920, 1200, 1, 1120, 840}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "desktop " << c.deskW << "x" << c.deskH << " stretched " << c.stretched);
+        OpenFromNothing(c.deskW, c.deskH, 0, c.stretched);
+        EXPECT_EQ(GraphicsWidth(), c.w);
+        EXPECT_EQ(GraphicsHeight(), c.h);
+    }
+}
+
 TEST_F(DisplayTest, NothingOpenedIsReportedAndLeavesTheRecordEmpty) {
     EndGraphics();
     gRefuseAll = true;

@@ -12,6 +12,7 @@
 
 #include "engine/media/AppSound.h"
 #include "engine/data/Settings.h"
+#include "engine/window/Display.h"
 #include "game/levels/BoardLayout.h"
 #include "game/levels/Numbers.h"
 #include "platform/Files.h"
@@ -170,7 +171,7 @@ TEST_F(GamePanelTest, FallingSummaryAndFlyInStarsFollowTheirCurves) {
     EXPECT_EQ(drop->y, 1000.0f) << "the drop ends below the screen";
 }
 
-TEST_F(GamePanelTest, ThePanelStandsAtTheWindowsRightEdgeOrAtTheStretchedPicturesEdge) {
+TEST_F(GamePanelTest, ThePanelStandsAtTheWidePicturesRightEdgeOrAtTheStretchedPicturesEdge) {
     ASSERT_EQ(GraphicsWidth(), 1366);
     ASSERT_EQ(GraphicsHeight(), 768);
     const std::pair<int, float> table[] = {{0, 1195.0f}, {1, 1024.0f}};
@@ -189,7 +190,9 @@ TEST_F(GamePanelTest, ThePanelStandsAtTheWindowsRightEdgeOrAtTheStretchedPicture
     // picture's edge in a narrower one (its strips above and below).
     AppSettings::Stretched = 0;
     const std::pair<std::pair<int, int>, float> sizes[] = {{{1100, 620}, 1024.0f + (1100.0f * 768 / 620 - 1024) / 2},
-                                                           {{700, 700}, 1024.0f}};
+                                                           {{700, 700}, 1024.0f},
+                                                           // wider than 16:9: at the wide picture's edge
+                                                           {{1200, 400}, 1024.0f + kEditorOffsetX}};
     for (const auto& [size, x] : sizes) {
         SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), size.first, size.second);
         RefreshWindowSize();
