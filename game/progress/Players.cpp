@@ -424,6 +424,17 @@ void TPlayers::_clearParking() {
 
 int TPlayers::SavePlayers() {
     if (!isProfilesRead) return 0;
+    // The players' folder is held open since the game took it: every save goes there, even where
+    // its name now leads to another folder (a link changed), whose files are never touched.
+    if (!isFolderMoveTold && isHeldFolderMoved(ProfilesFolder())) {
+        isFolderMoveTold = 1;
+        Warning("The players' folder " + ProfilesFolder() +
+                    " no longer leads to the folder this game took; its saves stay in that one",
+                Here());
+        TellPlayer("The folder of your saves (" + ProfilesFolder() +
+                   ") was changed while the game ran and now leads to another folder. To keep both safe, this game "
+                   "goes on saving only in the folder it started with, and writes nothing in the other.");
+    }
     if (!CurrProfile && !ProfilesList.empty()) SetCurrProfile(ProfilesList.front());
     for (const auto& profile : ProfilesList) {
         profile->InitID();
