@@ -23,6 +23,8 @@ int TEnterName::OnStart() {
     Cursor = FindAs<TUIImage>(*this, CursorId);
     Enter = FindAs<TUIText>(*this, EnterId);
     ErrorText = FindAs<TUIText>(*this, ErrorId);
+    if (ErrorText) TakenText = ErrorText->Text;
+    isRefusedShown = 0;
     Updating();
     return 0;
 }
@@ -43,16 +45,25 @@ int TEnterName::UpdateCheck() {
     SetEnabled(OkButton, true);
     SetEnabled(CancelButton, true);
     SetEnabled(ErrorText, false);
-    SetEnabled(OkButton, !PlayerNameKey(_entry).empty());
-    if (isPlayerNameTaken(_entry, Names, EditedName)) {
+    SetEnabled(OkButton, isPlayerNameShown(_entry) && !PlayerNameKey(_entry).empty());
+    const bool taken = isPlayerNameTaken(_entry, Names, EditedName);
+    if (taken) SetEnabled(OkButton, false);
+    if ((taken || isRefusedShown != 0) && ErrorText) {
+        // (The refusal of the key just typed first: it is what the player looks for.)
+        std::string notice = TakenText;
+        if (isRefusedShown != 0) {
+            notice = GetTxt(5);
+            if (notice.empty()) notice = "A name needs a letter or a sign that shows.";
+        }
+        if (ErrorText->Text != notice) ErrorText->SetText(notice);
         SetEnabled(ErrorText, true);
-        SetEnabled(OkButton, false);
     }
     return 0;
 }
 
 int TEnterName::UpdateEntering() {
     const int code = GetChar();
+    if (code != 0) isRefusedShown = 0;
     switch (code) {
         case 0: break;
         case KEY_BACKSPACE: {
@@ -71,11 +82,15 @@ int TEnterName::UpdateEntering() {
             if (CancelButton && CancelButton->isEnabled != 0) GoCancel();
             break;
         default:
-            if (isPlayerNameCharacter(code) && Utf8Length(_entry) < static_cast<size_t>(MaxCharacters)) {
+            if (Utf8Length(_entry) >= static_cast<size_t>(MaxCharacters)) break;
+            if (isPlayerNameCharacterAfter(_entry, code)) {
                 std::string typed;
                 AppendUtf8(typed, static_cast<char32_t>(code));
                 _entry += AutoUpperCase == 1 ? UpperUnicode(typed) : typed;
                 _showEntry();
+            } else if (code > 32 && code != 127) {
+                // (A space and the control keys are passed over without a word, as ever.)
+                isRefusedShown = 1;
             }
             break;
     }
@@ -119,6 +134,7 @@ int TEnterName::GoCancel() {
 
 int TEnterName::SetData(const std::vector<std::string>& names, const std::string& editedName) {
     Start();
+    isRefusedShown = 0;
     Names = names;
     _entry = editedName;
     _showEntry();

@@ -5,13 +5,16 @@
 //
 // Typing takes one character a frame: backspace removes the last character, a space cannot be
 // typed, control characters are ignored, any other character (digits, punctuation, letters of
-// any script) is appended in capitals while the entry holds fewer than MaxCharacters.
+// any script) is appended in capitals while the entry holds fewer than MaxCharacters. A character
+// that shows nothing (one that draws nothing, or a combining mark with no character before it to
+// sit on) is refused as it is typed, and the notice says in plain words that a name needs a
+// letter or a sign that shows (line 5 of the pop-up's texts) until the next key.
 // A name is taken when, trimmed and in capitals, it equals another player's name trimmed and in
 // capitals (the name being edited excepted, so a player may keep the own name).
 //
 // Pop-up file objects, by id: 1 the panel with the show and hide animations 1 and 2, 103 OK,
 // 104 Cancel, 4 the caret (an image placed inside the entry text), 5 the entry text, 6 the
-// notice that the name is taken.
+// notice that the name is taken (or that a character typed shows nothing).
 #pragma once
 #include <memory>
 #include <string>
@@ -32,7 +35,9 @@ public:
     TUIButtonPtr OkButton, CancelButton;
     TUIImagePtr Cursor;              // the caret
     TUITextPtr Enter;                // the entry
-    TUITextPtr ErrorText;            // shown while the name is taken
+    TUITextPtr ErrorText;            // shown while the name is taken, or a character shows nothing
+    std::string TakenText;           // the notice's own text: the name is taken
+    int isRefusedShown = 0;          // 1 from a character refused for showing nothing to the next key
     std::vector<std::string> Names;  // every player's name in capitals (SetData)
     std::string EditedName;          // the name being changed, in capitals; empty for a new player
     int Decision = 0;                // 1 after OK, 0 after Cancel
@@ -44,8 +49,8 @@ public:
     // OK clicked: GoOk; Cancel clicked: GoCancel (each click taken once).
     int Interface() override;
 
-    // The buttons and the notice from the entry: OK only for a name that is not empty once
-    // trimmed and not taken.
+    // The buttons and the notice from the entry: OK only for a name that shows something
+    // (isPlayerNameShown) and is not taken.
     virtual int UpdateCheck();
     // Takes at most one typed character and places the caret after the text.
     virtual int UpdateEntering();
