@@ -278,8 +278,11 @@ TEST_F(SavesTest, APlayersLinkChangedWhileTheGameRunsTakesNoSaveToTheOtherFolder
         return files;
     };
 
-    // Game A runs on X, resting on the main menu, its players read.
-    const pid_t a = StartShell("exec " + GameCommand(dir, "--timings --menu-frames 6000 --frames 30000") + " > " +
+    // Game A runs on X, resting on the main menu (its players read) for twenty seconds of real
+    // time (stretched on a slow machine): long enough for a second game to start and end.
+    const std::string menuFrames = std::to_string(60 * testsupport::Scaled(20));
+    const pid_t a = StartShell("exec " + testsupport::Timeout(240) +
+                               GameCommand(dir, "--timings --paced --menu-frames " + menuFrames) + " > " +
                                Quote(dir.file("a-out.txt")) + " 2> " + Quote(dir.file("a-err.txt")));
     ASSERT_GE(a, 0);
     const bool up = testsupport::WaitUntil(
@@ -294,7 +297,7 @@ TEST_F(SavesTest, APlayersLinkChangedWhileTheGameRunsTakesNoSaveToTheOtherFolder
     GameRun b = RunGame(other, "--menu-frames 10 --frames 3000");
     EXPECT_EQ(b.status, 0);
     EXPECT_EQ(b.errors.find("already running"), std::string::npos) << b.errors;
-    EXPECT_EQ(kill(a, 0), 0) << "game A ended before the second game was done";
+    ASSERT_EQ(waitpid(a, nullptr, WNOHANG), 0) << "game A ended before the second game was done";
     const auto yBefore = folderBytes(y);
 
     // A ends the normal way, saving everything.
