@@ -215,8 +215,8 @@ TEST(InstallTest, AnInstallIntoADestdirStartsFromItsMenuEntry) {
 // The package is made as `make package` makes it, then installed, started and removed.
 TEST(InstallTest, TheDebianPackageInstallsStartsAndRemovesCleanly) {
     testsupport::TempDir dir;
-    const Command pack = Shell(dir, "cd " + Quote(testsupport::BuildDir()) + " && " + Quote(testsupport::CPackCommand()) + " -G DEB -B " +
-                                        Quote(dir.file("out")));
+    const Command pack = Shell(dir, "cd " + Quote(testsupport::BuildDir()) + " && " +
+                                        Quote(testsupport::CPackCommand()) + " -G DEB -B " + Quote(dir.file("out")));
     ASSERT_EQ(pack.status, 0) << pack.output;
     std::string deb;
     for (const auto& e : fs::directory_iterator(dir.file("out")))

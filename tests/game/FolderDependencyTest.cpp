@@ -94,7 +94,8 @@ std::vector<Include> AllIncludes() {
             std::smatch match;
             for (int line = 1; std::getline(in, text); ++line)
                 if (std::regex_search(text, match, kInclude))
-                    found.push_back({fs::relative(entry.path(), testsupport::SourceDir()).generic_string(), line, match[1]});
+                    found.push_back(
+                        {fs::relative(entry.path(), testsupport::SourceDir()).generic_string(), line, match[1]});
         }
     }
     return found;
