@@ -533,11 +533,13 @@ std::vector<TProfilePtr> TPlayers::_playersInFolder(size_t room, std::vector<std
         // files there that name the listed player's very name, however either is spelled (the
         // list's decomposed, the file's composed: names compared as shown), while that player's
         // own are elsewhere, are another player of that name whom the list left out: they come
-        // back, and the two are told apart by a number.
+        // back, and the two are told apart by a number (not while the listed player's rename is
+        // under way: they are then its own save, copied from its parking Id).
         bool listed = false;
         for (const auto& p : ProfilesList)
             listed = listed || p->FilesId == id || p->RenamedFromId == id ||
-                     (p->FileName == id && NameInFile(id) != PlayerNameKey(p->name));
+                     (p->FileName == id && (IsParkingId(p->FilesId) || !p->RenamedFromId.empty() ||
+                                            _isCopyOf(id, p->FilesId) || NameInFile(id) != PlayerNameKey(p->name)));
         // (A renamed player's new save under its parking Id, once copied to the new name's, is a
         // copy; beside a list read, parking files the list does not name are a rename cut short
         // before the list named it, whose old name's files stand.)
