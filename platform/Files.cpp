@@ -48,6 +48,45 @@ std::atomic<int> gFaultWrites{0};
 // The most times in a row a hook's EINTR is asked again (a hook that gives it for good fails).
 constexpr int kMostInterruptions = 100;
 
+TInterruptHook gInterruptHook;
+
+// ---- Folders held open ----
+// A folder held open from the moment it was taken (HoldFolder): every path below its spelling is
+// reached through its descriptor, never through the names above it again.
+struct THeldFolder {
+    std::string path;  // absolute and normalised, as it was spelled
+    int fd = -1;
+};
+std::vector<THeldFolder> gHeldFolders;
+
+// A path as the *at system calls take it: a folder's descriptor (AT_FDCWD for the working
+// folder's) and the path from it.
+struct TAtPath {
+    int dir = AT_FDCWD;
+    std::string rel;
+    const char* c() const { return rel.c_str(); }
+    bool isHeld() const { return dir != AT_FDCWD; }
+};
+
+// The held folder whose spelling `path` lies in (the innermost), and the path below it; else the
+// path as it is, from the working folder.
+TAtPath At(const std::string& path) {
+    if (gHeldFolders.empty() || path.empty()) return {AT_FDCWD, path};
+    std::error_code ec;
+    const std::string full = fs::absolute(fs::path(path), ec).lexically_normal().string();
+    const THeldFolder* best = nullptr;
+    for (const THeldFolder& held : gHeldFolders) {
+        const bool inside =
+            full == held.path || full == held.path + "/" ||
+            (full.size() > held.path.size() && full.starts_with(held.path) && full[held.path.size()] == '/');
+        if (inside && (!best || held.path.size() > best->path.size())) best = &held;
+    }
+    if (!best) return {AT_FDCWD, path};
+    std::string rel = full.size() > best->path.size() + 1 ? full.substr(best->path.size() + 1) : std::string(".");
+    while (rel.size() > 1 && rel.back() == '/') rel.pop_back();
+    return {best->fd, rel};
+}
+
 // The injected or refused error for this write (0: none). A relative path is the working
 // folder's.
 int InjectedFault(const std::string& path, FileWrite what) {
@@ -88,11 +127,27 @@ auto Uninterrupted(bool interrupted, Call call) -> decltype(call()) {
     }
 }
 
+// Uninterrupted, with each try first put to the test hook (SetInterruptHook) under the path and
+// the call's name: a try it interrupts gives EINTR without being made, and is made again.
+template <class Call>
+auto UninterruptedAt(const std::string& path, const char* name, bool interrupted, Call call) -> decltype(call()) {
+    int hooked = 0;
+    return Uninterrupted(interrupted, [&]() -> decltype(call()) {
+        if (gInterruptHook && hooked < kMostInterruptions && gInterruptHook(path, name)) {
+            ++hooked;
+            errno = EINTR;
+            return -1;
+        }
+        return call();
+    });
+}
+
 // Flushes a folder's entries (a rename or a new file in it) to the disk. A file system that
 // cannot do it for folders gives an error that changes nothing here.
 void SyncFolder(const std::string& folder, bool interrupted) {
-    const char* const name = folder.empty() ? "." : folder.c_str();
-    const int fd = Uninterrupted(interrupted, [&] { return ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    const TAtPath at = At(folder.empty() ? "." : folder);
+    const int fd =
+        Uninterrupted(interrupted, [&] { return ::openat(at.dir, at.c(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
     if (fd < 0) return;
     Uninterrupted(interrupted, [&] { return ::fsync(fd); });
     ::close(fd);
@@ -223,6 +278,14 @@ int OpenWithoutLinks(const std::string& real, int flags) {
 int OpenForReading(const std::string& path, int flags, bool followLastLink, bool tell) {
     flags |= O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     if (path.empty()) return -1;
+    if (const TAtPath at = At(path); at.isHeld()) {
+        // Reached through the held folder, wherever the names above it lead now; the handle's own
+        // path is judged after.
+        const int fd = ::openat(at.dir, at.c(), flags | (followLastLink ? 0 : O_NOFOLLOW));
+        if (fd < 0 || gReadableFolders.empty() || ReadableOrSaid(HandlePath(fd), path, tell)) return fd;
+        ::close(fd);
+        return -1;
+    }
     if (gReadableFolders.empty()) return ::open(path.c_str(), flags | (followLastLink ? 0 : O_NOFOLLOW));
     char buf[PATH_MAX];
     std::string real;
@@ -299,16 +362,23 @@ std::vector<std::string> NamesToMatch(const std::string& folder) {
 
 }  // namespace
 
+// stat, through the held folder the path lies in (if any).
+static int StatAt(const std::string& p, struct stat& st) {
+    const TAtPath at = At(p);
+    return ::fstatat(at.dir, at.c(), &st, 0);
+}
+
 static int RawType(const std::string& p) {
     struct stat st;
-    if (p.empty() || ::stat(p.c_str(), &st) != 0) return 0;
+    if (p.empty() || StatAt(p, st) != 0) return 0;
     if (S_ISDIR(st.st_mode)) return 2;
     if (S_ISREG(st.st_mode)) return 1;
     return 0;
 }
 
 std::string ResolvePath(const std::string& path) {
-    if (path.empty() || RawType(path) != 0) return path;
+    // (A held folder's files are the game's own, named as they are: no other case is looked for.)
+    if (path.empty() || RawType(path) != 0 || At(path).isHeld()) return path;
     // Walk the components, matching each against the folder's entries without regard to case.
     std::string cur;
     size_t i = 0;
@@ -361,14 +431,14 @@ int FileType(const std::string& path) { return RawType(ResolvePath(path)); }
 int64_t FileSize(const std::string& path) {
     struct stat st;
     std::string p = ResolvePath(path);
-    if (::stat(p.c_str(), &st) != 0) return -1;
+    if (StatAt(p, st) != 0) return -1;
     return static_cast<int64_t>(st.st_size);
 }
 
 int64_t FileTime(const std::string& path) {
     struct stat st;
     std::string p = ResolvePath(path);
-    if (::stat(p.c_str(), &st) != 0) return 0;
+    if (StatAt(p, st) != 0) return 0;
     return static_cast<int64_t>(st.st_mtime);
 }
 
@@ -377,6 +447,14 @@ bool CreateDir(const std::string& path, bool recurse) {
     std::error_code ec;
     std::string p = ResolvePath(path);
     if (RawType(p) == 2) return true;
+    if (const TAtPath at = At(p); at.isHeld()) {
+        // Made inside the held folder, its missing parents first.
+        for (size_t slash = at.rel.find('/'); recurse && slash != std::string::npos;
+             slash = at.rel.find('/', slash + 1))
+            ::mkdirat(at.dir, at.rel.substr(0, slash).c_str(), 0777);
+        ::mkdirat(at.dir, at.c(), 0777);
+        return RawType(p) == 2;
+    }
     if (recurse) fs::create_directories(p, ec);
     else fs::create_directory(p, ec);
     return RawType(p) == 2;
@@ -386,7 +464,8 @@ bool DeleteFile(const std::string& path) {
     std::string p = ResolvePath(path);
     if (RawType(p) != 1) return WriteOutcome(false, ENOENT);
     if (int fault = InjectedFault(p, FileWrite::Delete)) return WriteOutcome(false, fault);
-    const bool ok = Uninterrupted(isInterruptedBelow(p), [&] { return ::unlink(p.c_str()); }) == 0;
+    const TAtPath at = At(p);
+    const bool ok = Uninterrupted(isInterruptedBelow(p), [&] { return ::unlinkat(at.dir, at.c(), 0); }) == 0;
     return WriteOutcome(ok, errno);
 }
 
@@ -422,12 +501,13 @@ namespace {
 // The file at src given the name dst by `call` (::rename, ::link) as a write of the kind: made
 // again while interrupted, then the folder of dst flushed, and with leavesSource the folder src
 // left.
-bool NameFile(const std::string& src, const std::string& dst, FileWrite what, int (*call)(const char*, const char*),
-              bool leavesSource) {
+bool NameFile(const std::string& src, const std::string& dst, FileWrite what,
+              int (*call)(int, const char*, int, const char*), bool leavesSource) {
     if (int fault = InjectedFault(dst, what)) return WriteOutcome(false, fault);
     const std::string from = ResolvePath(src);
     const bool interrupted = isInterruptedBelow(dst);
-    const bool ok = Uninterrupted(interrupted, [&] { return call(from.c_str(), dst.c_str()); }) == 0;
+    const TAtPath f = At(from), t = At(dst);
+    const bool ok = Uninterrupted(interrupted, [&] { return call(f.dir, f.c(), t.dir, t.c()); }) == 0;
     const int error = errno;
     if (ok) {
         SyncFolder(ExtractDir(dst), interrupted);
@@ -439,11 +519,14 @@ bool NameFile(const std::string& src, const std::string& dst, FileWrite what, in
 }  // namespace
 
 bool RenameFile(const std::string& src, const std::string& dst) {
-    return NameFile(src, dst, FileWrite::Rename, ::rename, true);
+    return NameFile(src, dst, FileWrite::Rename, ::renameat, true);
 }
 
 bool LinkFile(const std::string& src, const std::string& dst) {
-    return NameFile(src, dst, FileWrite::Save, ::link, false);
+    return NameFile(
+        src, dst, FileWrite::Save,
+        [](int fromDir, const char* from, int toDir, const char* to) { return ::linkat(fromDir, from, toDir, to, 0); },
+        false);
 }
 
 std::vector<std::string> ReadDir(const std::string& path) { return ListFolder(ResolvePath(path), true); }
@@ -665,7 +748,7 @@ const std::vector<std::string>& ReadableFolders() { return gReadableFolders; }
 TFileStamp FileStamp(const std::string& path) {
     struct stat st;
     const std::string p = ResolvePath(path);
-    if (p.empty() || ::stat(p.c_str(), &st) != 0) return {};
+    if (p.empty() || StatAt(p, st) != 0) return {};
     return StampOf(st);
 }
 
@@ -955,8 +1038,11 @@ bool SaveBytes(const std::string& path, const std::string& bytes) {
     if (int fault = InjectedFault(target, FileWrite::Save)) return WriteOutcome(false, fault);
     const std::string tmp = target + ".tmp-" + std::to_string(::getpid());
     const bool interrupted = isInterruptedBelow(target);
-    const int fd =
-        Uninterrupted(interrupted, [&] { return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); });
+    // (Through the held folder the target lies in, if any: the temporary file, its rename and its
+    // removal all in the one folder.)
+    const TAtPath atTmp = At(tmp), atTarget = At(target);
+    const int fd = Uninterrupted(
+        interrupted, [&] { return ::openat(atTmp.dir, atTmp.c(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666); });
     if (fd < 0) return WriteOutcome(false, errno);
     // The first error seen is the one reported (a full disk shows at the write or the sync).
     int error = 0;
@@ -973,10 +1059,11 @@ bool SaveBytes(const std::string& path, const std::string& bytes) {
     // (Never made again: the descriptor is gone whatever close says, and an interrupted close
     // lost nothing the sync had not written.)
     if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno != 0 ? errno : EIO;
-    if (error == 0 && Uninterrupted(interrupted, [&] { return ::rename(tmp.c_str(), target.c_str()); }) != 0)
+    if (error == 0 &&
+        Uninterrupted(interrupted, [&] { return ::renameat(atTmp.dir, atTmp.c(), atTarget.dir, atTarget.c()); }) != 0)
         error = errno != 0 ? errno : EIO;
     if (error != 0) {
-        Uninterrupted(interrupted, [&] { return ::unlink(tmp.c_str()); });
+        Uninterrupted(interrupted, [&] { return ::unlinkat(atTmp.dir, atTmp.c(), 0); });
         return WriteOutcome(false, error);
     }
     SyncFolder(ExtractDir(target), interrupted);
@@ -1005,16 +1092,22 @@ std::vector<std::string> RemoveLeftoverTempFiles(const std::string& folder, bool
         // kill with signal 0 only asks whether the process is there (EPERM: it is, another
         // user's).
         if (onlyDeadProcesses && pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)) continue;
-        if (::unlink(path.c_str()) == 0) removed.push_back(name);
+        const TAtPath at = At(path);
+        if (::unlinkat(at.dir, at.c(), 0) == 0) removed.push_back(name);
     }
     return removed;
 }
 
 int LockFileExclusive(const std::string& path, bool& busy) {
     busy = false;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    // (Both calls made again when a signal interrupts them, as every write is: an interrupted open
+    // must not pass for a folder that cannot be locked.)
+    const bool interrupted = isInterruptedBelow(path);
+    const TAtPath at = At(path);
+    const int fd = UninterruptedAt(path, "open", interrupted,
+                                   [&] { return ::openat(at.dir, at.c(), O_RDWR | O_CREAT | O_CLOEXEC, 0644); });
     if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (UninterruptedAt(path, "flock", interrupted, [&] { return ::flock(fd, LOCK_EX | LOCK_NB); }) != 0) {
         const int error = errno;
         busy = error == EWOULDBLOCK;
         ::close(fd);
@@ -1028,6 +1121,47 @@ void UnlockFile(int fd) {
     if (fd < 0) return;
     ::flock(fd, LOCK_UN);
     ::close(fd);
+}
+
+void SetInterruptHook(TInterruptHook hook) { gInterruptHook = std::move(hook); }
+
+bool HoldFolder(const std::string& path) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    std::string spelled = fs::absolute(fs::path(path), ec).lexically_normal().string();
+    while (spelled.size() > 1 && spelled.back() == '/') spelled.pop_back();
+    // (Opened as the path leads now, before it is held: a folder held already is reached through
+    // its own descriptor.)
+    const TAtPath at = At(spelled);
+    const int fd = Uninterrupted(false, [&] { return ::openat(at.dir, at.c(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); });
+    if (fd < 0) return false;
+    for (THeldFolder& held : gHeldFolders)
+        if (held.path == spelled) {
+            ::close(std::exchange(held.fd, fd));
+            return true;
+        }
+    gHeldFolders.push_back({spelled, fd});
+    return true;
+}
+
+void ReleaseHeldFolders() {
+    for (const THeldFolder& held : gHeldFolders) ::close(held.fd);
+    gHeldFolders.clear();
+}
+
+bool isHeldFolderMoved(const std::string& path) {
+    std::error_code ec;
+    std::string spelled = fs::absolute(fs::path(path), ec).lexically_normal().string();
+    while (spelled.size() > 1 && spelled.back() == '/') spelled.pop_back();
+    for (const THeldFolder& held : gHeldFolders) {
+        if (held.path != spelled) continue;
+        struct stat now, kept;
+        if (::fstat(held.fd, &kept) != 0) return true;
+        // Where the names lead now, followed link by link from the root.
+        return ::stat(spelled.c_str(), &now) != 0 || now.st_dev != kept.st_dev || now.st_ino != kept.st_ino ||
+               kept.st_nlink == 0;
+    }
+    return false;
 }
 
 namespace {

@@ -240,13 +240,34 @@ std::vector<std::string> RemoveLeftoverTempFiles(const std::string& folder, bool
 // ---- One process at a time ----
 // Takes an advisory lock (flock, exclusive) on the file at path, created when missing, and holds
 // it while the returned descriptor stays open; the kernel lets it go when the process ends,
-// however it ends, so the lock of a dead process never blocks. The descriptor is not inherited
-// by programs the process starts. Returns the descriptor, or -1: with busy set when another
-// process holds the lock, else (busy false) when the file cannot be opened or locked (errno
-// tells why).
+// however it ends, so the lock of a dead process never blocks. Its open and flock are made again
+// when a signal interrupts them (EINTR; WriteFault::Interrupted interrupts each once), as every
+// write is. The descriptor is not inherited by programs the process starts. Returns the
+// descriptor, or -1: with busy set when another process holds the lock, else (busy false) when
+// the file cannot be opened or locked (errno tells why).
 int LockFileExclusive(const std::string& path, bool& busy);
 // Lets the lock go and closes the descriptor.
 void UnlockFile(int fd);
+
+// ---- Folders held open ----
+// Holds the folder that `path` leads to now open (a directory descriptor) until
+// ReleaseHeldFolders: from then on every file function given a path below that spelling (taken
+// absolute and normalised: the same text, not the same real path) reaches it through the held
+// descriptor (openat, renameat, linkat, unlinkat, fstatat, mkdirat), and so its writes, renames,
+// removals and reads stay in that very folder, whatever a link or a rename above or at it leads
+// to later. The innermost held folder a path lies in is used. A folder held again is opened again.
+// False when it cannot be opened.
+bool HoldFolder(const std::string& path);
+void ReleaseHeldFolders();
+// True when `path` (a held folder's spelling) no longer leads to the folder held for it: a link
+// changed, the folder renamed, removed or replaced. False for a path that is not held.
+bool isHeldFolderMoved(const std::string& path);
+// Tests: asked before each try of the system calls that take a lock (LockFileExclusive: "open",
+// "flock"), with the path; true makes that try give EINTR, as a signal would, without being made
+// (the call is then made again, as an interrupted one is). An empty function, the default, asks
+// nothing.
+using TInterruptHook = std::function<bool(const std::string& path, std::string_view call)>;
+void SetInterruptHook(TInterruptHook hook);
 
 // How a text without a byte-order mark is read: one byte a character (Latin-1), or as UTF-8
 // when its bytes are well-formed UTF-8 (what an editor writes today) and as Latin-1 only when

@@ -45,6 +45,12 @@ std::string UpperUnicode(std::string_view s) {
     return out;
 }
 
+bool isCombiningMark(char32_t code) {
+    if (code > 0x10FFFF) return false;
+    const utf8proc_category_t category = utf8proc_category(static_cast<utf8proc_int32_t>(code));
+    return category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_MC || category == UTF8PROC_CATEGORY_ME;
+}
+
 std::string NormalizedNfc(std::string_view s) {
     if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return std::string(s);  // (plain ASCII is in every normal form)

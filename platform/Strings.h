@@ -18,6 +18,9 @@ std::string UpperUnicode(std::string_view s);
 // that every spelling of a text that Unicode holds to be the same is one. Text that is no UTF-8
 // comes back as it was.
 std::string NormalizedNfc(std::string_view s);
+// True for a combining mark (Unicode's categories Mn, Mc and Me, by utf8proc): an accent, a vowel
+// sign, an enclosing circle, which is drawn on the character before it and is nothing alone.
+bool isCombiningMark(char32_t code);
 // Case-insensitive (ASCII) equality.
 bool EqualsNoCase(std::string_view a, std::string_view b);
 

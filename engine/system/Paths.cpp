@@ -185,6 +185,9 @@ int gFolderLocks[2] = {-1, -1};
 
 AppFolderLock LockAppDataFolder(const std::string& fileName) {
     UnlockAppDataFolder();
+    // The folders are held open from here on, and every file of theirs reached through them: a
+    // link changed while the game runs can take no save, nor this lock, to another folder.
+    for (const char* own : {"", "/Data", "/Profiles"}) HoldFolder(AppDataFolder + own);
     // The per-user folder's, and the players' folder's, taken where that folder really is: a
     // players' folder that another per-user folder reaches by a link is locked by the same file.
     const std::string paths[2] = {AppDataFolder + "/" + fileName, AppDataFolder + "/Profiles/" + fileName};
@@ -208,6 +211,7 @@ void UnlockAppDataFolder() {
         UnlockFile(fd);
         fd = -1;
     }
+    ReleaseHeldFolders();
 }
 
 int RemoveAppLeftoverTempFiles() {

@@ -105,7 +105,9 @@ void AppInitLangDir();
 // reported, and the game must then write nothing there (it cannot know it is alone).
 enum class AppFolderLock { Taken, Busy, Unavailable };
 AppFolderLock LockAppDataFolder(const std::string& fileName);
-// Lets the lock go (tests).
+// The per-user folder and its "Data" and "Profiles" folders are held open from the lock on
+// (HoldFolder), so every file of theirs is written, renamed and read in the folders the game
+// locked, wherever a link changed later leads. Lets the lock and the folders go (tests).
 void UnlockAppDataFolder();
 // Removes the temporary files that saves cut short by a kill left behind: in AppDataFolder and
 // its "Data" and "Profiles" folders those of any earlier run (the game holds the folder's lock),

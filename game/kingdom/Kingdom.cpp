@@ -6,7 +6,6 @@
 #include "engine/data/ValuePersistence.h"
 #include "engine/media/AppSound.h"
 #include "engine/media/TextClass.h"
-#include "engine/screen/AppVar.h"
 #include "engine/screen/Asset.h"
 #include "engine/screen/Console.h"
 #include "engine/screen/Control.h"
@@ -132,10 +131,7 @@ void SetTextOf(const std::shared_ptr<TUIText>& text, const std::string& value) {
 
 }  // namespace
 
-TKingdom::TKingdom() {
-    Package = CreateEngParticlePackage(2000);
-    MoneyVar = CreateAppVar("Money", 2, 2);
-}
+TKingdom::TKingdom() { Package = CreateEngParticlePackage(2000); }
 
 int TKingdom::CurrentStage() {
     if (!Profile) return 0;
@@ -457,8 +453,9 @@ int TKingdom::PrepareData() {
     dHide = 0;
     if (!Profile) return 0;
     Profile->Game_CountSummaryDatas();
-    MoneyVar->SetBoth(static_cast<float>(Profile->Score));
-    SetTextOf(MoneyText, std::to_string(Profile->Score));
+    MoneyShown = Profile->Score;
+    MoneySteps = 0;
+    SetTextOf(MoneyText, std::to_string(MoneyShown));
     SetTextOf(LevelText, std::to_string(Profile->Level));
     SetTextOf(StarsText, std::to_string(Profile->Stars));
     return 0;
@@ -551,11 +548,24 @@ int TKingdom::DropButtonHolds() {
     return 0;
 }
 
+void TKingdom::CountMoney() {
+    const int64_t target = Profile->Score;
+    if (MoneyShown == target) {
+        MoneySteps = 0;
+        return;
+    }
+    // (Whole steps only: what a short frame leaves over is taken at the next.)
+    MoneySteps += MoneyStep * delta;
+    if (!(MoneySteps >= 1)) return;
+    const int64_t steps = MoneySteps >= 1e9f ? int64_t(1000000000) : static_cast<int64_t>(MoneySteps);
+    MoneySteps -= static_cast<float>(steps);
+    MoneyShown = MoneyShown < target ? std::min(target, MoneyShown + steps) : std::max(target, MoneyShown - steps);
+}
+
 int TKingdom::UpdateVars() {
     if (!Profile) return 0;
-    MoneyVar->SetDValue(static_cast<float>(Profile->Score));
-    MoneyVar->update();
-    SetTextOf(MoneyText, std::to_string(static_cast<int>(MoneyVar->Value())));
+    CountMoney();
+    SetTextOf(MoneyText, std::to_string(MoneyShown));
     return 0;
 }
 

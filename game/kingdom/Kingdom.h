@@ -8,6 +8,7 @@
 // with the buildings (KingdomAnims.h).
 #pragma once
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +17,6 @@
 #include "game/kingdom/KingdomButtons.h"
 
 class TEngParticlePackage;
-class TAppVar;
 class TAppSound;
 class TImageAsset;
 class TUIButton;
@@ -53,7 +53,14 @@ public:
     float dHide = 0;                    // the target of Hide, 0 or 1
     int HideTime = 0;                   // application ms at which a building view ends at the latest; 0 none
     int HideText = 0;                   // 1 while the hidden interface belongs to a building view
-    std::shared_ptr<TAppVar> MoneyVar;  // the money shown, counting toward the score
+    // The money shown, counting toward the score MoneyStep a frame (at delta 1): a whole number
+    // at every value the score can hold (no float on the way, which is exact only to 2^24), and
+    // the steps of the frames so far not yet taken whole.
+    static constexpr float MoneyStep = 2;
+    int64_t MoneyShown = 0;
+    float MoneySteps = 0;
+    // One frame's counting of MoneyShown toward the score.
+    void CountMoney();
 
     // One set for the program.
     static std::vector<TGameObjectPtr> AllSubObjects;  // the buildings' extras (ids 3000, 4000)

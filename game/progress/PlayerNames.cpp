@@ -182,6 +182,17 @@ bool isPlayerNameCharacter(int code) {
     return DrawnAs(static_cast<char32_t>(code)).kind == Drawn::Shown;
 }
 
+bool isPlayerNameShown(const std::string& name) {
+    for (char32_t code : Utf8ToUtf32(PlayerName(name)))
+        if (!isSpace(code) && !isCombiningMark(code) && DrawnAs(code).kind == Drawn::Shown) return true;
+    return false;
+}
+
+bool isPlayerNameCharacterAfter(const std::string& entry, int code) {
+    if (!isPlayerNameCharacter(code)) return false;
+    return !isCombiningMark(static_cast<char32_t>(code)) || isPlayerNameShown(entry);
+}
+
 bool isPlayerNameTaken(const std::string& name, const std::vector<std::string>& names, const std::string& own) {
     const std::string key = PlayerNameKey(name);
     if (key.empty()) return false;

@@ -35,6 +35,14 @@ std::string PlayerNameKey(const std::string& name);
 // A character that may be typed into a name: not a character that draws nothing (PlayerName),
 // not a space nor one the name fonts draw blank, not a lone surrogate or beyond the code space.
 bool isPlayerNameCharacter(int code);
+// True when the name shows something of its own: at least one character of it (PlayerName) is
+// drawn by the name fonts and is no combining mark (which is drawn on the character before it,
+// and with none is a name of nothing: two names of marks alone would be drawn alike, as bare
+// accents or dotted circles). A name that does not may not be given.
+bool isPlayerNameShown(const std::string& name);
+// Whether the character may be typed after `entry`: isPlayerNameCharacter, and a combining mark
+// only where the entry shows a character it can sit on.
+bool isPlayerNameCharacterAfter(const std::string& entry, int code);
 
 // Whether name (compared by PlayerNameKey) is another player's: one of names other than own, the
 // name of the player being renamed ("" for a new player), so that a player may keep the own name.

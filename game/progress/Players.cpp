@@ -424,6 +424,17 @@ void TPlayers::_clearParking() {
 
 int TPlayers::SavePlayers() {
     if (!isProfilesRead) return 0;
+    // The players' folder is held open since the game took it: every save goes there, even where
+    // its name now leads to another folder (a link changed), whose files are never touched.
+    if (!isFolderMoveTold && isHeldFolderMoved(ProfilesFolder())) {
+        isFolderMoveTold = 1;
+        Warning("The players' folder " + ProfilesFolder() +
+                    " no longer leads to the folder this game took; its saves stay in that one",
+                Here());
+        TellPlayer("The folder of your saves (" + ProfilesFolder() +
+                   ") was changed while the game ran and now leads to another folder. To keep both safe, this game "
+                   "goes on saving only in the folder it started with, and writes nothing in the other.");
+    }
     if (!CurrProfile && !ProfilesList.empty()) SetCurrProfile(ProfilesList.front());
     for (const auto& profile : ProfilesList) {
         profile->InitID();
@@ -518,10 +529,17 @@ std::vector<TProfilePtr> TPlayers::_playersInFolder(size_t room, std::vector<std
         const std::string id = StripExt(file);
         // The files of a listed player, of a listed player's name before a rename that is not
         // finished (they go where deleted players' go), and under a listed player's name's Id
-        // while the player's own are elsewhere (an earlier player's, set aside at the save).
+        // while the player's own are elsewhere (an earlier player's, set aside at the save). But
+        // files there that name the listed player's very name, however either is spelled (the
+        // list's decomposed, the file's composed: names compared as shown), while that player's
+        // own are elsewhere, are another player of that name whom the list left out: they come
+        // back, and the two are told apart by a number (not while the listed player's rename is
+        // under way: they are then its own save, copied from its parking Id).
         bool listed = false;
         for (const auto& p : ProfilesList)
-            listed = listed || p->FilesId == id || p->RenamedFromId == id || p->FileName == id;
+            listed = listed || p->FilesId == id || p->RenamedFromId == id ||
+                     (p->FileName == id && (IsParkingId(p->FilesId) || !p->RenamedFromId.empty() ||
+                                            _isCopyOf(id, p->FilesId) || NameInFile(id) != PlayerNameKey(p->name)));
         // (A renamed player's new save under its parking Id, once copied to the new name's, is a
         // copy; beside a list read, parking files the list does not name are a rename cut short
         // before the list named it, whose old name's files stand.)
@@ -987,8 +1005,8 @@ bool TPlayers::isNameTaken(const std::string& name, const TProfile* except) {
 int TPlayers::RenameCurrentPlayer(const std::string& text) {
     if (!CurrProfile) return 0;
     const std::string name = PlayerName(text);
-    if (name.empty() || isNameTaken(name, CurrProfile.get())) {
-        Error("The name '" + name + "' can't be given: it is empty or another player's", Here());
+    if (!isPlayerNameShown(name) || isNameTaken(name, CurrProfile.get())) {
+        Error("The name '" + name + "' can't be given: it shows nothing or is another player's", Here());
         return 0;
     }
     CurrProfile->SetName(name);
@@ -997,8 +1015,9 @@ int TPlayers::RenameCurrentPlayer(const std::string& text) {
 
 int TPlayers::AddPlayer(const std::string& text) {
     const std::string name = PlayerName(text);
-    if (name.empty() || isNameTaken(name, nullptr) || static_cast<int>(ProfilesList.size()) >= MaxPlayers) {
-        Error("No new player '" + name + "': the name is empty or another player's, or every slot is taken", Here());
+    if (!isPlayerNameShown(name) || isNameTaken(name, nullptr) || static_cast<int>(ProfilesList.size()) >= MaxPlayers) {
+        Error("No new player '" + name + "': the name shows nothing or is another player's, or every slot is taken",
+              Here());
         return 0;
     }
     auto profile = std::make_shared<TProfile>();

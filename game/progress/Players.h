@@ -68,6 +68,9 @@ public:
     // Set once a save whose copy of the save before could not be kept was told to the player;
     // cleared by a save that keeps its copies again.
     int isBackupFailureTold = 0;
+    // Set once the player was told that the players' folder no longer leads where the game took
+    // it (its saves go on in the folder the game holds).
+    int isFolderMoveTold = 0;
     // Set while the file of the list on the disk is a damaged one whose copy is set aside: the
     // next list written replaces it without keeping it as the save before.
     int isIndexStale = 0;

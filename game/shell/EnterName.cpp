@@ -13,8 +13,9 @@ TEnterNamePtr EnterName;
 namespace {
 
 constexpr int PanelId = 1, CursorId = 4, EnterId = 5, ErrorId = 6, OkId = 103, CancelId = 104;
-// The notice's lines of the pop-up's text file: the name is taken; a character was refused.
-constexpr int TakenLine = 2, UndrawableLine = 5;
+// The notice's lines of the pop-up's text file: the name is taken; a character was refused, for
+// no font here can draw it, or for it would show nothing where it stands.
+constexpr int TakenLine = 2, UndrawableLine = 5, ShowsNothingLine = 6;
 
 }  // namespace
 
@@ -45,14 +46,14 @@ int TEnterName::UpdateCheck() {
     SetEnabled(OkButton, true);
     SetEnabled(CancelButton, true);
     SetEnabled(ErrorText, false);
-    SetEnabled(OkButton, !PlayerNameKey(_entry).empty());
+    SetEnabled(OkButton, isPlayerNameShown(_entry) && !PlayerNameKey(_entry).empty());
     if (isPlayerNameTaken(_entry, Names, EditedName)) {
         SetEnabled(ErrorText, true);
         SetEnabled(OkButton, false);
     }
-    // A character refused for no font here can draw it: said until the next key is taken.
-    if (_refusedUndrawable) SetEnabled(ErrorText, true);
-    _showNotice(_refusedUndrawable ? UndrawableLine : TakenLine);
+    // A character refused: said until the next key is taken (it is what the player looks for).
+    if (_refusedLine != 0) SetEnabled(ErrorText, true);
+    _showNotice(_refusedLine != 0 ? _refusedLine : TakenLine);
     return 0;
 }
 
@@ -64,11 +65,11 @@ void TEnterName::_showNotice(int line) {
 
 int TEnterName::UpdateEntering() {
     const int code = GetChar();
+    if (code != 0) _refusedLine = 0;
     switch (code) {
         case 0: break;
         case KEY_BACKSPACE: {
             std::u32string text = Utf8ToUtf32(_entry);
-            _refusedUndrawable = false;
             if (!text.empty()) {
                 text.pop_back();
                 _entry = Utf32ToUtf8(text);
@@ -83,14 +84,21 @@ int TEnterName::UpdateEntering() {
             if (CancelButton && CancelButton->isEnabled != 0) GoCancel();
             break;
         default:
-            if (isPlayerNameCharacter(code) && Utf8Length(_entry) < static_cast<size_t>(MaxCharacters)) {
+            if (Utf8Length(_entry) >= static_cast<size_t>(MaxCharacters)) break;
+            if (isPlayerNameCharacterAfter(_entry, code)) {
                 // (Drawn as the box every such character shares, it would make names look alike.)
-                _refusedUndrawable = !isPlayerNameDrawable(code);
-                if (_refusedUndrawable) break;
+                if (!isPlayerNameDrawable(code)) {
+                    _refusedLine = UndrawableLine;
+                    break;
+                }
                 std::string typed;
                 AppendUtf8(typed, static_cast<char32_t>(code));
                 _entry += AutoUpperCase == 1 ? UpperUnicode(typed) : typed;
                 _showEntry();
+            } else if (code > 32 && code != 127) {
+                // A character that shows nothing where it stands (a space and the control keys are
+                // passed over without a word, as ever).
+                _refusedLine = ShowsNothingLine;
             }
             break;
     }
@@ -136,7 +144,7 @@ int TEnterName::SetData(const std::vector<std::string>& names, const std::string
     Start();
     Names = names;
     _entry = editedName;
-    _refusedUndrawable = false;
+    _refusedLine = 0;
     _showEntry();
     EditedName = UpperUnicode(editedName);
     return 0;

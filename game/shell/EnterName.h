@@ -5,14 +5,16 @@
 //
 // Typing takes one character a frame: backspace removes the last character, a space cannot be
 // typed, control characters are ignored, any other character (digits, punctuation, letters of
-// any script) is appended in capitals while the entry holds fewer than MaxCharacters; one that no
-// font here can draw is refused, and the notice says so until the next key is taken.
+// any script) is appended in capitals while the entry holds fewer than MaxCharacters. A character
+// that no font here can draw (line 5 of the pop-up's texts), or that shows nothing (one that
+// draws nothing, or a combining mark with no character before it to sit on; line 6), is refused
+// as it is typed, and the notice says why in plain words until the next key is taken.
 // A name is taken when, trimmed and in capitals, it equals another player's name trimmed and in
 // capitals (the name being edited excepted, so a player may keep the own name).
 //
 // Pop-up file objects, by id: 1 the panel with the show and hide animations 1 and 2, 103 OK,
 // 104 Cancel, 4 the caret (an image placed inside the entry text), 5 the entry text, 6 the
-// notice that the name is taken (or that a character typed cannot be drawn).
+// notice that the name is taken (or why a character typed was refused).
 #pragma once
 #include <memory>
 #include <string>
@@ -64,7 +66,7 @@ public:
 
 private:
     std::string _entry;               // the entry (mirrored in Enter, which may be missing from the file)
-    bool _refusedUndrawable = false;  // the last character typed was refused: no font can draw it
+    int _refusedLine = 0;             // the line saying why the last key's character was refused; 0: none
     int _noticeLine = 0;              // the line of the text file the notice shows (0: as loaded)
 
     // Sets the entry into the text widget and lays it out now, so that its end is known.

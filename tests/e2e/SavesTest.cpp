@@ -248,6 +248,77 @@ TEST_F(SavesTest, AFailedSaveIsToldWhenItHappensAndAtExitAndLosesNothingSavedBef
     }
 }
 
+// A players' folder reached by a link that is pointed at another folder while the game runs:
+// every save of the game goes on in the folder it locked (the change told once, in plain words),
+// the other folder is left byte for byte as it was, and a second game on that other folder is
+// not kept out by a lock it never took, its files staying its own.
+TEST_F(SavesTest, APlayersLinkChangedWhileTheGameRunsTakesNoSaveToTheOtherFolder) {
+    const std::string x = dir.file("x"), y = dir.file("y");
+    const std::string link = Folder() + "Profiles";
+    ASSERT_TRUE(CreateDir(x) && CreateDir(y) && CreateDir(Folder()));
+    ASSERT_EQ(::symlink(x.c_str(), link.c_str()), 0);
+    // Y: the players of another per-user folder, whose own players' folder is a link to it; its
+    // ANN has 7777 to spend, saved once by a game there (so in this build's form).
+    testsupport::TempDir other;
+    const std::string otherFolder = other.file("user/.Velkaro/Quiltora-2/");
+    ASSERT_TRUE(CreateDir(otherFolder));
+    ASSERT_EQ(::symlink(y.c_str(), (otherFolder + "Profiles").c_str()), 0);
+    std::string annOfY = kAnn;
+    annOfY.replace(annOfY.find("Score = 5000"), 12, "Score = 7777");
+    WriteOnePlayer(y, "65-78-78", "ANN", annOfY);
+    ASSERT_EQ(RunGame(other, "--menu-frames 10 --frames 3000").status, 0);
+    ASSERT_EQ(GetBFInt(LoadBlockFile(y + "/65-78-78.AppProfile"), "Data::Score"), 7777);
+    // X: ANN at level 37 in an earlier build's form, which the game writes back at its end.
+    WriteAnn(kAnn);
+    const auto folderBytes = [](const std::string& folder) {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : ReadDir(folder))
+            if (name != "Quiltora.lock" && FileType(folder + "/" + name) == 1)
+                files[name] = testsupport::ReadFileBytes(folder + "/" + name);
+        return files;
+    };
+
+    // Game A runs on X, resting on the main menu (its players read) for twenty seconds of real
+    // time (stretched on a slow machine): long enough for a second game to start and end.
+    const std::string menuFrames = std::to_string(60 * testsupport::Scaled(20));
+    const pid_t a = StartShell("exec " + testsupport::Timeout(240) +
+                               GameCommand(dir, "--timings --paced --menu-frames " + menuFrames) + " > " +
+                               Quote(dir.file("a-out.txt")) + " 2> " + Quote(dir.file("a-err.txt")));
+    ASSERT_GE(a, 0);
+    const bool up = testsupport::WaitUntil(
+        [&] { return testsupport::ReadFileBytes(dir.file("a-out.txt")).find("timing main-menu") != std::string::npos; },
+        std::chrono::seconds(240), std::chrono::milliseconds(100));
+    ASSERT_TRUE(up) << "game A never reached its main menu";
+    // The link is pointed at Y (in one step, as a player's tool would).
+    ASSERT_EQ(::symlink(y.c_str(), dir.file("new-link").c_str()), 0);
+    ASSERT_EQ(::rename(dir.file("new-link").c_str(), link.c_str()), 0);
+
+    // A second game on Y, while A runs: not kept out, and what it finds there is Y's own.
+    GameRun b = RunGame(other, "--menu-frames 10 --frames 3000");
+    EXPECT_EQ(b.status, 0);
+    EXPECT_EQ(b.errors.find("already running"), std::string::npos) << b.errors;
+    ASSERT_EQ(waitpid(a, nullptr, WNOHANG), 0) << "game A ended before the second game was done";
+    const auto yBefore = folderBytes(y);
+
+    // A ends the normal way, saving everything.
+    int status = -1;
+    ASSERT_EQ(waitpid(a, &status, 0), a);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string aErrors = testsupport::ReadFileBytes(dir.file("a-err.txt"));
+    EXPECT_EQ(folderBytes(y), yBefore);
+    EXPECT_EQ(GetBFInt(LoadBlockFile(y + "/65-78-78.AppProfile"), "Data::Score"), 7777);
+    // A's save is in X, in this build's form (with its checks).
+    const std::string annOfX = testsupport::ReadFileBytes(x + "/65-78-78.AppProfile");
+    EXPECT_NE(annOfX.find("Check"), std::string::npos) << annOfX;
+    EXPECT_EQ(GetBFInt(LoadBlockFile(x + "/65-78-78.AppProfile"), "Data::Level"), 37);
+    EXPECT_EQ(GetBFInt(LoadBlockFile(x + "/65-78-78.AppProfile"), "Data::Score"), 5000);
+    EXPECT_NE(aErrors.find("Message to the player: The folder of your saves (" + link +
+                           ") was changed while the game ran and now leads to another folder."),
+              std::string::npos)
+        << aErrors;
+    EXPECT_EQ(aErrors.find("Couldn't"), std::string::npos) << aErrors;
+}
+
 TEST_F(SavesTest, AGameThatCannotLockItsFolderWritesNothingThereAndSaysSo) {
     WriteAnnAndBob(kAnn);
     // The lock file cannot be made (a folder stands in its place; a file system without locks

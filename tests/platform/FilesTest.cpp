@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -192,6 +193,105 @@ TEST(Files, ALockIsHeldByOneProcessAtATimeAndGoesWithItsProcess) {
     // A folder where the lock file cannot be made: no lock, and not busy either.
     EXPECT_EQ(LockFileExclusive(dir.file("missing/Game.lock"), busy), -1);
     EXPECT_FALSE(busy);
+}
+
+// A signal that interrupts the lock's open or its flock (EINTR, as a network or user-space file
+// system gives) is no lock that cannot be taken: both are made again, and the lock is held.
+TEST(Files, AnInterruptedLockIsTakenAllTheSame) {
+    TempDir dir;
+    const std::string path = dir.file("Game.lock");
+    for (const char* interrupted : {"open", "flock"}) {
+        SCOPED_TRACE(interrupted);
+        int asked = 0;
+        SetInterruptHook([&](const std::string& at, std::string_view call) {
+            return at == path && call == interrupted && ++asked <= 3;
+        });
+        bool busy = true;
+        const int fd = LockFileExclusive(path, busy);
+        SetInterruptHook(nullptr);
+        EXPECT_EQ(asked, 4);
+        ASSERT_GE(fd, 0) << std::strerror(errno);
+        EXPECT_FALSE(busy);
+        // Held for real: another process finds it busy.
+        const pid_t other = ::fork();
+        if (other == 0) {
+            bool otherBusy = false;
+            _exit(LockFileExclusive(path, otherBusy) < 0 && otherBusy ? 0 : 1);
+        }
+        int status = -1;
+        ::waitpid(other, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        UnlockFile(fd);
+    }
+    // The same under --fail-writes interrupted, which interrupts each call once.
+    FailWritesBelow(dir.path(), WriteFault::Interrupted);
+    bool busy = true;
+    const int fd = LockFileExclusive(path, busy);
+    FailWritesBelow("", WriteFault::None);
+    EXPECT_GE(fd, 0);
+    EXPECT_FALSE(busy);
+    UnlockFile(fd);
+}
+
+// A folder held open keeps every file function below its name in that very folder: after the
+// link it was reached by is pointed at another folder, saves, renames, second names, removals,
+// new folders, reads and listings all happen in the held one, the other is left byte for byte
+// as it was, and the move is known. A path beside the held folder goes where it leads.
+TEST(Files, AHeldFolderKeepsItsFilesWhereItWasTakenWhenItsLinkChanges) {
+    TempDir dir;
+    CreateDir(dir.file("x"));
+    CreateDir(dir.file("y"));
+    testsupport::WriteFileBytes(dir.file("x/a.dat"), "x-a");
+    testsupport::WriteFileBytes(dir.file("y/a.dat"), "y-a");
+    testsupport::WriteFileBytes(dir.file("y/gone.dat"), "y-gone");
+    testsupport::WriteFileBytes(dir.file("x/gone.dat"), "x-gone");
+    ASSERT_EQ(::symlink(dir.file("x").c_str(), dir.file("link").c_str()), 0);
+    const std::string held = dir.file("link");
+    ASSERT_TRUE(HoldFolder(held));
+    EXPECT_FALSE(isHeldFolderMoved(held));
+    // Pointed elsewhere, as a player (or another program) may do while the game runs.
+    ASSERT_EQ(::symlink(dir.file("y").c_str(), dir.file("link.new").c_str()), 0);
+    ASSERT_EQ(::rename(dir.file("link.new").c_str(), held.c_str()), 0);
+    EXPECT_TRUE(isHeldFolderMoved(held));
+    const auto y = [&] {
+        std::vector<std::string> files;
+        for (const std::string& name : ReadDir(dir.file("y")))
+            files.push_back(name + "=" + testsupport::ReadFileBytes(dir.file("y/" + name)));
+        return files;
+    };
+    const auto yBefore = y();
+
+    std::string read;
+    EXPECT_TRUE(LoadBytes(held + "/a.dat", read, FileKind::PlayerFile));
+    EXPECT_EQ(read, "x-a");
+    EXPECT_EQ(FileType(held + "/gone.dat"), 1);
+    EXPECT_TRUE(SaveBytes(held + "/a.dat", "new"));
+    EXPECT_TRUE(RenameFile(held + "/a.dat", held + "/b.dat"));
+    EXPECT_TRUE(LinkFile(held + "/b.dat", held + "/b.dat.bak"));
+    EXPECT_TRUE(CopyFile(held + "/b.dat", held + "/c.dat"));
+    EXPECT_TRUE(DeleteFile(held + "/gone.dat"));
+    EXPECT_TRUE(CreateDir(held + "/Deleted/old"));
+    EXPECT_TRUE(SaveText("kept", held + "/Deleted/old/d.txt"));
+    EXPECT_EQ(FileStamp(held + "/b.dat").size, 3);
+    EXPECT_EQ(ReadDir(held), (std::vector<std::string>{"Deleted", "b.dat", "b.dat.bak", "c.dat"}));
+    bool busy = false;
+    const int lock = LockFileExclusive(held + "/Game.lock", busy);
+    EXPECT_GE(lock, 0);
+    UnlockFile(lock);
+
+    EXPECT_EQ(y(), yBefore);
+    EXPECT_EQ(testsupport::ReadFileBytes(dir.file("x/b.dat")), "new");
+    EXPECT_EQ(testsupport::ReadFileBytes(dir.file("x/b.dat.bak")), "new");
+    EXPECT_EQ(testsupport::ReadFileBytes(dir.file("x/c.dat")), "new");
+    EXPECT_EQ(testsupport::ReadFileBytes(dir.file("x/Deleted/old/d.txt")), "kept");
+    EXPECT_EQ(FileType(dir.file("x/gone.dat")), 0);
+    EXPECT_EQ(FileType(dir.file("x/Game.lock")), 1);
+
+    // Let go, the name leads where it leads again.
+    ReleaseHeldFolders();
+    EXPECT_FALSE(isHeldFolderMoved(held));
+    EXPECT_TRUE(SaveBytes(held + "/z.dat", "z"));
+    EXPECT_EQ(testsupport::ReadFileBytes(dir.file("y/z.dat")), "z");
 }
 
 TEST(Files, LeftoverTemporaryFilesOfOtherProcessesAreRemoved) {

@@ -270,6 +270,31 @@ TEST_F(KingdomTest, EnteringShowsTheScoreAndTheHelpOnTheFirstVisitOnly) {
     KingdomHelpScreen = nullptr;
 }
 
+// The money is drawn from the saved whole number at every value the file can hold (a float,
+// exact only to 2^24, drew 2147483617 as -2147483648), as it stands and as it counts toward the
+// score after a purchase, 2 a frame, and it reaches the score exactly.
+TEST_F(KingdomTest, TheMoneyIsDrawnExactlyAtTheLargestScores) {
+    for (const int score : {2147483000, 2147483617, 2147483647}) {
+        SCOPED_TRACE(score);
+        NewPlayer({}, score);
+        Enter();
+        EXPECT_EQ(Kingdom->MoneyText->Text, std::to_string(score));
+        Frame();
+        EXPECT_EQ(Kingdom->MoneyText->Text, std::to_string(score));
+        Profile->Score = score - 5;
+        Frame();
+        EXPECT_EQ(Kingdom->MoneyText->Text, std::to_string(score - 2));
+        Frame();
+        Frame();
+        Frame();
+        EXPECT_EQ(Kingdom->MoneyText->Text, std::to_string(score - 5));
+        // And back up to the largest, as a cheat or a win would raise it.
+        Profile->Score = 2147483647;
+        for (int k = 0; k < 400; ++k) Frame();
+        EXPECT_EQ(Kingdom->MoneyText->Text, "2147483647");
+    }
+}
+
 // Under the help of the first visit (or any pop-up) the cards, Hide, Play and Menu neither light
 // up under the pointer nor take a click: a click on a card buys nothing behind the help.
 TEST_F(KingdomTest, UnderAPopUpTheCardsAndButtonsTakeNoHoverOrClick) {

@@ -8,6 +8,8 @@
 
 #include "ProfileTestSupport.h"
 #include "game/progress/PlayerNames.h"
+#include "game/progress/Players.h"
+#include "support/CapturedOutput.h"
 #include "platform/Strings.h"
 
 namespace {
@@ -202,11 +204,33 @@ TEST_F(PlayerNamesTest, OrdinaryNamesOfEveryLanguageAreNamesOfTheirOwn) {
         std::vector<std::string> others = names;
         others.erase(others.begin() + static_cast<std::ptrdiff_t>(k));
         EXPECT_FALSE(isPlayerNameTaken(names[k], others)) << names[k];
+        // Each shows something of its own, so may be given.
+        EXPECT_TRUE(isPlayerNameShown(names[k])) << names[k];
         // Each is the same name typed again, in small letters where its script has them.
         EXPECT_TRUE(isPlayerNameTaken(names[k], {names[k]})) << names[k];
     }
     // Two names of a script the fonts lack, of equal length, that once both showed as two boxes.
     EXPECT_FALSE(isPlayerNameTaken("\u738B\u4F1F", {"\u674E\u5A1C"}));
+}
+
+// A name of nothing but combining marks, or of characters that draw nothing, shows nothing of its
+// own and may not be given (typed or handed in), however it is made; a mark is typed only after a
+// character it can sit on.
+TEST_F(PlayerNamesTest, ANameOfMarksOrInvisibleCharactersAloneShowsNothing) {
+    for (const char* name : {"", "\u0301", "\u0301\u0308", "\u20DD\u0903\u0E31", "\u200B\u2060", "\u3164\u2800",
+                             "\u200B\u0301", " \u0301 "}) {
+        EXPECT_FALSE(isPlayerNameShown(name)) << name;
+        auto players = std::make_shared<TPlayers>();
+        testsupport::CaptureOutput();
+        EXPECT_EQ(players->AddPlayer(name), 0) << name;
+        testsupport::CapturedOutput();
+    }
+    EXPECT_TRUE(isPlayerNameShown("A\u0301"));
+    EXPECT_FALSE(isPlayerNameCharacterAfter("", 0x301));
+    EXPECT_FALSE(isPlayerNameCharacterAfter("\u0301", 0x301));
+    EXPECT_TRUE(isPlayerNameCharacterAfter("A", 0x301));
+    EXPECT_TRUE(isPlayerNameCharacterAfter("", 'A'));
+    EXPECT_FALSE(isPlayerNameCharacterAfter("A", 0x200B));
 }
 
 // A name is compared and saved in Unicode's composed form: a letter with its accent written as

@@ -1095,6 +1095,37 @@ TEST_F(TrustedSavesTest, APlayerWhoseFilesAreInTheFolderIsNeverLeftOutOfTheList)
     EXPECT_EQ(Notices(), "GUS was not in the list of players and was added back from the saves in the folder.\n");
 }
 
+// A list that spells a name decomposed (ZOË as Z, O, E and the combining diaeresis, as an earlier
+// build or an editor wrote it) names that player's own files; the files of a player of the same
+// name composed that the list leaves out are that other player's, who comes back with the own
+// score (told apart by a number), never set aside as deleted.
+TEST_F(TrustedSavesTest, AnUnlistedPlayerComesBackWhateverSpellingTheListGivesTheName) {
+    const std::string nfd = "ZOE\u0308", nfc = "ZO\u00CB";
+    const std::string nfdId = PlayerIdOf(nfd), nfcId = PlayerIdOf(nfc);
+    ASSERT_NE(nfdId, nfcId);
+    testsupport::WriteFileBytes(
+        ProfilesFile("Profiles.dat"),
+        EncodeBlockFileText("Settings{\n\tCurrProfile = \"" + nfdId + "\"\n}\nProfile{\n\tId = \"" + nfdId +
+                            "\"\n\tName = \"" + nfd + "\"\n}\n"));
+    testsupport::WriteFileBytes(ProfilesFile(nfdId + ".AppProfile"),
+                                EncodeBlockFileText("Data{\n\tName = \"" + nfd + "\"\n\tScore = 222\n}\n"));
+    testsupport::WriteFileBytes(ProfilesFile(nfcId + ".AppProfile"),
+                                EncodeBlockFileText("Data{\n\tName = \"" + nfc + "\"\n\tScore = 111\n}\n"));
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        auto reader = ReadPlayers();
+        ASSERT_EQ(reader->ProfilesList.size(), 2u) << out;
+        std::map<int, std::string> byScore;
+        for (const auto& p : reader->ProfilesList) byScore[p->Score] = p->name;
+        EXPECT_EQ(byScore.count(222), 1u);
+        EXPECT_EQ(byScore.count(111), 1u);
+        EXPECT_NE(byScore[222], byScore[111]);
+        EXPECT_EQ(Notices().find("moved to the folder of deleted"), std::string::npos) << Notices();
+        if (start == 0) EXPECT_NE(Notices().find("told apart by a number"), std::string::npos) << Notices();
+        ResetPlayerNotices();
+    }
+}
+
 TEST_F(TrustedSavesTest, PlayersWhoseNamesAreDrawnAlikeAreToldApart) {
     SetPlayerNameFonts(NameFontsOfTheData());
     // A list of an earlier build that took names drawn alike (with the Lisu A, the Roman

@@ -145,6 +145,18 @@ TEST_F(LevelEndTest, TheSummaryBooksTheWinOnceAndShowsIt) {
     EXPECT_EQ(holder->SubObjects.size(), 25u);
 }
 
+// The summary draws a level's score as it is at the largest values, and pays it saturated.
+TEST_F(LevelEndTest, TheSummaryShowsTheLargestScoresExactly) {
+    for (const int score : {2147483000 - 30, 2147483647 - 30}) {
+        SCOPED_TRACE(score);
+        Profile->Score = 0;
+        Won(1, 3, score);
+        EnterSummary();
+        EXPECT_EQ(LevelSummary->TextLevelScore->Text, std::to_string(score + 30));
+        EXPECT_EQ(Profile->Score, score + 30);
+    }
+}
+
 TEST_F(LevelEndTest, MistakesAndHintsCountTheirLevels) {
     struct Case {
         int mistakes, hint, withoutMistakes, withoutHint, withHint;

@@ -97,6 +97,66 @@ TEST_F(ProfilesPopUpTest, TypingANameInCapitalsUpToFifteenCharacters) {
     EXPECT_EQ(Names(), std::vector<std::string>{"PLAYER"});
 }
 
+// A name that would show nothing is refused as it is typed, and the notice says why in plain
+// words: a combining mark with no character before it to sit on (two such names would be drawn
+// exactly alike), a character that draws nothing. An ordinary name of any script, its marks on
+// its letters, is let through, and the notice goes at the next key.
+TEST_F(ProfilesPopUpTest, ACharacterThatShowsNothingIsRefusedAsItIsTyped) {
+    StartShell();
+    OpenPlayers();
+    Click(Profiles->ButtonNew);
+    Frames(kAnimFrames);
+    ASSERT_TRUE(Shown(EnterName));
+    const std::string notice = "A name needs a letter or a sign that shows.";
+    struct Case {
+        const char* what;
+        std::string typed, kept;
+    };
+    const Case refused[] = {
+        {"a combining acute alone", "\u0301", ""},   {"combining marks only", "\u0301\u0308\u20DD\u0903", ""},
+        {"a zero-width space", "\u200B", ""},        {"a word joiner and a Hangul filler", "\u2060\u3164", ""},
+        {"the blank braille pattern", "\u2800", ""},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        EnterName->SetData({"PLAYER"}, "");
+        Type(c.typed);
+        Frame();
+        EXPECT_EQ(EnterName->GetText(), c.kept);
+        EXPECT_TRUE(Enabled(EnterName->ErrorText));
+        EXPECT_EQ(EnterName->ErrorText->Text, notice);
+        EXPECT_FALSE(Enabled(EnterName->OkButton));
+    }
+    const Case letThrough[] = {
+        {"Latin with an accent typed apart", "ZOE\u0308", "ZOE\u0308"},
+        {"Greek", "\u0396\u03A9\u0397", "\u0396\u03A9\u0397"},
+        {"Devanagari with its vowel signs and virama", "\u0928\u092E\u0938\u094D\u0924\u0947",
+         "\u0928\u092E\u0938\u094D\u0924\u0947"},
+        {"Thai with its marks", "\u0E2A\u0E21\u0E28\u0E31\u0E01\u0E14\u0E34\u0E4C",
+         "\u0E2A\u0E21\u0E28\u0E31\u0E01\u0E14\u0E34\u0E4C"},
+        {"Hangul", "\uBBFC\uC218", "\uBBFC\uC218"},
+        {"Arabic", "\u0633\u0644\u0645\u0649", "\u0633\u0644\u0645\u0649"},
+    };
+    for (const Case& c : letThrough) {
+        SCOPED_TRACE(c.what);
+        EnterName->SetData({"PLAYER"}, "");
+        Type("\u0301");  // (refused: the notice is up until the next key)
+        Type(c.typed);
+        Frame();
+        EXPECT_EQ(EnterName->GetText(), c.kept);
+        EXPECT_FALSE(Enabled(EnterName->ErrorText));
+        EXPECT_TRUE(Enabled(EnterName->OkButton));
+    }
+    // The notice of a taken name is its own again.
+    EnterName->SetData({"PLAYER"}, "");
+    Type("\u200Bplayer");
+    Frame();
+    EXPECT_TRUE(Enabled(EnterName->ErrorText));
+    EXPECT_EQ(EnterName->ErrorText->Text, "Another player already has this name.");
+    Key(KEY_ESCAPE);
+    Frames(kAnimFrames);
+}
+
 TEST_F(ProfilesPopUpTest, ANameTakenInAnyLetterCaseOrWithBlanksIsRefused) {
     StartShell();
     OpenPlayers();

@@ -102,6 +102,15 @@ TEST_F(StagesTest, TheShippedMapHasAThumbnailAndAPointForEveryLevel) {
     EXPECT_EQ(s.AwardsButton->id, 11);
 }
 
+// The map draws the saved score as it is, up to the largest the file can hold.
+TEST_F(StagesTest, TheMapShowsTheLargestScoresExactly) {
+    for (const int score : {2147483000, 2147483647}) {
+        Profile->Score = score;
+        Enter();
+        EXPECT_EQ(StagesScreen->ObjMoney->Text, std::to_string(score));
+    }
+}
+
 // Play and Awards show in the 4:3 picture as well as in the wide one.
 TEST_F(StagesTest, ItsButtonsLieInsideThe4By3Picture) {
     Enter();
