@@ -65,9 +65,9 @@ public:
     virtual int SetData(const std::vector<std::string>& names, const std::string& editedName);
 
 private:
-    std::string _entry;               // the entry (mirrored in Enter, which may be missing from the file)
-    int _refusedLine = 0;             // the line saying why the last key's character was refused; 0: none
-    int _noticeLine = 0;              // the line of the text file the notice shows (0: as loaded)
+    std::string _entry;    // the entry (mirrored in Enter, which may be missing from the file)
+    int _refusedLine = 0;  // the line saying why the last key's character was refused; 0: none
+    int _noticeLine = 0;   // the line of the text file the notice shows (0: as loaded)
 
     // Sets the entry into the text widget and lays it out now, so that its end is known.
     void _showEntry();

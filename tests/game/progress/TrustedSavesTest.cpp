@@ -1121,7 +1121,9 @@ TEST_F(TrustedSavesTest, AnUnlistedPlayerComesBackWhateverSpellingTheListGivesTh
         EXPECT_EQ(byScore.count(111), 1u);
         EXPECT_NE(byScore[222], byScore[111]);
         EXPECT_EQ(Notices().find("moved to the folder of deleted"), std::string::npos) << Notices();
-        if (start == 0) EXPECT_NE(Notices().find("told apart by a number"), std::string::npos) << Notices();
+        if (start == 0) {
+            EXPECT_NE(Notices().find("told apart by a number"), std::string::npos) << Notices();
+        }
         ResetPlayerNotices();
     }
 }
