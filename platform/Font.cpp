@@ -652,7 +652,7 @@ bool PlaceGlyph(TImageFont::Impl& impl, int style, uint32_t index, Glyph& glyph)
                 }
             glyph.own = std::make_shared<TGLTexture>(pixmap, (style & SMOOTHFONT) != 0, false, TTextureKind::Glyphs);
             gSpilledPixels += pixels;
-            glyph.spilled = std::shared_ptr<int64_t>(new int64_t(pixels), [](int64_t* held) {
+            glyph.spilled = std::shared_ptr<int64_t>(new int64_t(pixels), [](const int64_t* held) {
                 gSpilledPixels -= *held;
                 delete held;
             });

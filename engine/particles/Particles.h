@@ -77,7 +77,7 @@ public:
 
     // What a particle made costs the meter: the particle with its count, its place in the queue
     // and its slot in each in-use array.
-    static constexpr int64_t kParticleBytes = int64_t(sizeof(TAppParticle*)) * 8 + 208;
+    static constexpr int64_t kParticleBytes = int64_t(sizeof(void*)) * 8 + 208;
     // The file the pool's emitter was loaded from, named when the meter stops the pool.
     std::string Origin;
 
