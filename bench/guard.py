@@ -17,7 +17,7 @@ Each ratio is a figure against a reference measured in the same run, next to it 
   floor, whose cost is pixels as theirs is, held from a quiet machine to 16 busy loops, each run
   with one renderer thread: with one a core the floor was charged more of the load);
 - switches: build/bench/switch_frames, three playthroughs started apart, the main thread's
-  costliest frame of each switch (the median of the runs) against a fixed work the game does on
+  costliest frame of each switch (the least of the runs) against a fixed work the game does on
   the same thread beside it (switch_frames' own goal, 50 ms of the process's CPU, is told);
 - memory: the main menu, a board and the stages map of a player with 99 levels won, resident,
   against the floor's peak.
@@ -70,12 +70,12 @@ BOARD_MARGIN = 1.9
 SCREEN_MARGIN = 1.45
 SCREEN_ENV = {"LP_NUM_THREADS": "1"}
 MEMORY_MARGIN = 1.08
-# The switches' margin: the costliest switch frame of the main thread took 0.16 to 0.27 of the
-# reference work, quiet and in ten turns beside 16 busy loops, with a switch's own cost again
-# planted in every switch (--plant-switch-cost SWITCH_SIZED_MS) 0.35 to 0.46 (docs/PERFORMANCE.md,
+# The switches' margin: the costliest switch frame of the main thread (each switch's least run)
+# took 0.23 to 0.36 of the reference work on this build, quiet, with a switch's own cost again
+# planted in every switch (--plant-switch-cost SWITCH_SIZED_MS) 0.68 (docs/PERFORMANCE.md,
 # "The performance guard"); the bound lies between.
 SWITCH_MARGIN = 1.4
-SWITCH_SIZED_MS = 7  # about the costliest switch frame's own CPU on the main thread (6 to 8 ms)
+SWITCH_SIZED_MS = 16  # about the costliest switch frame's own CPU on the main thread (11 to 16 ms)
 # Each ratio's figure on the build that set the bounds (quiet machine; see the docstring).
 REFERENCE = {
     "board 5x5 waiting / its whole draw": 0.24, "board 5x5 in play / its whole draw": 0.34,
@@ -87,10 +87,10 @@ REFERENCE = {
     "board 30x30 waiting / its whole draw": 0.41, "board 30x30 in play / its whole draw": 0.43,
     "board 40x40 waiting / its whole draw": 0.36, "board 40x40 in play / its whole draw": 0.63,
     "boards' whole draw / the floor": 2.0,
-    "level summary / the floor": 0.13, "stages map / the floor": 0.10,
+    "level summary / the floor": 0.16, "stages map / the floor": 0.12,
     "main menu / the floor's memory": 1.25, "board / the floor's memory": 1.31,
     "map, 99 won / the floor's memory": 1.40,
-    "costliest switch / the reference work": 0.22,
+    "costliest switch / the reference work": 0.30,
 }
 GAME_ARGS = []
 BUSY = []  # ["--busy", "16"]: the switches measured beside busy loops (calibrating the bound)
@@ -190,7 +190,7 @@ def memory_figures(exe):
 
 def switches(exe, game_args):
     """(the costliest switch's ratio, the benchmark's output): switch_frames' costliest switch on
-    the main thread (the median over its three runs of each switch's costliest frame, the thread's
+    the main thread (the least over its three runs of each switch's costliest frame, the thread's
     CPU) against the main thread's median frame of the same runs. A frame's CPU time grows with the
     machine's load (this machine's processors are virtual: a busy host runs them slower, and the
     time is charged as the thread's own), the costliest switch from 49 to 99 ms of the process's

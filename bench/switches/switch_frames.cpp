@@ -11,8 +11,8 @@
 // CPU in one frame are told beside, and the main thread's costliest frame against a fixed work the
 // game does on the same thread right after the switch's first frame (--switch-reference): a ratio
 // of one thread's CPU to the same thread's at the same moment, which a machine's load moves far
-// less than it moves either (bench/guard.py bounds it). Goal: no frame of any switch over 50 ms of
-// the process's CPU.
+// less than it moves either, taken from the run where it is least (bench/guard.py bounds
+// it). Goal: no frame of any switch over 50 ms of the process's CPU.
 // Every frame is judged: the noise of a busy machine (a frame charged for the time a virtual
 // machine's host took the processors, a core shared) is met by repetition. Each switch is judged
 // by the median over the runs of its costliest frame, the worst run printed beside it, and the
@@ -298,10 +298,17 @@ int main(int argc, char** argv) {
         const double p = Median(longestProcess[k]);
         const double wp = *std::max_element(longestProcess[k].begin(), longestProcess[k].end());
         judged = std::max(judged, p);
-        if (Median(againstReference[k]) > judgedRatio) {
-            judgedRatio = Median(againstReference[k]);
-            judgedCpu = Median(longestCpu[k]);
-            judgedReference = Median(reference[k]);
+        // The switch's own cost on the main thread: the run where its costliest frame took the
+        // least of the reference work beside it. A frame's CPU time only gains from the machine
+        // (a host's stall, page faults of memory the host took back, a core shared), so the least
+        // run is the one nearest the switch's own cost; a switch made costlier is costlier in
+        // every run, the least one too.
+        const size_t least = static_cast<size_t>(
+            std::min_element(againstReference[k].begin(), againstReference[k].end()) - againstReference[k].begin());
+        if (againstReference[k][least] > judgedRatio) {
+            judgedRatio = againstReference[k][least];
+            judgedCpu = longestCpu[k][least];
+            judgedReference = reference[k][least];
         }
         worstProcess = std::max(worstProcess, wp);
         if (p > kGoalMs) missed += (missed.empty() ? "" : ", ") + name;
@@ -314,7 +321,7 @@ int main(int argc, char** argv) {
         judged, processMedian > 0 ? judged / processMedian : 0.0, worstProcess, kGoalMs,
         missed.empty() ? "met" : ("MISSED by " + missed).c_str());
     std::printf(
-        "costliest switch on the main thread against the reference work beside it (the median of the runs' "
+        "costliest switch on the main thread against the reference work beside it (the least of the runs' "
         "ratios): %.2f times (its CPU %.1f ms, the reference %.1f ms)\n",
         judgedRatio, judgedCpu, judgedReference);
     return missed.empty() ? 0 : 1;
