@@ -136,6 +136,8 @@ WindowSize DesktopWindowSize(int baseW, int baseH, int roomW, int roomH) {
 bool openScreenASPECT(int width, int height, int fullScreen, int stretched) {
     (void)width;
     (void)height;
+    // The wide picture's strips show beside the logical screen; past them the window has bars.
+    SetAspectShownWidth(static_cast<float>(kWideWindowWidth));
     if (fullScreen) {
         bool open = GraphicsDepth() == 32;  // only the fit changes
         if (!open) {

@@ -12,6 +12,7 @@ int AspectMode = 0;
 float AspectOffsetX = 0.0f;
 float AspectOffsetY = 0.0f;
 TAspectColor AspectBorderColor;
+float AspectShownWidth = 0.0f;
 
 namespace {
 
@@ -32,6 +33,19 @@ void ClsInBorderColor() {
 
 void SetLogicalViewport() {
     SetViewport(Trunc(AspectOffsetX), Trunc(AspectOffsetY), Trunc(AspectWidth), Trunc(AspectHeight));
+}
+
+// Fit mode 2 with a picture wider than the logical screen: what is drawn is clipped to it.
+bool ShowsPicture() { return AspectMode != 0 && (AspectMode & 1) == 0 && AspectShownWidth > AspectWidth; }
+
+// The viewport on the picture: the logical screen with its strips beside it, within the window.
+void SetPictureViewport() {
+    const float strip = (AspectShownWidth - AspectWidth) * 0.5f;
+    const float left = std::max(AspectOffsetX - strip, 0.0f);
+    const float top = std::max(AspectOffsetY, 0.0f);
+    const float right = std::min(AspectOffsetX + AspectWidth + strip, VirtualResolutionWidth());
+    const float bottom = std::min(AspectOffsetY + AspectHeight, VirtualResolutionHeight());
+    SetViewport(Trunc(left), Trunc(top), Ceil(right - left), Ceil(bottom - top));
 }
 
 }  // namespace
@@ -71,6 +85,10 @@ void SetAspectResolution(float width, float height, int mode) {
     if (AspectMode & 1) {
         ClsInBorderColor();
         SetLogicalViewport();
+    } else if (ShowsPicture()) {
+        SetViewport(0, 0, Ceil(vw) + 1, Ceil(vh) + 1);
+        ClsInBorderColor();
+        SetPictureViewport();
     } else {
         SetViewport(0, 0, Ceil(VirtualResolutionWidth()), Ceil(VirtualResolutionHeight()));
     }
@@ -78,6 +96,8 @@ void SetAspectResolution(float width, float height, int mode) {
 }
 
 void SwitchAspectMode(int mode) { SetAspectResolution(AspectWidth, AspectHeight, mode); }
+
+void SetAspectShownWidth(float width) { AspectShownWidth = std::max(width, 0.0f); }
 
 void SetAspectColor(int r, int g, int b) {
     AspectBorderColor.r = std::clamp(r, 0, 255);
@@ -95,10 +115,11 @@ bool AspectFollowWindow() {
 
 void AspectCls() {
     AspectFollowWindow();
-    if (AspectMode & 1) {
+    if (AspectMode & 1 || ShowsPicture()) {
         SetViewport(0, 0, Ceil(VirtualResolutionWidth()) + 1, Ceil(VirtualResolutionHeight()) + 1);
         ClsInBorderColor();
-        SetLogicalViewport();
+        if (AspectMode & 1) SetLogicalViewport();
+        else SetPictureViewport();
     }
     Cls();
 }
@@ -141,5 +162,6 @@ void ResetAspect() {
     AspectMode = 0;
     AspectOffsetX = AspectOffsetY = 0.0f;
     AspectBorderColor = TAspectColor{};
+    AspectShownWidth = 0.0f;
     gFittedW = gFittedH = 0;
 }

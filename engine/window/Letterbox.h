@@ -21,12 +21,17 @@ extern int AspectMode;
 extern float AspectOffsetX;
 extern float AspectOffsetY;
 extern TAspectColor AspectBorderColor;
+// The widest picture fit mode 2 shows, in logical pixels (the logical screen and the strips drawn
+// beside it): drawing is clipped to it, and the window beyond it, in either direction, is cleared
+// in the border colour as bars. 0 (the start): the whole window shows what is drawn.
+extern float AspectShownWidth;
 
 // Stores the size and the mode (1 keeps the stored mode) and fits the logical screen to the
 // window that is open.
 void SetAspectResolution(float width, float height, int mode);
 void SwitchAspectMode(int mode);
 void SetAspectColor(int r, int g, int b);
+void SetAspectShownWidth(float width);
 // Fits the logical screen again when the window's size is no longer the one it was fitted to
 // (the window system resized the window): in the same mode, so a window of another shape keeps
 // the picture's shape with bands, as a full screen does. True when it fitted again.

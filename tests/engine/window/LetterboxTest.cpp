@@ -236,4 +236,42 @@ TEST_F(AspectTest, BordersAreClearedInTheBorderColourAndClipDrawingOnlyWithFlagO
     }
 }
 
+// In fit mode 2 the wide picture (here 1366 wide: the logical screen and its strips) is all that
+// shows: a window of another shape has bars past it in the border colour, and what is drawn
+// there (a falling petal) is clipped; the strips show what is drawn on them.
+TEST_F(AspectTest, FitModeTwoShowsTheWidePictureAndClipsWhatIsDrawnPastIt) {
+    struct Probe {
+        int x, y, colour;
+    };
+    const struct {
+        Screen screen;
+        float left, top;  // a 50 x 20 red bar's logical place
+        std::vector<Probe> probes;
+    } cases[] = {
+        // 1200 x 400: scale 400/768, the picture's window columns 244 to 955.
+        {{1200, 400, false}, -300, 100, {{200, 57, 0x00005A}, {5, 5, 0x00005A}, {1195, 5, 0x00005A}}},
+        {{1200, 400, false}, -150, 100, {{265, 57, 0xFF0000}, {600, 200, 0x323C46}}},
+        // 400 x 900: scale 400/1024, the picture's window rows 300 to 600.
+        {{400, 900, false}, 100, -100, {{50, 270, 0x00005A}, {200, 5, 0x00005A}, {200, 895, 0x00005A}}},
+        {{400, 900, false}, 100, 700, {{50, 577, 0xFF0000}, {200, 450, 0x323C46}}},
+        // The wide window itself: no bars.
+        {{1366, 768, false}, -160, 100, {{20, 110, 0xFF0000}, {5, 5, 0x323C46}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.screen.w << "x" << c.screen.h << " bar at " << c.left << "," << c.top);
+        Open(c.screen);
+        SetClsColor(50, 60, 70);
+        SetAspectColor(0, 0, 90);
+        SetAspectShownWidth(1366);
+        SetAspectResolution(1024, 768, 2);
+        AspectCls();
+        SetColor(255, 0, 0);
+        DrawRect(c.left, c.top, 50, 20);
+        auto frame = GrabPixmap(0, 0, c.screen.w, c.screen.h);
+        ASSERT_TRUE(frame);
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(frame->ReadPixel(p.x, p.y) & 0xFFFFFF, static_cast<uint32_t>(p.colour)) << p.x << "," << p.y;
+    }
+}
+
 }  // namespace
