@@ -251,6 +251,9 @@ std::vector<std::shared_ptr<TAppPopUp>> GetPopUpsList() {
 
 int Control::UpdateSystem() {
     UpdateDelta();
+    // A resize polled with this frame's input is fitted before the input is read: a click that
+    // came with it maps through the window's new size, not the one the last frame was drawn in.
+    if (AspectFollowWindow()) AspectCls();
     Mouse::Update();
     UpdateAppMillisecs();
     AppSoundManager::Update();

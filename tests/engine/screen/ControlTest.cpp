@@ -3,6 +3,7 @@
 // its overlays, and the exit path.
 #include "engine/screen/Control.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -480,6 +481,19 @@ TEST_F(ControlTest, FrameDrawsScreenThenOverlaysThenStrips) {
         EXPECT_EQ(border, overlays ? 0xFF0000u : 0x0080FFu);
         EXPECT_EQ(strip, 0x000000u);
     }
+}
+
+// The window system resized the window and the player clicked before the game drew again: the
+// click, polled with the resize, is read in the logical screen of the window's new size.
+TEST_F(ControlTest, AClickPolledWithAResizeIsReadInTheNewSize) {
+    OpenDisplay();
+    SetAspectResolution(1024, 768, 2);
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1200, 400);
+    // The window's pixel (600, 200): its centre, the logical screen's too.
+    InjectMouseMove(600, 200);
+    Control::UpdateSystem();
+    EXPECT_NEAR(AspectMouseX(), 512.0f, 1.0f);
+    EXPECT_NEAR(AspectMouseY(), 384.0f, 1.0f);
 }
 
 TEST_F(ControlTest, NoCurrentScreenShowsOnlyTheNotice) {
