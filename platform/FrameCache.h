@@ -129,7 +129,7 @@ private:
     // The plans of the shapes the copy holds, of the rest within what changed (after the copy, and
     // from the start without it), and of the rest over the whole window, and their drawing.
     std::vector<DrawSegment> planCopied_, planRest_, planPlain_, planWhole_;
-    std::vector<unsigned char> covered_;  // (the drawers' shared scratch)
+    std::vector<uint64_t> covered_;  // (the drawers' shared scratch)
     PlanDrawer copiedDrawer_{covered_}, partDrawer_{covered_}, plainDrawer_{covered_}, wholeDrawer_{covered_};
     FrameCacheStats stats_;
 };

@@ -287,11 +287,25 @@ size_t PlanDrawing(const FrameRecord& rec, size_t from, size_t to, std::vector<D
 
 namespace {
 
+// The marks of the window's pixels are bits, a row of them in whole 64-bit words: an eighth of a
+// byte a pixel, which the window's largest frames mark at every whole redraw. A damage cell (16
+// pixels from a multiple of 16) never straddles two words.
+size_t CoverWords(const FrameWindow& w) { return (static_cast<size_t>(w.pixW) + 63) / 64; }
+
+// Marks the pixels c0..c1 (inclusive) of a row.
+void MarkSpan(uint64_t* row, int c0, int c1) {
+    for (int c = c0; c <= c1;) {
+        const int bit = c % 64, n = std::min(64 - bit, c1 - c + 1);
+        const uint64_t bits = n == 64 ? ~uint64_t{0} : ((uint64_t{1} << n) - 1) << bit;
+        row[c / 64] |= bits;
+        c += n;
+    }
+}
+
 // Marks the window pixels (rows from the top) whose centres lie inside the segment's opaque quads
 // drawn within `clip`: quads drawn unmixed, without the alpha test, edges along the window's.
 // False when it has none.
-bool MarkOpaque(const FrameRecord& rec, const DrawSegment& seg, const PixelRect& clip,
-                std::vector<unsigned char>& covered) {
+bool MarkOpaque(const FrameRecord& rec, const DrawSegment& seg, const PixelRect& clip, std::vector<uint64_t>& covered) {
     const RecordedRun& run = rec.runs[seg.run];
     if (run.style.kind != ShapeKind::Quad || run.style.blend != SOLIDBLEND || !seg.box.Meets(clip)) return false;
     const FrameWindow& w = rec.window;
@@ -312,31 +326,33 @@ bool MarkOpaque(const FrameRecord& rec, const DrawSegment& seg, const PixelRect&
         const int r1 = std::min(static_cast<int>(std::floor(bottom - kEdge - 0.5f)), w.pixH - 1 - clip.y0);
         if (c1 < c0 || r1 < r0) continue;
         any = true;
-        for (int r = r0; r <= r1; ++r)
-            std::memset(covered.data() + static_cast<size_t>(r) * w.pixW + c0, 1, static_cast<size_t>(c1 - c0) + 1);
+        const size_t words = CoverWords(w);
+        for (int r = r0; r <= r1; ++r) MarkSpan(covered.data() + static_cast<size_t>(r) * words, c0, c1);
     }
     return any;
 }
 
 // The largest rectangle of whole damage cells within `area` (GL's rows) whose pixels are all
 // marked: the heights of marked cells standing on each row, the widest span under each height.
-PixelRect LargestMarked(const FrameWindow& w, const std::vector<unsigned char>& covered, const PixelRect& area) {
+PixelRect LargestMarked(const FrameWindow& w, const std::vector<uint64_t>& covered, const PixelRect& area) {
     constexpr int kCell = Damage::kCell;
     const int top = w.pixH - area.y1, bottom = w.pixH - area.y0;  // rows from the top
     const int col0 = (area.x0 + kCell - 1) / kCell, col1 = area.x1 / kCell;
     const int row0 = (top + kCell - 1) / kCell, row1 = bottom / kCell;
     if (col1 <= col0 || row1 <= row0) return {};
     const int cols = col1 - col0;
+    const size_t words = CoverWords(w);
     std::vector<int> height(static_cast<size_t>(cols) + 1, 0), stack;
     long best = 0;
     int bestCol = 0, bestRow = 0, bestW = 0, bestH = 0;
     for (int row = row0; row < row1; ++row) {
         for (int c = 0; c < cols; ++c) {
             const int x0 = (col0 + c) * kCell;
+            constexpr uint64_t kCellBits = (uint64_t{1} << kCell) - 1;
             bool whole = true;
             for (int y = row * kCell; y < (row + 1) * kCell && whole; ++y) {
-                const unsigned char* line = covered.data() + static_cast<size_t>(y) * w.pixW;
-                whole = std::find(line + x0, line + x0 + kCell, 0) == line + x0 + kCell;
+                const uint64_t word = covered[static_cast<size_t>(y) * words + static_cast<size_t>(x0 / 64)];
+                whole = ((word >> (x0 % 64)) & kCellBits) == kCellBits;
             }
             height[c] = whole ? height[c] + 1 : 0;
         }
@@ -361,7 +377,7 @@ PixelRect LargestMarked(const FrameWindow& w, const std::vector<unsigned char>& 
 }  // namespace
 
 void HiddenRects(const FrameRecord& rec, const std::vector<DrawSegment>& plan, const PixelRect& rect, double least,
-                 std::vector<PixelRect>& hidden, std::vector<unsigned char>& covered) {
+                 std::vector<PixelRect>& hidden, std::vector<uint64_t>& covered) {
     hidden.assign(plan.size(), PixelRect{});
     const FrameWindow& w = rec.window;
     // Every area looked at lies within rect: a rect below the least hides nothing (the damage
@@ -375,7 +391,7 @@ void HiddenRects(const FrameRecord& rec, const std::vector<DrawSegment>& plan, c
         const PixelRect area = seg.box.Meet(clip);
         if (any && area.Area() >= least) hidden[i] = LargestMarked(w, covered, area);
         if (!any && run.style.kind == ShapeKind::Quad && run.style.blend == SOLIDBLEND && !area.Empty()) {
-            covered.assign(static_cast<size_t>(w.pixW) * w.pixH, 0);
+            covered.assign(CoverWords(w) * static_cast<size_t>(w.pixH), 0);
             any = true;  // (possibly nothing marked after all: then nothing is found hidden)
         }
         if (any) MarkOpaque(rec, seg, clip, covered);

@@ -3,6 +3,7 @@
 // a record's shapes can go to GL in the fewest calls. Not for callers outside platform/.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,6 @@ size_t PlanDrawing(const FrameRecord& rec, size_t from, size_t to, std::vector<D
 // that the opaque quads of the segments after it paint over entirely: quads drawn unmixed,
 // without the alpha test, edges along the window's, each within its run's scissor. Whatever the
 // segment draws there is lost, so it need not be drawn. Empty for the others. `covered` is the
-// pixels' scratch, kept between calls.
+// pixels' scratch (a bit a pixel), kept between calls.
 void HiddenRects(const FrameRecord& rec, const std::vector<DrawSegment>& plan, const PixelRect& rect, double least,
-                 std::vector<PixelRect>& hidden, std::vector<unsigned char>& covered);
+                 std::vector<PixelRect>& hidden, std::vector<uint64_t>& covered);

@@ -23,7 +23,7 @@ struct DrawCost {
 class PlanDrawer {
 public:
     // `covered` is scratch of a window's pixels, which drawers may share.
-    explicit PlanDrawer(std::vector<unsigned char>& covered) : covered_(covered) {}
+    explicit PlanDrawer(std::vector<uint64_t>& covered) : covered_(covered) {}
     // Readies the plan's shapes to be drawn within the rectangles (window pixels, GL's rows, not
     // overlapping): what each shape touches, and what later opaque quads hide of each large one.
     void Prepare(const FrameRecord& rec, const std::vector<DrawSegment>& plan, const PixelRect* rects, size_t count);
@@ -40,11 +40,11 @@ private:
     const FrameRecord* rec_ = nullptr;
     const std::vector<DrawSegment>* plan_ = nullptr;
     std::vector<PixelRect> rects_;
-    std::vector<PixelRect> boxes_;         // the pixels each shape of the plan touches, segment by segment
-    std::vector<size_t> firstBox_;         // each segment's first box
-    std::vector<PixelRect> hidden_;        // what later opaque quads hide of each segment
-    std::vector<PixelRect> hiddenAll_;     // the same for each rectangle, one after another
-    std::vector<unsigned char>& covered_;  // the window's pixels later opaque quads paint
+    std::vector<PixelRect> boxes_;      // the pixels each shape of the plan touches, segment by segment
+    std::vector<size_t> firstBox_;      // each segment's first box
+    std::vector<PixelRect> hidden_;     // what later opaque quads hide of each segment
+    std::vector<PixelRect> hiddenAll_;  // the same for each rectangle, one after another
+    std::vector<uint64_t>& covered_;    // the window's pixels later opaque quads paint (bits)
     long hiddenDrawn_ = 0;
 };
 

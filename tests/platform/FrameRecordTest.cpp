@@ -301,4 +301,47 @@ TEST(FrameRecordTest, RunsOfAStyleJoinWhereNothingBetweenOverlaps) {
                                [](const DrawSegment& a, const DrawSegment& b) { return a.vertex < b.vertex; }));
 }
 
+// What later opaque quads hide of a background: the largest rectangle of whole cells they paint,
+// in a window whose rows do not end on a multiple of 64 pixels (the marks are kept as bits, 64 a
+// word). A column of pixels left between two quads keeps its cell; mixed quads hide nothing.
+TEST(FrameRecordTest, OpaqueQuadsHideTheWholeCellsTheyPaintOfWhatIsBelow) {
+    const FrameWindow window{200, 48, 1, 200.0f, 48.0f};
+    const Scissor whole{0, 0, 200, 48};
+    auto quad = [&](FrameRecord& rec, const RunStyle& style, float x0, float x1) {
+        const BatchVertex q[4] = {{x0, 0, 0, 0, 1, 1, 1, 1},
+                                  {x1, 0, 1, 0, 1, 1, 1, 1},
+                                  {x1, 48, 1, 1, 1, 1, 1, 1},
+                                  {x0, 48, 0, 1, 1, 1, 1, 1}};
+        rec.Add(style, q, whole, window);
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<float, float>> spans;  // the opaque quads over the background, x0 to x1
+        int blend;
+        PixelRect hidden;
+    };
+    const Case cases[] = {
+        {"to the window's right edge", {{40, 200}}, SOLIDBLEND, {48, 0, 192, 48}},
+        {"across two words' edges", {{20, 150}}, SOLIDBLEND, {32, 0, 144, 48}},
+        {"a column of pixels left between two", {{40, 100}, {101, 200}}, SOLIDBLEND, {112, 0, 192, 48}},
+        {"side by side", {{40, 100}, {100, 200}}, SOLIDBLEND, {48, 0, 192, 48}},
+        {"mixed", {{0, 200}}, ALPHABLEND, {}},
+    };
+    std::vector<uint64_t> covered;  // shared by the cases, as the frame cache shares it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FrameRecord rec = Cleared();
+        quad(rec, Picture(1, SOLIDBLEND), 0, 200);
+        for (size_t k = 0; k < c.spans.size(); ++k)
+            quad(rec, Picture(static_cast<unsigned>(2 + k), c.blend), c.spans[k].first, c.spans[k].second);
+        std::vector<DrawSegment> plan;
+        PlanDrawing(rec, 0, rec.shapes, plan);
+        std::vector<PixelRect> hidden;
+        HiddenRects(rec, plan, window.Whole(), 1.0, hidden, covered);
+        ASSERT_EQ(hidden.size(), plan.size());
+        for (size_t i = 0; i < plan.size(); ++i)
+            EXPECT_EQ(hidden[i], plan[i].run == 0 ? c.hidden : PixelRect{}) << "segment of run " << plan[i].run;
+    }
+}
+
 }  // namespace
