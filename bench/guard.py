@@ -10,7 +10,8 @@ Each ratio is a figure against a reference measured in the same run, next to it 
 - boards: every size of bench/board_sweep.py, waiting and in play, against the same board drawn
   whole every frame (goal: at most 1), and that whole draw against the floor (bench/floor), so
   that a build whose every frame costs more shows too;
-- screens: the level summary and the stages map standing, against the floor (their goal is at
+- screens: the main menu, the level summary standing and while its effects fly in, the stages
+  map and the kingdom, against the floor (their goal is at
   most a clearing frame, the floor cleared only, which is told beside: but a clearing frame's own
   cost halves on a loaded machine, where its renderer's threads wake on cores already awake, so
   the ratio to it doubles with the load and cannot bound a regression of twice; the ratio to the
@@ -28,10 +29,12 @@ guard"), and under twice the figure: a build twice as costly in any of them fail
 also beside busy loops, where their ratios fall). Runs go JOBS at a time (the game paced at 60 frames
 a second waits most of the time; the ratios are of runs side by side). --game-arg passes ARG to
 every run of the game ("--plant-frame-cost 100" makes every frame twice as costly: the guard must
-fail). --self-test checks that: with a slow frame planted in every switch switch_frames fails and
-tells it in every switch, with a switch's own cost again planted in every switch the switches'
-ratio misses its bound, and with every frame twice as costly the screens' guard fails. Exit
-status 0 when every ratio is within its bound, 1 when one is not.
+fail; with "--plant-screen MainMenu,Kingdom" only those screens' frames). --self-test checks that:
+with a slow frame planted in every switch switch_frames fails and tells it in every switch, with a
+switch's own cost again planted in every switch the switches' ratio misses its bound, and with
+some screens' frames twice as costly (PLANTED_TOGETHER, every screen in one pass) the ratios that
+name those screens miss their bounds and the others keep within theirs. Exit status 0 when every
+ratio is within its bound, 1 when one is not.
 """
 import argparse
 import concurrent.futures
@@ -87,7 +90,8 @@ REFERENCE = {
     "board 30x30 waiting / its whole draw": 0.41, "board 30x30 in play / its whole draw": 0.43,
     "board 40x40 waiting / its whole draw": 0.36, "board 40x40 in play / its whole draw": 0.63,
     "boards' whole draw / the floor": 2.0,
-    "level summary / the floor": 0.16, "stages map / the floor": 0.12,
+    "main menu / the floor": 0.20, "level summary / the floor": 0.16, "summary effects / the floor": 0.34,
+    "stages map / the floor": 0.12, "kingdom / the floor": 0.23,
     "main menu / the floor's memory": 1.25, "board / the floor's memory": 1.31,
     "map, 99 won / the floor's memory": 1.40,
     "costliest switch / the reference work": 0.30,
@@ -157,10 +161,15 @@ def make_board(exe, cols, rows, work):
     return level, events, end
 
 
+# The screens the guard measures, and the game's name of the screen each is (for --plant-screen).
+SCREENS = {"main menu": "MainMenu", "level summary": "Level_Summary", "summary effects": "Level_Summary",
+           "stages map": "Stages", "kingdom": "Kingdom"}
+
+
 def screens(exe, jobs, work):
-    """{ratio name: value}: the standing screens against a clearing frame and against the floor,
-    three runs each beside three of each (medians), all with one renderer thread (SCREEN_ENV)."""
-    names = ["level summary", "stages map"]
+    """{ratio name: value}: the screens against a clearing frame and against the floor, three runs
+    each beside three of each (medians), all with one renderer thread (SCREEN_ENV)."""
+    names = list(SCREENS)
     game = floor_ratios.Screens(exe, work, data_copy(work), played=False)
     calls = []
     for _ in range(3):
@@ -209,7 +218,8 @@ def switches(exe, game_args):
     return float(found.group(1)), ran.stdout.rstrip()
 
 
-PART_OF = {"board": "boards", "boards'": "boards", "level": "screens", "stages": "screens", "costliest": "switches"}
+PART_OF = {"board": "boards", "boards'": "boards", "level": "screens", "stages": "screens", "main": "screens",
+           "summary": "screens", "kingdom": "screens", "costliest": "switches"}
 ATTEMPTS = 3  # a part whose ratio missed its bound is measured again, up to this many times in all
 
 
@@ -280,20 +290,49 @@ def guard(exe, parts, jobs):
     return passed
 
 
+# The screens made twice as costly together in one pass of the self-test: every screen is in one
+# pass, and each pass leaves others unplanted, which must keep within their bounds.
+PLANTED_TOGETHER = (("MainMenu", "Stages"), ("Level_Summary", "Kingdom"))
+
+
+def screens_caught(exe, jobs, planted):
+    """Measures the screens with GAME_ARGS planting cost in the screens named `planted`: True when
+    every ratio of a planted screen misses its bound and every other ratio keeps within its own
+    (one past it is measured again, up to ATTEMPTS times, as the guard does)."""
+    names = ["%s / the floor" % name for name in SCREENS]
+    hit = [n for n in names if SCREENS[n.split(" / ")[0]] in planted]
+    for attempt in range(1, ATTEMPTS + 1):
+        figures = measure(exe, ["screens"], jobs)
+        stray = [n for n in names if n not in hit and figures[n] > bound(n)]
+        print("self-test: %s made twice as costly (attempt %d): %s" % (", ".join(planted), attempt, ", ".join(
+            "%s %.2f (bound %.2f)" % (n.split(" / ")[0], figures[n], bound(n)) for n in names)))
+        missed = [n for n in hit if figures[n] <= bound(n)]
+        if missed:
+            print("self-test FAILED: %s twice as costly must miss the bound of %s" % (
+                ", ".join(planted), ", ".join(missed)))
+            return False
+        if not stray:
+            return True
+    print("self-test FAILED: %s twice as costly must leave the others within their bounds, not %s" % (
+        ", ".join(planted), ", ".join(stray)))
+    return False
+
+
 def self_test(exe, jobs):
     """The guard's own test: what it must stop is stopped (True when so). A slow frame of 80 ms
     planted in every switch fails switch_frames and shows in every switch's median; a switch's own
-    cost again (SWITCH_SIZED_MS) planted in every switch misses the switches' bound; every frame
-    made twice as costly fails the standing screens' guard (the switches run beside it)."""
+    cost again (SWITCH_SIZED_MS) planted in every switch misses the switches' bound; each screen's
+    frames made twice as costly, some screens at a time (PLANTED_TOGETHER), miss the bounds of the
+    ratios that name those screens and of no other (the switches run beside it)."""
     global GAME_ARGS
     ok = True
     with concurrent.futures.ThreadPoolExecutor(max_workers=1) as side:
         slow_switches = side.submit(switches, exe, ["--plant-switch-cost", "80"])
         doubled_switches = side.submit(switches, exe, ["--plant-switch-cost", str(SWITCH_SIZED_MS)])
-        GAME_ARGS = ["--plant-frame-cost", "100"]
-        if guard(exe, ["screens"], jobs):
-            print("self-test FAILED: every frame twice as costly must fail the guard")
-            ok = False
+        for planted in PLANTED_TOGETHER:
+            GAME_ARGS = ["--plant-frame-cost", "100", "--plant-screen", ",".join(planted)]
+            if not screens_caught(exe, jobs, planted):
+                ok = False
         GAME_ARGS = []
         ratio, out = slow_switches.result()
         doubled, doubled_out = doubled_switches.result()

@@ -52,7 +52,9 @@ def key(entry, base):
     if done.returncode != 0:
         return None
     digest = hashlib.sha256(base)
-    digest.update(relative(" ".join(command)).encode())
+    # (-Werror changes no clean verdict: a file with no warning has no error. Left out, the keys of
+    # `make tidy` serve `make tidy WERROR=1`, as CI runs it, and the other way round.)
+    digest.update(relative(" ".join(arg for arg in command if arg != "-Werror")).encode())
     digest.update(b"\0")
     digest.update(relative(entry["directory"]).encode())
     digest.update(b"\0")

@@ -32,6 +32,25 @@ bool ReadFrameList(const std::string& text, std::vector<int>& out) {
     return true;
 }
 
+// Names separated by commas, each of letters, digits and underscores.
+bool ReadNames(const std::string& text, std::vector<std::string>& out) {
+    std::vector<std::string> names;
+    size_t at = 0;
+    for (;;) {
+        const size_t comma = std::min(text.find(',', at), text.size());
+        const std::string name = text.substr(at, comma - at);
+        const bool fits = !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        });
+        if (!fits) return false;
+        names.push_back(name);
+        if (comma == text.size()) break;
+        at = comma + 1;
+    }
+    out = std::move(names);
+    return true;
+}
+
 bool ReadWriteFault(const std::string& text) {
     int n = 0;
     return text == "disk-full" || text == "read-only" || text == "interrupted" ||
@@ -53,6 +72,10 @@ bool ValueFits(OptionValue kind, const std::string& text) {
         case OptionValue::FrameList: return ReadFrameList(text, frames);
         case OptionValue::FramePath: return FramePathFromName(text, path);
         case OptionValue::WriteFault: return ReadWriteFault(text);
+        case OptionValue::Names: {
+            std::vector<std::string> names;
+            return ReadNames(text, names);
+        }
     }
     return false;
 }
@@ -117,6 +140,7 @@ const std::vector<OptionEntry>& Entries() {
         {{"--plant-switch-cost", "MS", V::Count, nullptr}, [](H& o, S v) { ReadNumber(v, 0, o.plantSwitchCostMs); }},
         {{"--plant-frame-cost", "PERCENT", V::Count, nullptr},
          [](H& o, S v) { ReadNumber(v, 0, o.plantFrameCostPercent); }},
+        {{"--plant-screen", "NAME,...", V::Names, nullptr}, [](H& o, S v) { ReadNames(v, o.plantScreens); }},
         {{"--switch-reference", nullptr, V::None, nullptr}, [](H& o, S) { o.switchReference = true; }},
         {{"--help", nullptr, V::None, "print this and end (also -h)"}, nullptr},
         {{"--version", nullptr, V::None, "print the version and end"}, nullptr},
@@ -162,6 +186,7 @@ std::string ValueTakes(OptionValue kind) {
             return names;
         }
         case OptionValue::WriteFault: return "disk-full, read-only, interrupted or kill-at-N with N from 1";
+        case OptionValue::Names: return "screens' names separated by commas, their spaces written as underscores";
     }
     return "";
 }

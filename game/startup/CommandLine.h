@@ -34,21 +34,25 @@ struct HarnessOptions {
     // (percent) of the whole process's CPU of the frame before.
     int plantSwitchCostMs = 0;
     int plantFrameCostPercent = 0;
+    // With it, the frame's share is spun only in the frames of the screens of these names
+    // (separated by commas, spaces written as underscores): those screens alone made costlier.
+    std::vector<std::string> plantScreens;
     // With --timings: a fixed work measured at every switch, the switch's reference (hidden).
     bool switchReference = false;
 };
 
 // What an option's value is.
 enum class OptionValue {
-    None,       // a switch: no value
-    Folder,     // a folder's path
-    File,       // the path of a file that is there, to read
-    NewFile,    // the path of a file to write
-    Count,      // a whole number from 0
-    Level,      // a level's number, from 1 to the last level
-    FrameList,  // whole numbers from 0, separated by commas
-    FramePath,  // a frame path's name (FramePathFromName)
-    WriteFault  // disk-full, read-only, interrupted or kill-at-N with N from 1
+    None,        // a switch: no value
+    Folder,      // a folder's path
+    File,        // the path of a file that is there, to read
+    NewFile,     // the path of a file to write
+    Count,       // a whole number from 0
+    Level,       // a level's number, from 1 to the last level
+    FrameList,   // whole numbers from 0, separated by commas
+    FramePath,   // a frame path's name (FramePathFromName)
+    WriteFault,  // disk-full, read-only, interrupted or kill-at-N with N from 1
+    Names        // screens' names, separated by commas: letters, digits and underscores (a space written as one)
 };
 
 struct CommandLineOption {

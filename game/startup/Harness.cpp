@@ -247,14 +247,16 @@ void SpinCpu(double ms) {
 // slow frame of the game's own in every switch, and every frame made costlier in proportion.
 class PlantedCosts {
 public:
-    PlantedCosts(int switchMs, int framePercent) : switchMs_(switchMs), framePercent_(framePercent) {}
+    PlantedCosts(int switchMs, int framePercent, std::vector<std::string> screens)
+        : switchMs_(switchMs), framePercent_(framePercent), screens_(std::move(screens)) {}
     // At the start of each frame: the frame's share of the frame before's whole-process CPU (what
-    // the plant itself spun left out), spun now.
+    // the plant itself spun left out), spun now; with screens named, only when the frame before
+    // was one of theirs.
     void FrameStarts() {
         if (framePercent_ <= 0) return;
         const double now = ProcessCpuMs();
         const double work = last_ >= 0.0 ? now - last_ - spun_ : 0.0;
-        spun_ = std::max(0.0, work) * framePercent_ / 100.0;
+        spun_ = Planted() ? std::max(0.0, work) * framePercent_ / 100.0 : 0.0;
         SpinCpu(spun_);
         last_ = now;
     }
@@ -267,7 +269,15 @@ public:
     }
 
 private:
+    bool Planted() const {
+        if (screens_.empty()) return true;
+        if (!Control::CurrScreen) return false;
+        std::string name = Control::CurrScreen->name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return std::find(screens_.begin(), screens_.end(), name) != screens_.end();
+    }
     int switchMs_, framePercent_;
+    std::vector<std::string> screens_;
     double last_ = -1.0, spun_ = 0.0;
     std::shared_ptr<TAppScreen> seen_;
 };
@@ -341,7 +351,8 @@ void InstallHarness(const HarnessOptions& options) {
     const bool fromMenu = options.fromMenu;
     const bool paced = options.paced;
     auto switches = std::make_shared<SwitchFrames>(options.switchReference);
-    auto planted = std::make_shared<PlantedCosts>(options.plantSwitchCostMs, options.plantFrameCostPercent);
+    auto planted =
+        std::make_shared<PlantedCosts>(options.plantSwitchCostMs, options.plantFrameCostPercent, options.plantScreens);
     auto grabMs = std::make_shared<double>(0.0);  // the screenshot's time in the frame before
     auto harness = std::make_shared<TFrameHarness>();
     harness->frameStart = [=](int32_t frame) {

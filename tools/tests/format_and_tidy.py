@@ -25,11 +25,13 @@ def run_tidy(at, cache=None):
     return citest.run(["tools/run-tidy", "build", "2"], cwd=at, env=env)
 
 
-def tidy_tree(at, files):
-    """A tree for tools/run-tidy at AT with FILES and the compile commands of its platform/*.cpp."""
+def tidy_tree(at, files, flags=""):
+    """A tree for tools/run-tidy at AT with FILES and the compile commands of its platform/*.cpp
+    (FLAGS added to each)."""
     citest.tree(at, TOOLS, files)
     os.makedirs(os.path.join(at, "build"), exist_ok=True)
-    commands = [{"directory": at, "file": name, "command": "c++ -std=c++20 -I%s -c %s -o /dev/null" % (at, name)}
+    commands = [{"directory": at, "file": name,
+                 "command": "c++ -std=c++20 %s -I%s -c %s -o /dev/null" % (flags, at, name)}
                 for name in files if name.endswith(".cpp")]
     with open(os.path.join(at, "build", "compile_commands.json"), "w") as f:
         json.dump(commands, f)
@@ -48,6 +50,14 @@ def tidy_cache_cases(cases, tmp):
     second = tidy_tree(os.path.join(tmp, "second"), files)
     cases.expect_run("a second checkout of the same files finds the first one's clean results",
                      run_tidy(second, cache), True, "0 of 1 files to look at")
+    # -Werror (make tidy WERROR=1, as CI runs it) changes no verdict of a clean file: no warning is
+    # no error. A flag that changes what the compiler reads does.
+    werror = tidy_tree(os.path.join(tmp, "werror"), files, "-Werror")
+    cases.expect_run("a checkout built with -Werror finds the clean results of one built without",
+                     run_tidy(werror, cache), True, "0 of 1 files to look at")
+    defined = tidy_tree(os.path.join(tmp, "defined"), files, "-DSUM_WIDE=1")
+    cases.expect_run("a checkout built with another define is looked at again", run_tidy(defined, cache), True,
+                     "1 of 1 files to look at")
     citest.write(first, {"platform/Sum.h": "#pragma once\ninline " + FINDING})
     cases.expect_run("a finding in a header the file reads fails tidy however clean the file was",
                      run_tidy(first, cache), False, "misc-redundant-expression", "1 findings")

@@ -23,6 +23,7 @@ const std::map<OptionValue, std::vector<std::string>> kGood = {
     {OptionValue::FrameList, {"0", "0,5,12"}},
     {OptionValue::FramePath, {"auto", "buffer-age", "preserved", "copy-sub-buffer", "kept-texture", "window-copy"}},
     {OptionValue::WriteFault, {"disk-full", "read-only", "interrupted", "kill-at-3"}},
+    {OptionValue::Names, {"MainMenu", "Level_Summary,Kingdom", "a1"}},
 };
 const std::map<OptionValue, std::vector<std::string>> kBad = {
     {OptionValue::Folder, {}},
@@ -33,6 +34,7 @@ const std::map<OptionValue, std::vector<std::string>> kBad = {
     {OptionValue::FrameList, {"a,b", "1,,2", "1,", ",1", "-1", "1;2"}},
     {OptionValue::FramePath, {"bogus", "AUTO", "auto,"}},
     {OptionValue::WriteFault, {"bogus", "kill-at-0", "kill-at-", "kill-at-x", "Disk-Full", "interrupt"}},
+    {OptionValue::Names, {"Level Summary", "../x", "a-b", "a,", ",a", "a,,b"}},
 };
 
 TEST(CommandLineTest, EveryOptionTakesItsValueAndRefusesAWrongOneInOneLine) {
@@ -135,6 +137,8 @@ TEST(CommandLineTest, ValuesLandInTheirOptions) {
                                                "80",
                                                "--plant-frame-cost",
                                                "100",
+                                               "--plant-screen",
+                                               "Level_Summary,MainMenu",
                                                "--switch-reference"});
     ASSERT_EQ(line.error, "");
     EXPECT_EQ(line.paths.dataDir, "/d");
@@ -154,6 +158,7 @@ TEST(CommandLineTest, ValuesLandInTheirOptions) {
     EXPECT_EQ(o.failWrites, "kill-at-12");
     EXPECT_EQ(o.plantSwitchCostMs, 80);
     EXPECT_EQ(o.plantFrameCostPercent, 100);
+    EXPECT_EQ(o.plantScreens, (std::vector<std::string>{"Level_Summary", "MainMenu"}));
     EXPECT_TRUE(o.switchReference);
     // The benchmarks' own options are read but not offered: --help leaves them out.
     EXPECT_EQ(UsageText().find("--plant"), std::string::npos);
