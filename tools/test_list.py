@@ -216,14 +216,18 @@ def check(args):
                 for name, props in properties.items() if any(p in props for p in VERDICT_PROPERTIES)}
     disabled = {tests[name] or name for name, props in properties.items() if 'DISABLED' in props}
     # The entries for this job (or every job), and in the plain run every entry, must name a test;
-    # one that says a test is disabled, or has its verdict set by a property, must say so truly.
+    # one that says a test is disabled, or has its verdict set by a property, must say so truly. A
+    # job of a scope (the thread job) builds the tests of its scope alone: an entry naming a test
+    # outside it is the plain run's to check.
+    scope = read_names(args.scope) if args.scope else None
     stale = sorted(t for t, (jobs, how, _) in entries.items()
                    if (t not in listed and t not in scripts or how == 'disabled' and not is_disabled(t) and t not in
                        disabled or how == 'verdict' and t not in verdicts)
-                   and (args.job == 'plain' or args.job in jobs or how in ('disabled', 'verdict')))
+                   and (args.job == 'plain' or args.job in jobs or how in ('disabled', 'verdict'))
+                   and (scope is None or t in scope))
     applies = {t: how for t, (jobs, how, _) in entries.items() if how in ('disabled', 'verdict') or args.job in jobs}
-    if args.scope:
-        meant = read_names(args.scope) & set(listed)
+    if scope is not None:
+        meant = scope & set(listed)
         what = f'the {len(meant):,} tests that start threads'
     else:
         meant = set(listed) | scripts

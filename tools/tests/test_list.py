@@ -36,11 +36,12 @@ def main():
     with citest.temp_dir() as tmp:
         source, build = os.path.join(tmp, "source"), os.path.join(tmp, "build")
         citest.write(source, {"CMakeLists.txt": PROJECT.format(fixture=fixture)})
-        skips = {name: os.path.join(tmp, name + ".txt") for name in ("none", "allowed", "twice", "bare", "stale")}
+        skips = {name: os.path.join(tmp, name + ".txt") for name in ("none", "allowed", "twice", "bare", "stale", "outside")}
         citest.write(tmp, {"none.txt": "", "allowed.txt": ALLOWED,
                            "twice.txt": ALLOWED + "thread skips Fixture.SkipsItself  Again.\n",
                            "bare.txt": "address skips Fixture.SkipsItself\n",
-                           "stale.txt": ALLOWED + "address skips Fixture.Gone  It was removed.\n"})
+                           "stale.txt": ALLOWED + "address skips Fixture.Gone  It was removed.\n",
+                           "outside.txt": ALLOWED + "thread skips Fixture.Gone  Its file is not built there.\n"})
         configured = citest.run(["cmake", "-S", source, "-B", build])
         listed = citest.run([script, "listing", fixture, os.path.join(build, "tests", "check_fixture.tests.json")],
                             env=citest.plain_env(GTEST_FILTER="Fixture.Passes"))
@@ -86,6 +87,15 @@ def main():
         cases.expect_run("a thread job that leaves it out fails", check("allowed", "thread", "-L", "^threads$", "-E",
                                                                        "Thread", scope=threaded), False,
                          "1 left out:\n    Fixture.StartsAThread")
+        # The thread job builds its scope's tests alone: an entry for it naming a test outside the
+        # scope is the plain run's to check, one naming a test of the scope that is not there fails.
+        cases.expect_run("the thread job passes over an entry naming a test outside its scope",
+                         check("outside", "thread", "-L", "^threads$", scope=threaded), True,
+                         "ran 1 of the 1 tests meant")
+        gone = os.path.join(tmp, "scope-with-gone.txt")
+        citest.write(tmp, {"scope-with-gone.txt": "Fixture.StartsAThread\nFixture.Gone\n"})
+        cases.expect_run("and fails on one naming a test of its scope that is not there",
+                         check("outside", "thread", "-L", "^threads$", scope=gone), False, "    Fixture.Gone")
     cases.done()
 
 
