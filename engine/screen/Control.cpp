@@ -253,7 +253,13 @@ int Control::UpdateSystem() {
     UpdateDelta();
     // A resize polled with this frame's input is fitted before the input is read: a click that
     // came with it maps through the window's new size, not the one the last frame was drawn in.
-    if (AspectFollowWindow()) AspectCls();
+    // (Only when the window system told of a change: asking the window's size costs round trips
+    // to the X server, which the frame's end makes anyway.)
+    static int toldChanges = 0;
+    if (WindowExposures() != toldChanges) {
+        toldChanges = WindowExposures();
+        if (AspectFollowWindow()) AspectCls();
+    }
     Mouse::Update();
     UpdateAppMillisecs();
     AppSoundManager::Update();
