@@ -910,14 +910,22 @@ DesktopArea SystemUsableArea() {
 }
 
 WindowFrame OpenWindowFrame(int waitMs) {
+    // The last frame the window manager drew around the window. A window back from the full
+    // screen has none until the window manager has acted on the change, which a busy one does
+    // later than the wait: the frame it drew before is the one it gives back (taken for none, the
+    // window would be made as large as the screen, its frame past the screen's edges).
+    static WindowFrame lastDrawn;
     WindowFrame frame;
     if (!gWindow || gDepth != 0) return frame;
     const Uint32 until = SDL_GetTicks() + static_cast<Uint32>(std::max(waitMs, 0));
     for (;;) {
         frame.known = SDL_GetWindowBordersSize(gWindow, &frame.top, &frame.left, &frame.bottom, &frame.right) == 0;
         if (!frame.known) return WindowFrame{};
-        if (frame.top + frame.left + frame.bottom + frame.right > 0 || SDL_TICKS_PASSED(SDL_GetTicks(), until))
+        if (frame.top + frame.left + frame.bottom + frame.right > 0) {
+            lastDrawn = frame;
             return frame;
+        }
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), until)) return lastDrawn.known ? lastDrawn : frame;
         SDL_PumpEvents();
         SDL_Delay(10);
     }

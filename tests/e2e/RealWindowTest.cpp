@@ -135,10 +135,17 @@ public:
         ready_ = testsupport::WaitUntil([&] { return Capture(ask).find("window id") != std::string::npos; },
                                         std::chrono::seconds(30), std::chrono::milliseconds(50));
     }
-    ~Openbox() { Stop(pid_); }
+    ~Openbox() {
+        Busy(false);
+        Stop(pid_);
+    }
     Openbox(const Openbox&) = delete;
     Openbox& operator=(const Openbox&) = delete;
     bool ready() const { return ready_; }
+    // A window manager too busy to act (stopped), as on a loaded machine, or running again.
+    void Busy(bool busy) {
+        if (pid_ > 0) kill(pid_, busy ? SIGSTOP : SIGCONT);
+    }
 
 private:
     pid_t pid_ = -1;
@@ -737,6 +744,53 @@ TEST_P(RealWindowClicks, ClicksLandWhereThePictureShowsThroughResizesAndFullScre
         }
     const std::string settings = testsupport::ReadFileBytes(dir.file("user/.Velkaro/Quiltora-2/Data/Settings.ini"));
     EXPECT_NE(settings.find("FullScreen = 1"), std::string::npos) << settings;
+}
+
+// A window manager that acts on the way back from the full screen only after the game has made its
+// window (openbox stopped for a while, as on a loaded machine) still gets the window back at the
+// size it opened at, its frame inside the screen: the frame it drew before is counted, not the
+// none of the full screen.
+TEST(RealWindowE2E, AWindowManagerSlowToLeaveTheFullScreenGetsTheWindowBackAtItsSize) {
+    testsupport::TempDir dir;
+    XServer x(dir);
+    ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
+    Openbox openbox(dir, x);
+    ASSERT_TRUE(openbox.ready()) << testsupport::ReadFileBytes(dir.file("openbox.txt"));
+    LiveGame game(dir, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"},
+                  "--from-menu --menu-frames 100000 --frames 200000");
+    const std::string display = "DISPLAY=" + x.display() + " " + testsupport::Timeout(30);
+    const std::string id = Capture(display + "xdotool search --sync --name '^Quiltora$' 2>/dev/null | head -n 1");
+    ASSERT_FALSE(id.empty()) << game.Output();
+    const std::string window = id.substr(0, id.find('\n'));
+    ASSERT_TRUE(game.ReachFrame(1)) << game.Output();
+    const Geometry start = WindowGeometry(x.display(), window);
+    ASSERT_GT(start.w, 0);
+    ASSERT_LT(start.w, 1366) << "the window opens inside its frame";
+    auto xdotool = [&](const std::string& what) {
+        return std::system((display + "xdotool " + what + " >/dev/null 2>&1").c_str()) == 0;
+    };
+    auto reaches = [&](auto wanted) {
+        Geometry g;
+        const bool reached = testsupport::WaitUntil(
+            [&] {
+                g = WindowGeometry(x.display(), window);
+                return wanted(g);
+            },
+            std::chrono::seconds(30), std::chrono::milliseconds(50));
+        EXPECT_TRUE(reached) << g.x << ", " << g.y << ", " << g.w << " x " << g.h << " (opened " << start.w << " x "
+                             << start.h << ")";
+        return reached;
+    };
+    ASSERT_TRUE(xdotool("windowactivate --sync " + window + " key super+f"));
+    ASSERT_TRUE(reaches([](const Geometry& g) { return g.w == 1366 && g.h == 768; }));
+    openbox.Busy(true);
+    ASSERT_TRUE(xdotool("key super+f"));
+    // The game has made its window again while the window manager still holds it full screen.
+    ASSERT_TRUE(game.Pass(2)) << game.Output();
+    std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(500)));
+    openbox.Busy(false);
+    EXPECT_TRUE(reaches([&](const Geometry& g) { return g.w == start.w && g.h == start.h; }));
+    ASSERT_EQ(game.End(), 0) << game.Output();
 }
 
 // On a 3840 x 2160 desktop (under openbox) the window opens larger than 1366 x 768, in the wide
