@@ -131,6 +131,7 @@ bool gPacedFixedClock = false;
 
 bool InitVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+    NoEmulatedPointerWarps();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         gError = std::string("SDL video: ") + SDL_GetError();
         return false;

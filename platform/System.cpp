@@ -166,6 +166,8 @@ bool WaylandSocketAnswers() {
 
 }  // namespace
 
+void NoEmulatedPointerWarps() { SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0"); }
+
 std::string StartWindowVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) return "";
     const char* wantedValue = std::getenv("SDL_VIDEODRIVER");
@@ -191,6 +193,7 @@ std::string StartWindowVideo() {
     }
     if (!drivers.empty()) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
+        NoEmulatedPointerWarps();
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
             const char* current = SDL_GetCurrentVideoDriver();
             const std::string driver = current ? current : "";

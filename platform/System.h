@@ -39,6 +39,11 @@ bool WindowDisplayNamed();
 // Wayland is tried only where a compositor answers on the socket WAYLAND_DISPLAY names (an absolute
 // path, or a name in XDG_RUNTIME_DIR), so that nothing but the game's own line says it is missing.
 std::string StartWindowVideo();
+// Before SDL's video starts: a pointer warp (SDL makes one itself when the window becomes the full
+// screen) is not emulated under Wayland, where a program cannot move the pointer. SDL emulates it
+// by locking the pointer and counting its moves from where the lock began, and clicks then landed
+// away from where the pointer showed.
+void NoEmulatedPointerWarps();
 
 // A plain dialog of the system: a title, a text and an OK button, shown over everything until the
 // player presses OK (it does not need the game's window or its screens). The function that shows

@@ -746,6 +746,64 @@ TEST_P(RealWindowClicks, ClicksLandWhereThePictureShowsThroughResizesAndFullScre
     EXPECT_NE(settings.find("FullScreen = 1"), std::string::npos) << settings;
 }
 
+// Under Wayland (Weston, SDL's decorations through libdecor) a real pointer's clicks on the full
+// screen uncover the board tiles under it and no other. SDL moves the pointer back to where it was
+// when a window becomes the full screen, which Wayland cannot do; emulated, that locked the
+// pointer and counted its moves from there, and clicks landed away from where it showed.
+TEST(RealWindowE2E, WaylandClicksOnTheFullScreenLandWhereThePointerShows) {
+    auto level = LaidOutLevel(1);
+    ASSERT_TRUE(level);
+    testsupport::TempDir dir;
+    XServer x(dir);
+    ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
+    Weston weston(dir, x);
+    ASSERT_TRUE(weston.ready()) << testsupport::ReadFileBytes(dir.file("weston.txt"));
+    std::vector<std::string> env = weston.ClientEnv();
+    env.insert(env.end(), {"SDL_VIDEODRIVER=wayland", "-DISPLAY", "SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=1",
+                           "SDL_VIDEO_WAYLAND_PREFER_LIBDECOR=1"});
+    LiveGame game(dir, env, "--level 1 --from-menu --menu-frames 100000 --frames 200000");
+    ASSERT_TRUE(game.ReachFrame(kPlayFrame)) << game.Output();
+    // Weston's own window fills the X screen: a point of its output is that point of the screen.
+    const std::string display = "DISPLAY=" + x.display() + " " + testsupport::Timeout(30);
+    auto xdotool = [&](const std::string& what) {
+        return std::system((display + "xdotool " + what + " >/dev/null 2>&1").c_str()) == 0;
+    };
+    ASSERT_TRUE(xdotool("mousemove --sync 683 400"));
+    ASSERT_TRUE(game.Pass(1)) << game.Output();
+    ASSERT_TRUE(xdotool("key super+f"));
+    // The full screen is up when the game's light picture has taken the place of Weston's dark
+    // panel at the top of the screen.
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] {
+            const TPixmapPtr screen = Grab(dir, x, "-root", "screen");
+            if (!screen) return false;
+            const uint32_t c = Rgb(screen, 300, 8);
+            return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF) > 300;
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(200)));
+    ASSERT_TRUE(game.Pass(2)) << game.Output();
+    const Geometry full{0, 0, 1366, 768};
+    const std::pair<int, int> tiles[] = {{0, 1}, {4, 2}, {2, 1}};
+    for (const auto& [col, row] : tiles) {
+        auto t = level->Tile.At(0, col, row);
+        const auto [sx, sy] = ScreenPoint(full, t->DrawX, t->DrawY);
+        ASSERT_TRUE(xdotool("mousemove --sync " + std::to_string(sx) + " " + std::to_string(sy)));
+        ASSERT_TRUE(game.Pass(1)) << game.Output();
+        ASSERT_TRUE(xdotool("click 1"));
+        ASSERT_TRUE(game.Pass(1)) << game.Output();
+    }
+    ASSERT_EQ(game.End(), 0) << game.Output();
+    auto progress = LevelInProgress(dir);
+    ASSERT_TRUE(progress) << game.Output();
+    for (int row = 0; row < level->Rows; ++row)
+        for (int col = 0; col < level->Cols; ++col) {
+            SCOPED_TRACE(std::to_string(col) + ", " + std::to_string(row));
+            const bool wanted = std::find(std::begin(tiles), std::end(tiles), std::pair{col, row}) != std::end(tiles);
+            EXPECT_EQ(progress->Tile(0, col, row)->isCovered == 0, wanted && level->Tile(0, col, row)->isTile);
+            EXPECT_EQ(progress->Tile(0, col, row)->isError, 0);
+        }
+}
+
 // A window manager that acts on the way back from the full screen only after the game has made its
 // window (openbox stopped for a while, as on a loaded machine) still gets the window back at the
 // size it opened at, its frame inside the screen: the frame it drew before is counted, not the
