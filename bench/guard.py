@@ -23,7 +23,8 @@ Each ratio is a figure against a reference measured in the same run, next to it 
 - memory: the main menu, a board and the stages map of a player with 99 levels won, resident,
   against the floor's peak.
 A ratio's bound is its figure on the build that set it (REFERENCE, measured on a quiet machine)
-times its part's margin (BOARD_MARGIN, SCREEN_MARGIN, SWITCH_MARGIN, MEMORY_MARGIN), past what the
+times its part's margin (BOARD_MARGIN, WHOLE_DRAW_MARGIN, SCREEN_MARGIN, SWITCH_MARGIN,
+MEMORY_MARGIN), past what the
 noise of a machine at twice its cores' load reached (docs/PERFORMANCE.md, "The performance
 guard"), and under twice the figure: a build twice as costly in any of them fails (the screens'
 also beside busy loops, where their ratios fall). Runs go JOBS at a time (the game paced at 60 frames
@@ -32,8 +33,9 @@ every run of the game ("--plant-frame-cost 100" makes every frame twice as costl
 fail; with "--plant-screen MainMenu,Kingdom" only those screens' frames). --self-test checks that:
 with a slow frame planted in every switch switch_frames fails and tells it in every switch, with a
 switch's own cost again planted in every switch the switches' ratio misses its bound, and with
-some screens' frames twice as costly (PLANTED_TOGETHER, every screen in one pass) the ratios that
-name those screens miss their bounds and the others keep within theirs. Exit status 0 when every
+some screens' frames twice as costly (PLANTED_TOGETHER, every screen in one pass, the board's too)
+the ratios that name those screens miss their bounds and the others of their part keep within
+theirs. Exit status 0 when every
 ratio is within its bound, 1 when one is not.
 """
 import argparse
@@ -71,6 +73,11 @@ MEASURED = 120  # frames of a board measured
 # to 0.195 (docs/PERFORMANCE.md, "The performance guard"); the margin lies between.
 BOARD_MARGIN = 1.9
 SCREEN_MARGIN = 1.45
+# The boards' whole draw against the floor: 2.05 to 2.43 beside 16 busy loops, every frame twice
+# as costly 3.98 to 4.46, the board drawn twice a frame (a second draw of the level) 3.35 where the
+# build measured 1.67 quiet. A bound of twice the reference would let that board through; this one
+# lies between.
+WHOLE_DRAW_MARGIN = 1.45
 SCREEN_ENV = {"LP_NUM_THREADS": "1"}
 MEMORY_MARGIN = 1.08
 # The switches' margin: the costliest switch frame of the main thread (each switch's least run)
@@ -103,6 +110,8 @@ BUSY = []  # ["--busy", "16"]: the switches measured beside busy loops (calibrat
 def margin(name):
     if "memory" in name:
         return MEMORY_MARGIN
+    if name.startswith("boards' whole draw"):
+        return WHOLE_DRAW_MARGIN
     if name.startswith("board"):
         return BOARD_MARGIN
     if name.startswith("costliest switch"):
@@ -290,19 +299,29 @@ def guard(exe, parts, jobs):
     return passed
 
 
-# The screens made twice as costly together in one pass of the self-test: every screen is in one
-# pass, and each pass leaves others unplanted, which must keep within their bounds.
-PLANTED_TOGETHER = (("MainMenu", "Stages"), ("Level_Summary", "Kingdom"))
+# The screens made twice as costly together in one pass of the self-test, and the part that
+# measures them: every screen is in one pass, and each pass leaves others unplanted, which must
+# keep within their bounds. The board's screen doubled shows in the boards' whole draw against the
+# floor, and each board against its own whole draw keeps within its bound (both halves doubled).
+PLANTED_TOGETHER = (("screens", ("MainMenu", "Stages")), ("screens", ("Level_Summary", "Kingdom")),
+                    ("boards", ("GameScreen",)))
 
 
-def screens_caught(exe, jobs, planted):
-    """Measures the screens with GAME_ARGS planting cost in the screens named `planted`: True when
-    every ratio of a planted screen misses its bound and every other ratio keeps within its own
-    (one past it is measured again, up to ATTEMPTS times, as the guard does)."""
-    names = ["%s / the floor" % name for name in SCREENS]
-    hit = [n for n in names if SCREENS[n.split(" / ")[0]] in planted]
+def planted_ratios(part, planted):
+    """The ratios a pass planting cost in the screens `planted` must make miss their bounds."""
+    if part == "boards":
+        return ["boards' whole draw / the floor"] if "GameScreen" in planted else []
+    return ["%s / the floor" % name for name in SCREENS if SCREENS[name] in planted]
+
+
+def planted_caught(exe, jobs, part, planted):
+    """Measures the part with GAME_ARGS planting cost in the screens named `planted`: True when
+    every ratio of a planted screen misses its bound and every other ratio of the part keeps
+    within its own (one past it is measured again, up to ATTEMPTS times, as the guard does)."""
+    hit = planted_ratios(part, planted)
     for attempt in range(1, ATTEMPTS + 1):
-        figures = measure(exe, ["screens"], jobs)
+        figures = measure(exe, [part], jobs)
+        names = [n for n in figures if n in REFERENCE]
         stray = [n for n in names if n not in hit and figures[n] > bound(n)]
         print("self-test: %s made twice as costly (attempt %d): %s" % (", ".join(planted), attempt, ", ".join(
             "%s %.2f (bound %.2f)" % (n.split(" / ")[0], figures[n], bound(n)) for n in names)))
@@ -329,9 +348,9 @@ def self_test(exe, jobs):
     with concurrent.futures.ThreadPoolExecutor(max_workers=1) as side:
         slow_switches = side.submit(switches, exe, ["--plant-switch-cost", "80"])
         doubled_switches = side.submit(switches, exe, ["--plant-switch-cost", str(SWITCH_SIZED_MS)])
-        for planted in PLANTED_TOGETHER:
+        for part, planted in PLANTED_TOGETHER:
             GAME_ARGS = ["--plant-frame-cost", "100", "--plant-screen", ",".join(planted)]
-            if not screens_caught(exe, jobs, planted):
+            if not planted_caught(exe, jobs, part, planted):
                 ok = False
         GAME_ARGS = []
         ratio, out = slow_switches.result()
