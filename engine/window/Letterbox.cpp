@@ -48,6 +48,15 @@ void SetPictureViewport() {
     SetViewport(Trunc(left), Trunc(top), Ceil(right - left), Ceil(bottom - top));
 }
 
+// The whole window cleared in the border colour, then what is drawn clipped to the logical screen
+// (fit mode 1) or to the picture with its strips (fit mode 2).
+void ClearBarsAndClip() {
+    SetViewport(0, 0, Ceil(VirtualResolutionWidth()) + 1, Ceil(VirtualResolutionHeight()) + 1);
+    ClsInBorderColor();
+    if (AspectMode & 1) SetLogicalViewport();
+    else SetPictureViewport();
+}
+
 }  // namespace
 
 void SetAspectResolution(float width, float height, int mode) {
@@ -82,16 +91,8 @@ void SetAspectResolution(float width, float height, int mode) {
         AspectOffsetY = std::floor(AspectOffsetY);
     }
     SetVirtualResolution(vw, vh);
-    if (AspectMode & 1) {
-        ClsInBorderColor();
-        SetLogicalViewport();
-    } else if (ShowsPicture()) {
-        SetViewport(0, 0, Ceil(vw) + 1, Ceil(vh) + 1);
-        ClsInBorderColor();
-        SetPictureViewport();
-    } else {
-        SetViewport(0, 0, Ceil(VirtualResolutionWidth()), Ceil(VirtualResolutionHeight()));
-    }
+    if (AspectMode & 1 || ShowsPicture()) ClearBarsAndClip();
+    else SetViewport(0, 0, Ceil(VirtualResolutionWidth()), Ceil(VirtualResolutionHeight()));
     SetOrigin(AspectOffsetX, AspectOffsetY);
 }
 
@@ -115,12 +116,7 @@ bool AspectFollowWindow() {
 
 void AspectCls() {
     AspectFollowWindow();
-    if (AspectMode & 1 || ShowsPicture()) {
-        SetViewport(0, 0, Ceil(VirtualResolutionWidth()) + 1, Ceil(VirtualResolutionHeight()) + 1);
-        ClsInBorderColor();
-        if (AspectMode & 1) SetLogicalViewport();
-        else SetPictureViewport();
-    }
+    if (AspectMode & 1 || ShowsPicture()) ClearBarsAndClip();
     Cls();
 }
 
