@@ -126,6 +126,22 @@ private:
     std::string display_;
 };
 
+// The id of the game's window on the X display ("" when none came within 60 seconds, times
+// TimeScale()). Asked again until one is found: xdotool's search ends in an X error, having found
+// nothing, when a window it lists is destroyed before it reads its name (SDL makes and destroys a
+// window of its own as it starts).
+std::string GameWindow(const std::string& display) {
+    std::string id;
+    testsupport::WaitUntil(
+        [&] {
+            id = Capture("DISPLAY=" + display + " " + testsupport::Timeout(10) +
+                         "xdotool search --name '^Quiltora$' 2>/dev/null | head -n 1");
+            return !id.empty();
+        },
+        std::chrono::seconds(60), std::chrono::milliseconds(100));
+    return id.substr(0, id.find('\n'));
+}
+
 // Openbox managing the windows of `x`, running once it has named its own window on the root.
 class Openbox {
 public:
@@ -419,10 +435,8 @@ TEST(RealWindowE2E, X11CopySubBufferShowsTheFrameAfterTheWindowSystemResizesTheW
     // The board of level 1, which stands still once it is in play.
     LiveGame game(dir, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"},
                   "--paced --frame-path copy-sub-buffer --level 1 --from-menu --menu-frames 100000 --frames 200000");
-    const std::string id = Capture("DISPLAY=" + x.display() + " " + testsupport::Timeout(60) +
-                                   "xdotool search --sync --name '^Quiltora$' 2>/dev/null | head -n 1");
-    ASSERT_FALSE(id.empty()) << game.Output();
-    const std::string window = id.substr(0, id.find('\n'));
+    const std::string window = GameWindow(x.display());
+    ASSERT_FALSE(window.empty()) << game.Output();
     ASSERT_TRUE(game.ReachFrame(420)) << game.Output();
     std::vector<TPixmapPtr> grabs = {Grab(dir, x, window, "grab-0")};
     const struct { int w, h; } sizes[] = {{1100, 620}, {1366, 768}, {1100, 620}};
@@ -485,9 +499,8 @@ TEST(RealWindowE2E, X11WindowResizedKeepsThePicturesShapeAndThePauseFollowsIt) {
             dir, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"},
             std::string("--paced --frame-path ") + path + " --from-menu --menu-frames 100000 --frames 200000");
         const std::string display = "DISPLAY=" + x.display() + " " + testsupport::Timeout(30);
-        const std::string id = Capture(display + "xdotool search --sync --name '^Quiltora$' 2>/dev/null | head -n 1");
-        ASSERT_FALSE(id.empty()) << game.Output();
-        const std::string window = id.substr(0, id.find('\n'));
+        const std::string window = GameWindow(x.display());
+        ASSERT_FALSE(window.empty()) << game.Output();
         auto xdotool = [&](const std::string& what) {
             return std::system((display + "xdotool " + what + " >/dev/null 2>&1").c_str()) == 0;
         };
@@ -638,9 +651,8 @@ TEST_P(RealWindowClicks, ClicksLandWhereThePictureShowsThroughResizesAndFullScre
     auto xdotool = [&](const std::string& what) {
         return std::system((display + "xdotool " + what + " >/dev/null 2>&1").c_str()) == 0;
     };
-    const std::string id = Capture(display + "xdotool search --sync --name '^Quiltora$' 2>/dev/null | head -n 1");
-    ASSERT_FALSE(id.empty()) << game.Output();
-    const std::string window = id.substr(0, id.find('\n'));
+    const std::string window = GameWindow(x.display());
+    ASSERT_FALSE(window.empty()) << game.Output();
     // The board in play.
     ASSERT_TRUE(game.ReachFrame(kPlayFrame)) << game.Output();
     const Geometry start = WindowGeometry(x.display(), window);
@@ -817,9 +829,8 @@ TEST(RealWindowE2E, AWindowManagerSlowToLeaveTheFullScreenGetsTheWindowBackAtIts
     LiveGame game(dir, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"},
                   "--from-menu --menu-frames 100000 --frames 200000");
     const std::string display = "DISPLAY=" + x.display() + " " + testsupport::Timeout(30);
-    const std::string id = Capture(display + "xdotool search --sync --name '^Quiltora$' 2>/dev/null | head -n 1");
-    ASSERT_FALSE(id.empty()) << game.Output();
-    const std::string window = id.substr(0, id.find('\n'));
+    const std::string window = GameWindow(x.display());
+    ASSERT_FALSE(window.empty()) << game.Output();
     ASSERT_TRUE(game.ReachFrame(1)) << game.Output();
     const Geometry start = WindowGeometry(x.display(), window);
     ASSERT_GT(start.w, 0);
@@ -861,11 +872,10 @@ TEST(RealWindowE2E, OnALargeDesktopTheWindowOpensLarger) {
     ASSERT_TRUE(openbox.ready()) << testsupport::ReadFileBytes(dir.file("openbox.txt"));
     LiveGame game(dir, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"},
                   "--from-menu --menu-frames 100000 --frames 200000");
-    const std::string id = Capture("DISPLAY=" + x.display() + " " + testsupport::Timeout(30) +
-                                   "xdotool search --sync --name '^Quiltora$' 2>/dev/null | head -n 1");
-    ASSERT_FALSE(id.empty()) << game.Output();
+    const std::string window = GameWindow(x.display());
+    ASSERT_FALSE(window.empty()) << game.Output();
     ASSERT_TRUE(game.ReachFrame(1)) << game.Output();
-    const Geometry g = WindowGeometry(x.display(), id.substr(0, id.find('\n')));
+    const Geometry g = WindowGeometry(x.display(), window);
     EXPECT_GT(g.w, 2 * 1366 * 9 / 10);
     EXPECT_LT(g.w, 3840);
     EXPECT_NEAR(double(g.w) / g.h, 1366.0 / 768, 0.01);
