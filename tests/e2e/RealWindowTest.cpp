@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -312,6 +314,14 @@ TPixmapPtr ReadXwd(const std::string& path) {
     return p;
 }
 
+// xdotool on the display `display`, each command limited to 30 seconds (times TimeScale()):
+// whether it succeeded.
+std::function<bool(const std::string&)> XDoTool(const std::string& display) {
+    return [prefix = "DISPLAY=" + display + " " + testsupport::Timeout(30)](const std::string& what) {
+        return std::system((prefix + "xdotool " + what + " >/dev/null 2>&1").c_str()) == 0;
+    };
+}
+
 // What the X server shows: the window `id`, or the whole screen ("-root").
 TPixmapPtr Grab(const testsupport::TempDir& dir, const XServer& x, const std::string& id, const std::string& name) {
     const std::string file = dir.file(name + ".xwd");
@@ -501,9 +511,7 @@ TEST(RealWindowE2E, X11WindowResizedKeepsThePicturesShapeAndThePauseFollowsIt) {
         const std::string display = "DISPLAY=" + x.display() + " " + testsupport::Timeout(30);
         const std::string window = GameWindow(x.display());
         ASSERT_FALSE(window.empty()) << game.Output();
-        auto xdotool = [&](const std::string& what) {
-            return std::system((display + "xdotool " + what + " >/dev/null 2>&1").c_str()) == 0;
-        };
+        const auto xdotool = XDoTool(x.display());
         ASSERT_TRUE(game.ReachFrame(60)) << game.Output();
         // Not paused, at 800 x 600.
         ASSERT_TRUE(xdotool("windowsize --sync " + window + " 800 600"));
@@ -647,10 +655,7 @@ TEST_P(RealWindowClicks, ClicksLandWhereThePictureShowsThroughResizesAndFullScre
     LiveGame game(
         dir, env,
         std::string("--frame-path ") + c.path + " --level 1 --from-menu --menu-frames 100000 --frames 200000");
-    const std::string display = "DISPLAY=" + x.display() + " " + testsupport::Timeout(30);
-    auto xdotool = [&](const std::string& what) {
-        return std::system((display + "xdotool " + what + " >/dev/null 2>&1").c_str()) == 0;
-    };
+    const auto xdotool = XDoTool(x.display());
     const std::string window = GameWindow(x.display());
     ASSERT_FALSE(window.empty()) << game.Output();
     // The board in play.
@@ -758,6 +763,67 @@ TEST_P(RealWindowClicks, ClicksLandWhereThePictureShowsThroughResizesAndFullScre
     EXPECT_NE(settings.find("FullScreen = 1"), std::string::npos) << settings;
 }
 
+// Clicks each of `tiles` of level 1 at the screen point `at` gives it, the pointer moved there
+// first as a player's hand does; then ends the game and checks that those tiles were uncovered
+// and no other, none in error.
+void ClickTilesAndCheck(LiveGame& game, const testsupport::TempDir& dir, const TPACLevel& level,
+                        const std::function<bool(const std::string&)>& xdotool,
+                        const std::vector<std::pair<int, int>>& tiles,
+                        const std::function<std::pair<int, int>(int col, int row)>& at) {
+    for (const auto& [col, row] : tiles) {
+        const auto [sx, sy] = at(col, row);
+        ASSERT_TRUE(xdotool("mousemove --sync " + std::to_string(sx) + " " + std::to_string(sy)));
+        ASSERT_TRUE(game.Pass(1)) << game.Output();
+        ASSERT_TRUE(xdotool("click 1"));
+        ASSERT_TRUE(game.Pass(1)) << game.Output();
+    }
+    ASSERT_EQ(game.End(), 0) << game.Output();
+    auto progress = LevelInProgress(dir);
+    ASSERT_TRUE(progress) << game.Output();
+    for (int row = 0; row < level.Rows; ++row)
+        for (int col = 0; col < level.Cols; ++col) {
+            SCOPED_TRACE(std::to_string(col) + ", " + std::to_string(row));
+            const bool wanted = std::find(tiles.begin(), tiles.end(), std::pair{col, row}) != tiles.end();
+            EXPECT_EQ(progress->Tile(0, col, row)->isCovered == 0, wanted && level.Tile(0, col, row)->isTile);
+            EXPECT_EQ(progress->Tile(0, col, row)->isError, 0);
+        }
+}
+
+// Where the board's tiles show in a grab of the screen, found in the picture itself: the
+// rectangle the clue bands frame, the column clues' dark band above it and the row clues' at its
+// left (their colour, in rows and columns that hold many of its pixels). Empty when no band shows.
+std::optional<Geometry> BoardInGrab(const TPixmapPtr& grab) {
+    const int w = grab->width, h = grab->height;
+    std::vector<uint8_t> band(size_t(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) band[size_t(y) * w + x] = Near(Rgb(grab, x, y), 0x271A1F, 3);
+    const auto at = [&](int x, int y) { return band[size_t(y) * w + x] != 0; };
+    int x0 = -1, x1 = -1, y0 = -1, y1 = -1;
+    for (int y = 0; y < h; ++y) {
+        int n = 0;
+        for (int x = 0; x < w; ++x) n += at(x, y);
+        if (n < 40) continue;
+        if (y0 < 0) y0 = y;
+        y1 = y;
+    }
+    for (int x = 0; x < w; ++x) {
+        int n = 0;
+        for (int y = 0; y < h; ++y) n += at(x, y);
+        if (n < 40) continue;
+        if (x0 < 0) x0 = x;
+        x1 = x;
+    }
+    if (x0 < 0 || y0 < 0) return std::nullopt;
+    // The bottom row is the row clues' band alone, the right column the column clues' alone.
+    int left = x0, top = y0;
+    for (int x = x0; x <= x1; ++x)
+        if (at(x, y1)) left = x + 1;
+    for (int y = y0; y <= y1; ++y)
+        if (at(x1, y)) top = y + 1;
+    if (left >= x1 || top >= y1) return std::nullopt;
+    return Geometry{left, top, x1 + 1 - left, y1 + 1 - top};
+}
+
 // Under Wayland (Weston, SDL's decorations through libdecor) a real pointer's clicks on the full
 // screen uncover the board tiles under it and no other. SDL moves the pointer back to where it was
 // when a window becomes the full screen, which Wayland cannot do; emulated, that locked the
@@ -776,10 +842,7 @@ TEST(RealWindowE2E, WaylandClicksOnTheFullScreenLandWhereThePointerShows) {
     LiveGame game(dir, env, "--level 1 --from-menu --menu-frames 100000 --frames 200000");
     ASSERT_TRUE(game.ReachFrame(kPlayFrame)) << game.Output();
     // Weston's own window fills the X screen: a point of its output is that point of the screen.
-    const std::string display = "DISPLAY=" + x.display() + " " + testsupport::Timeout(30);
-    auto xdotool = [&](const std::string& what) {
-        return std::system((display + "xdotool " + what + " >/dev/null 2>&1").c_str()) == 0;
-    };
+    const auto xdotool = XDoTool(x.display());
     ASSERT_TRUE(xdotool("mousemove --sync 683 400"));
     ASSERT_TRUE(game.Pass(1)) << game.Output();
     ASSERT_TRUE(xdotool("key super+f"));
@@ -795,25 +858,49 @@ TEST(RealWindowE2E, WaylandClicksOnTheFullScreenLandWhereThePointerShows) {
         std::chrono::seconds(30), std::chrono::milliseconds(200)));
     ASSERT_TRUE(game.Pass(2)) << game.Output();
     const Geometry full{0, 0, 1366, 768};
-    const std::pair<int, int> tiles[] = {{0, 1}, {4, 2}, {2, 1}};
-    for (const auto& [col, row] : tiles) {
+    ClickTilesAndCheck(game, dir, *level, xdotool, {{0, 1}, {4, 2}, {2, 1}}, [&](int col, int row) {
         auto t = level->Tile.At(0, col, row);
-        const auto [sx, sy] = ScreenPoint(full, t->DrawX, t->DrawY);
-        ASSERT_TRUE(xdotool("mousemove --sync " + std::to_string(sx) + " " + std::to_string(sy)));
-        ASSERT_TRUE(game.Pass(1)) << game.Output();
-        ASSERT_TRUE(xdotool("click 1"));
-        ASSERT_TRUE(game.Pass(1)) << game.Output();
-    }
-    ASSERT_EQ(game.End(), 0) << game.Output();
-    auto progress = LevelInProgress(dir);
-    ASSERT_TRUE(progress) << game.Output();
-    for (int row = 0; row < level->Rows; ++row)
-        for (int col = 0; col < level->Cols; ++col) {
-            SCOPED_TRACE(std::to_string(col) + ", " + std::to_string(row));
-            const bool wanted = std::find(std::begin(tiles), std::end(tiles), std::pair{col, row}) != std::end(tiles);
-            EXPECT_EQ(progress->Tile(0, col, row)->isCovered == 0, wanted && level->Tile(0, col, row)->isTile);
-            EXPECT_EQ(progress->Tile(0, col, row)->isError, 0);
-        }
+        return ScreenPoint(full, t->DrawX, t->DrawY);
+    });
+}
+
+// The same in a window with libdecor's frame, placed where Weston chose: each click aimed at a
+// tile where the screen shows it (the board found in a grab of the screen, not worked out from
+// where the window should be) uncovers that tile. The frame's title bar once moved the game's
+// idea of the pointer some 180 pixels off the picture.
+TEST(RealWindowE2E, WaylandClicksInAWindowLandOnTheTilesTheScreenShows) {
+    auto level = LaidOutLevel(1);
+    ASSERT_TRUE(level);
+    testsupport::TempDir dir;
+    XServer x(dir);
+    ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
+    Weston weston(dir, x);
+    ASSERT_TRUE(weston.ready()) << testsupport::ReadFileBytes(dir.file("weston.txt"));
+    std::vector<std::string> env = weston.ClientEnv();
+    env.insert(env.end(), {"SDL_VIDEODRIVER=wayland", "-DISPLAY", "SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=1",
+                           "SDL_VIDEO_WAYLAND_PREFER_LIBDECOR=1"});
+    LiveGame game(dir, env, "--level 1 --from-menu --menu-frames 100000 --frames 200000");
+    ASSERT_TRUE(game.ReachFrame(kPlayFrame)) << game.Output();
+    const auto xdotool = XDoTool(x.display());
+    // The board as the screen shows it, once the level has faded in (it stays where it is then).
+    std::optional<Geometry> board;
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] {
+            const TPixmapPtr screen = Grab(dir, x, "-root", "screen");
+            const std::optional<Geometry> now = screen ? BoardInGrab(screen) : std::nullopt;
+            const bool settled = now && board && now->x == board->x && now->y == board->y && now->w == board->w &&
+                                 now->h == board->h && now->w > 100;
+            board = now;
+            return settled;
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(300)));
+    ASSERT_TRUE(board) << "no board on the screen";
+    // Square tiles, as many as the level has: what was found is the board, not some other dark.
+    const double tileW = double(board->w) / level->Cols, tileH = double(board->h) / level->Rows;
+    ASSERT_NEAR(tileW, tileH, 2.0) << board->x << ", " << board->y << ", " << board->w << " x " << board->h;
+    ClickTilesAndCheck(game, dir, *level, xdotool, {{0, 1}, {4, 2}, {2, 2}}, [&](int col, int row) {
+        return std::pair{board->x + int((col + 0.5) * tileW), board->y + int((row + 0.5) * tileH)};
+    });
 }
 
 // A window manager that acts on the way back from the full screen only after the game has made its
@@ -828,16 +915,13 @@ TEST(RealWindowE2E, AWindowManagerSlowToLeaveTheFullScreenGetsTheWindowBackAtIts
     ASSERT_TRUE(openbox.ready()) << testsupport::ReadFileBytes(dir.file("openbox.txt"));
     LiveGame game(dir, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"},
                   "--from-menu --menu-frames 100000 --frames 200000");
-    const std::string display = "DISPLAY=" + x.display() + " " + testsupport::Timeout(30);
     const std::string window = GameWindow(x.display());
     ASSERT_FALSE(window.empty()) << game.Output();
     ASSERT_TRUE(game.ReachFrame(1)) << game.Output();
     const Geometry start = WindowGeometry(x.display(), window);
     ASSERT_GT(start.w, 0);
     ASSERT_LT(start.w, 1366) << "the window opens inside its frame";
-    auto xdotool = [&](const std::string& what) {
-        return std::system((display + "xdotool " + what + " >/dev/null 2>&1").c_str()) == 0;
-    };
+    const auto xdotool = XDoTool(x.display());
     auto reaches = [&](auto wanted) {
         Geometry g;
         const bool reached = testsupport::WaitUntil(

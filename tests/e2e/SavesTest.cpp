@@ -278,12 +278,11 @@ TEST_F(SavesTest, APlayersLinkChangedWhileTheGameRunsTakesNoSaveToTheOtherFolder
         return files;
     };
 
-    // Game A runs on X, resting on the main menu (its players read) for twenty seconds of real
-    // time (stretched on a slow machine): long enough for a second game to start and end.
-    const std::string menuFrames = std::to_string(60 * testsupport::Scaled(20));
-    const pid_t a = StartShell("exec " + testsupport::Timeout(240) +
-                               GameCommand(dir, "--timings --paced --menu-frames " + menuFrames) + " > " +
-                               Quote(dir.file("a-out.txt")) + " 2> " + Quote(dir.file("a-err.txt")));
+    // Game A runs on X, resting on the main menu (its players read) until it is asked to quit,
+    // once a second game has started and ended (at most four minutes of real time).
+    const pid_t a =
+        StartShell("exec " + testsupport::Timeout(240) + GameCommand(dir, "--timings --paced --menu-frames 14400") +
+                   " > " + Quote(dir.file("a-out.txt")) + " 2> " + Quote(dir.file("a-err.txt")));
     ASSERT_GE(a, 0);
     const bool up = testsupport::WaitUntil(
         [&] { return testsupport::ReadFileBytes(dir.file("a-out.txt")).find("timing main-menu") != std::string::npos; },
@@ -300,7 +299,8 @@ TEST_F(SavesTest, APlayersLinkChangedWhileTheGameRunsTakesNoSaveToTheOtherFolder
     ASSERT_EQ(waitpid(a, nullptr, WNOHANG), 0) << "game A ended before the second game was done";
     const auto yBefore = folderBytes(y);
 
-    // A ends the normal way, saving everything.
+    // A is asked to quit (as a desktop's log-out asks) and ends the normal way, saving everything.
+    ASSERT_EQ(kill(a, SIGTERM), 0);
     int status = -1;
     ASSERT_EQ(waitpid(a, &status, 0), a);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

@@ -601,18 +601,27 @@ TEST(BlockFileRoundTrip, AnyTreeTheReaderTakesIsWrittenAndReadBackEqual) {
     texts.push_back(Repeat("X{\n", most) + "A = 1, \"two\"\n" + Repeat("}\n", most));
     texts.push_back(Repeat("X{", kMaxWrittenIndent + 3) + Repeat("Y{\nB = 2.5\n}\n", 100) + "C = -3\n" +
                     Repeat("}", kMaxWrittenIndent + 3));
+    // The reader's lines about the damaged texts are kept from the test's output: captured once
+    // for the whole run (a capture per text costs a temporary file each), and the first text that
+    // fails is told after it.
+    std::string failed;
+    testing::internal::CaptureStdout();
     for (const std::string& text : texts) {
-        testing::internal::CaptureStdout();
         bool wasWhole = false, whole = false;
         const TBlockFilePtr read = ParseBlockFileTextChecked(text, "f", wasWhole);
         const std::string written = BlockFileToText(read);
         const TBlockFilePtr back = ParseBlockFileTextChecked(written, "f", whole);
-        const std::string said = testing::internal::GetCapturedStdout();
         if (!wasWhole) continue;
-        ASSERT_TRUE(whole) << said << "\nread from:\n" << text << "\nwritten:\n" << written;
-        ASSERT_EQ(ReadsDifferently(*read, *back), "") << "read from:\n" << text << "\nwritten:\n" << written;
-        ASSERT_EQ(BlockFileToText(back), written) << "read from:\n" << text;
+        const std::string differs = whole ? ReadsDifferently(*read, *back) : "the text written is damaged";
+        const bool same = whole && differs.empty() && BlockFileToText(back) == written;
+        if (!same) {
+            failed = (differs.empty() ? "it is written again differently" : differs) + "\nread from:\n" + text +
+                     "\nwritten:\n" + written;
+            break;
+        }
     }
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(failed, "") << "the reader said:\n" << said.substr(said.size() > 4000 ? said.size() - 4000 : 0);
 }
 
 // A name the writer writes reads back as that name, block or entry; one that would read back as
