@@ -763,13 +763,11 @@ TEST_P(RealWindowClicks, ClicksLandWhereThePictureShowsThroughResizesAndFullScre
     EXPECT_NE(settings.find("FullScreen = 1"), std::string::npos) << settings;
 }
 
-// Clicks each of `tiles` of level 1 at the screen point `at` gives it, the pointer moved there
-// first as a player's hand does; then ends the game and checks that those tiles were uncovered
-// and no other, none in error.
-void ClickTilesAndCheck(LiveGame& game, const testsupport::TempDir& dir, const TPACLevel& level,
-                        const std::function<bool(const std::string&)>& xdotool,
-                        const std::vector<std::pair<int, int>>& tiles,
-                        const std::function<std::pair<int, int>(int col, int row)>& at) {
+// Clicks each of `tiles` at the screen point `at` gives it, the pointer moved there first as a
+// player's hand does.
+void ClickTiles(LiveGame& game, const std::function<bool(const std::string&)>& xdotool,
+                const std::vector<std::pair<int, int>>& tiles,
+                const std::function<std::pair<int, int>(int col, int row)>& at) {
     for (const auto& [col, row] : tiles) {
         const auto [sx, sy] = at(col, row);
         ASSERT_TRUE(xdotool("mousemove --sync " + std::to_string(sx) + " " + std::to_string(sy)));
@@ -777,6 +775,12 @@ void ClickTilesAndCheck(LiveGame& game, const testsupport::TempDir& dir, const T
         ASSERT_TRUE(xdotool("click 1"));
         ASSERT_TRUE(game.Pass(1)) << game.Output();
     }
+}
+
+// Ends the game and checks that the tiles of level 1 clicked were uncovered and no other, none in
+// error.
+void EndAndCheckUncovered(LiveGame& game, const testsupport::TempDir& dir, const TPACLevel& level,
+                          const std::vector<std::pair<int, int>>& tiles) {
     ASSERT_EQ(game.End(), 0) << game.Output();
     auto progress = LevelInProgress(dir);
     ASSERT_TRUE(progress) << game.Output();
@@ -858,17 +862,19 @@ TEST(RealWindowE2E, WaylandClicksOnTheFullScreenLandWhereThePointerShows) {
         std::chrono::seconds(30), std::chrono::milliseconds(200)));
     ASSERT_TRUE(game.Pass(2)) << game.Output();
     const Geometry full{0, 0, 1366, 768};
-    ClickTilesAndCheck(game, dir, *level, xdotool, {{0, 1}, {4, 2}, {2, 1}}, [&](int col, int row) {
+    const std::vector<std::pair<int, int>> tiles = {{0, 1}, {4, 2}, {2, 1}};
+    ClickTiles(game, xdotool, tiles, [&](int col, int row) {
         auto t = level->Tile.At(0, col, row);
         return ScreenPoint(full, t->DrawX, t->DrawY);
     });
+    EndAndCheckUncovered(game, dir, *level, tiles);
 }
 
-// The same in a window with libdecor's frame, placed where Weston chose: each click aimed at a
-// tile where the screen shows it (the board found in a grab of the screen, not worked out from
-// where the window should be) uncovers that tile. The frame's title bar once moved the game's
-// idea of the pointer some 180 pixels off the picture.
-TEST(RealWindowE2E, WaylandClicksInAWindowLandOnTheTilesTheScreenShows) {
+// The same in a window with libdecor's frame, placed where Weston chose, before and after Weston
+// resizes it: each click aimed at a tile where the screen shows it (the board found in a grab of
+// the screen, not worked out from where the window should be) uncovers that tile. The frame's
+// title bar once moved the game's idea of the pointer some 180 pixels off the picture.
+TEST(RealWindowE2E, WaylandClicksInAWindowLandOnTheTilesTheScreenShowsThroughAResize) {
     auto level = LaidOutLevel(1);
     ASSERT_TRUE(level);
     testsupport::TempDir dir;
@@ -882,25 +888,48 @@ TEST(RealWindowE2E, WaylandClicksInAWindowLandOnTheTilesTheScreenShows) {
     LiveGame game(dir, env, "--level 1 --from-menu --menu-frames 100000 --frames 200000");
     ASSERT_TRUE(game.ReachFrame(kPlayFrame)) << game.Output();
     const auto xdotool = XDoTool(x.display());
-    // The board as the screen shows it, once the level has faded in (it stays where it is then).
-    std::optional<Geometry> board;
-    EXPECT_TRUE(testsupport::WaitUntil(
-        [&] {
-            const TPixmapPtr screen = Grab(dir, x, "-root", "screen");
-            const std::optional<Geometry> now = screen ? BoardInGrab(screen) : std::nullopt;
-            const bool settled = now && board && now->x == board->x && now->y == board->y && now->w == board->w &&
-                                 now->h == board->h && now->w > 100;
-            board = now;
-            return settled;
-        },
-        std::chrono::seconds(30), std::chrono::milliseconds(300)));
-    ASSERT_TRUE(board) << "no board on the screen";
-    // Square tiles, as many as the level has: what was found is the board, not some other dark.
-    const double tileW = double(board->w) / level->Cols, tileH = double(board->h) / level->Rows;
-    ASSERT_NEAR(tileW, tileH, 2.0) << board->x << ", " << board->y << ", " << board->w << " x " << board->h;
-    ClickTilesAndCheck(game, dir, *level, xdotool, {{0, 1}, {4, 2}, {2, 2}}, [&](int col, int row) {
-        return std::pair{board->x + int((col + 0.5) * tileW), board->y + int((row + 0.5) * tileH)};
-    });
+    // The board as the screen shows it, once it stays where it is (the level faded in, the window
+    // at its new size).
+    auto settledBoard = [&] {
+        std::optional<Geometry> board;
+        EXPECT_TRUE(testsupport::WaitUntil(
+            [&] {
+                const TPixmapPtr screen = Grab(dir, x, "-root", "screen");
+                const std::optional<Geometry> now = screen ? BoardInGrab(screen) : std::nullopt;
+                const bool settled = now && board && now->x == board->x && now->y == board->y && now->w == board->w &&
+                                     now->h == board->h && now->w > 100;
+                board = now;
+                return settled;
+            },
+            std::chrono::seconds(30), std::chrono::milliseconds(300)));
+        return board;
+    };
+    std::vector<std::pair<int, int>> clicked;
+    auto clickOn = [&](const Geometry& board, const std::vector<std::pair<int, int>>& tiles) {
+        // Square tiles, as many as the level has: what was found is the board, not some other dark.
+        const double tileW = double(board.w) / level->Cols, tileH = double(board.h) / level->Rows;
+        ASSERT_NEAR(tileW, tileH, 2.0) << board.x << ", " << board.y << ", " << board.w << " x " << board.h;
+        ClickTiles(game, xdotool, tiles, [&](int col, int row) {
+            return std::pair{board.x + int((col + 0.5) * tileW), board.y + int((row + 0.5) * tileH)};
+        });
+        clicked.insert(clicked.end(), tiles.begin(), tiles.end());
+    };
+    const std::optional<Geometry> opened = settledBoard();
+    ASSERT_TRUE(opened) << "no board on the screen";
+    clickOn(*opened, {{0, 1}, {4, 2}});
+    // Weston's own resize (Super and the right button, dragged from the window's lower right
+    // quarter), a quarter smaller: the picture follows, and so do the clicks.
+    const int fromX = opened->x + opened->w + 100, fromY = opened->y + opened->h + 40;
+    ASSERT_TRUE(xdotool("mousemove --sync " + std::to_string(fromX) + " " + std::to_string(fromY) +
+                        " keydown super mousedown 3 sleep 0.2 mousemove --sync " + std::to_string(fromX - 150) + " " +
+                        std::to_string(fromY - 100) + " sleep 0.2 mousemove --sync " + std::to_string(fromX - 300) +
+                        " " + std::to_string(fromY - 200) + " sleep 0.2 mouseup 3 keyup super"));
+    ASSERT_TRUE(game.Pass(2)) << game.Output();
+    const std::optional<Geometry> resized = settledBoard();
+    ASSERT_TRUE(resized) << "no board on the screen";
+    EXPECT_LT(resized->w, opened->w * 0.9) << "the window was not made smaller";
+    clickOn(*resized, {{2, 2}, {1, 1}});
+    EndAndCheckUncovered(game, dir, *level, clicked);
 }
 
 // A window manager that acts on the way back from the full screen only after the game has made its
