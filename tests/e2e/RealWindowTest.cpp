@@ -870,11 +870,14 @@ TEST(RealWindowE2E, WaylandClicksOnTheFullScreenLandWhereThePointerShows) {
     EndAndCheckUncovered(game, dir, *level, tiles);
 }
 
-// The same in a window with libdecor's frame, placed where Weston chose, before and after Weston
-// resizes it: each click aimed at a tile where the screen shows it (the board found in a grab of
-// the screen, not worked out from where the window should be) uncovers that tile. The frame's
-// title bar once moved the game's idea of the pointer some 180 pixels off the picture.
-TEST(RealWindowE2E, WaylandClicksInAWindowLandOnTheTilesTheScreenShowsThroughAResize) {
+// The same in a window placed where Weston chose, with libdecor's frame and without, before and
+// after Weston resizes it: each click aimed at a tile where the screen shows it (the board found
+// in a grab of the screen, not worked out from where the window should be) uncovers that tile.
+// libdecor's title bar once moved the game's idea of the pointer some 180 pixels off the picture.
+class WaylandWindowClicks : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResize) {
+    const bool libdecor = GetParam();
     auto level = LaidOutLevel(1);
     ASSERT_TRUE(level);
     testsupport::TempDir dir;
@@ -883,8 +886,9 @@ TEST(RealWindowE2E, WaylandClicksInAWindowLandOnTheTilesTheScreenShowsThroughARe
     Weston weston(dir, x);
     ASSERT_TRUE(weston.ready()) << testsupport::ReadFileBytes(dir.file("weston.txt"));
     std::vector<std::string> env = weston.ClientEnv();
-    env.insert(env.end(), {"SDL_VIDEODRIVER=wayland", "-DISPLAY", "SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=1",
-                           "SDL_VIDEO_WAYLAND_PREFER_LIBDECOR=1"});
+    env.insert(env.end(), {"SDL_VIDEODRIVER=wayland", "-DISPLAY"});
+    if (libdecor) env.insert(env.end(), {"SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=1", "SDL_VIDEO_WAYLAND_PREFER_LIBDECOR=1"});
+    else env.push_back("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0");
     LiveGame game(dir, env, "--level 1 --from-menu --menu-frames 100000 --frames 200000");
     ASSERT_TRUE(game.ReachFrame(kPlayFrame)) << game.Output();
     const auto xdotool = XDoTool(x.display());
@@ -931,6 +935,11 @@ TEST(RealWindowE2E, WaylandClicksInAWindowLandOnTheTilesTheScreenShowsThroughARe
     clickOn(*resized, {{2, 2}, {1, 1}});
     EndAndCheckUncovered(game, dir, *level, clicked);
 }
+
+INSTANTIATE_TEST_SUITE_P(Weston, WaylandWindowClicks, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& each) {
+                             return std::string(each.param ? "libdecor" : "bare");
+                         });
 
 // A window manager that acts on the way back from the full screen only after the game has made its
 // window (openbox stopped for a while, as on a loaded machine) still gets the window back at the
