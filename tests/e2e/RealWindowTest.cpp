@@ -871,12 +871,12 @@ TEST(RealWindowE2E, WaylandClicksOnTheFullScreenLandWhereThePointerShows) {
 }
 
 // The same in a window placed where Weston chose, with libdecor's frame and without, before and
-// after Weston resizes it: each click aimed at a tile where the screen shows it (the board found
-// in a grab of the screen, not worked out from where the window should be) uncovers that tile.
-// libdecor's title bar once moved the game's idea of the pointer some 180 pixels off the picture.
+// after Weston resizes it, on its full screen and back: each click aimed at a tile where the screen shows it (the board
+// found in a grab of the screen, not worked out from where the window should be) uncovers that tile. libdecor's title
+// bar once moved the game's idea of the pointer some 180 pixels off the picture.
 class WaylandWindowClicks : public ::testing::TestWithParam<bool> {};
 
-TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResize) {
+TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResizeAndTheFullScreen) {
     const bool libdecor = GetParam();
     auto level = LaidOutLevel(1);
     ASSERT_TRUE(level);
@@ -893,15 +893,18 @@ TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResize) {
     ASSERT_TRUE(game.ReachFrame(kPlayFrame)) << game.Output();
     const auto xdotool = XDoTool(x.display());
     // The board as the screen shows it, once it stays where it is (the level faded in, the window
-    // at its new size).
-    auto settledBoard = [&] {
+    // at its new size), and not where it was before (`before`, when given).
+    const auto same = [](const Geometry& a, const Geometry& b) {
+        return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+    };
+    auto settledBoard = [&](const std::optional<Geometry>& before) {
         std::optional<Geometry> board;
         EXPECT_TRUE(testsupport::WaitUntil(
             [&] {
                 const TPixmapPtr screen = Grab(dir, x, "-root", "screen");
                 const std::optional<Geometry> now = screen ? BoardInGrab(screen) : std::nullopt;
-                const bool settled = now && board && now->x == board->x && now->y == board->y && now->w == board->w &&
-                                     now->h == board->h && now->w > 100;
+                const bool settled =
+                    now && board && same(*now, *board) && now->w > 100 && !(before && same(*now, *before));
                 board = now;
                 return settled;
             },
@@ -918,7 +921,7 @@ TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResize) {
         });
         clicked.insert(clicked.end(), tiles.begin(), tiles.end());
     };
-    const std::optional<Geometry> opened = settledBoard();
+    const std::optional<Geometry> opened = settledBoard(std::nullopt);
     ASSERT_TRUE(opened) << "no board on the screen";
     clickOn(*opened, {{0, 1}, {4, 2}});
     // Weston's own resize (Super and the right button, dragged from the window's lower right
@@ -929,10 +932,23 @@ TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResize) {
                         std::to_string(fromY - 100) + " sleep 0.2 mousemove --sync " + std::to_string(fromX - 300) +
                         " " + std::to_string(fromY - 200) + " sleep 0.2 mouseup 3 keyup super"));
     ASSERT_TRUE(game.Pass(2)) << game.Output();
-    const std::optional<Geometry> resized = settledBoard();
+    const std::optional<Geometry> resized = settledBoard(opened);
     ASSERT_TRUE(resized) << "no board on the screen";
     EXPECT_LT(resized->w, opened->w * 0.9) << "the window was not made smaller";
     clickOn(*resized, {{2, 2}, {1, 1}});
+    // Weston's full screen (Super+F), and back to the window.
+    ASSERT_TRUE(xdotool("key super+f"));
+    ASSERT_TRUE(game.Pass(2)) << game.Output();
+    const std::optional<Geometry> full = settledBoard(resized);
+    ASSERT_TRUE(full) << "no board on the full screen";
+    EXPECT_GT(full->w, opened->w) << "not the full screen";
+    clickOn(*full, {{3, 1}});
+    ASSERT_TRUE(xdotool("key super+f"));
+    ASSERT_TRUE(game.Pass(2)) << game.Output();
+    const std::optional<Geometry> back = settledBoard(full);
+    ASSERT_TRUE(back) << "no board in the window again";
+    EXPECT_LT(back->w, full->w) << "still the full screen";
+    clickOn(*back, {{3, 2}});
     EndAndCheckUncovered(game, dir, *level, clicked);
 }
 
