@@ -8,7 +8,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +18,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,22 +97,42 @@ std::string Capture(const std::string& command) {
     return out;
 }
 
+// Whether a client reaches the X server of display number `number` both ways a client may try:
+// the abstract socket and the socket file.
+bool XServerAnswers(const std::string& number) {
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    for (const bool abstract : {true, false}) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path + (abstract ? 1 : 0), path.data(), path.size());
+        const socklen_t size = socklen_t(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 1 : 0));
+        const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        const bool reached = connect(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0;
+        close(fd);
+        if (!reached) return false;
+    }
+    return true;
+}
+
 // An X server of the test's own, 1366 x 768 unless told, on the first free display number.
+// A server that took a number but cannot be reached both ways a client tries is left for another
+// (seen once in a whole run: the game could not reach the display :0 its server had just taken,
+// beside other tests' servers starting and ending).
 class XServer {
 public:
     explicit XServer(const testsupport::TempDir& dir, const std::string& size = "1366x768") {
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0) return;
-        pid_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", size + "x24", "-nolisten", "tcp"}, {},
-                     dir.file("xvfb.txt"), fds[1]);
-        close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c;
-        const int limitMs = static_cast<int>(testsupport::Scaled(std::chrono::milliseconds(30000)).count());
-        while (poll(&p, 1, limitMs) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
+        for (int attempt = 0; attempt < 3 && display_.empty(); ++attempt) {
+            const std::string number = Start(dir, size);
+            if (number.empty()) continue;
+            if (testsupport::WaitUntil([&] { return XServerAnswers(number); }, std::chrono::seconds(10),
+                                       std::chrono::milliseconds(50))) {
+                display_ = ":" + number;
+                break;
+            }
+            Stop(pid_);
+            pid_ = -1;
+        }
     }
     ~XServer() { Stop(pid_); }
     XServer(const XServer&) = delete;
@@ -124,6 +148,22 @@ public:
     const std::string& display() const { return display_; }
 
 private:
+    // Starts Xvfb, its output in xvfb.txt: the display number it took, "" when it took none.
+    std::string Start(const testsupport::TempDir& dir, const std::string& size) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0) return "";
+        pid_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", size + "x24", "-nolisten", "tcp"}, {},
+                     dir.file("xvfb.txt"), fds[1]);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c;
+        const int limitMs = static_cast<int>(testsupport::Scaled(std::chrono::milliseconds(30000)).count());
+        while (poll(&p, 1, limitMs) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        return number;
+    }
+
     pid_t pid_ = -1;
     std::string display_;
 };
