@@ -56,9 +56,13 @@ struct Glyph {
     // frame.
     uint64_t generation = 0;
     int givenBack = 0;
+    uint64_t placedFrame = 0;  // FramesShown() when it last took a cell
     // Such a glyph, drawn from a texture of its own (`own`) made once, its pixels counted in
     // kGlyphSpillPixels while the glyph is kept; null when it has a cell.
     std::shared_ptr<int64_t> spilled;
+    // Such a glyph with kGlyphSpillPixels full: it takes only free room in the atlas, and is not
+    // drawn while there is none (the atlas's RoomFreed() when it last found none; 0: never).
+    uint64_t refusedAt = 0;
 };
 
 // ---- The glyph atlas ----
@@ -619,11 +623,17 @@ bool PlaceGlyph(TImageFont::Impl& impl, int style, uint32_t index, Glyph& glyph)
         atlas.Touch(glyph.cell);
         return true;
     }
+    if (glyph.generation != atlas.Generation()) glyph.refusedAt = 0;
     // Given back soon after it was placed (fewer cells given out since than twice the atlas
-    // holds): the glyphs drawn with it are more than the atlas holds.
-    if (glyph.cell >= 0 && glyph.generation == atlas.Generation())
-        glyph.givenBack =
-            atlas.Placements() - glyph.owner <= 2 * uint64_t(std::max(atlas.CellsHeld(), 1)) ? glyph.givenBack + 1 : 0;
+    // holds, or in this frame or the one before, however many were given out): the glyphs drawn
+    // with it are more than the atlas holds.
+    if (glyph.cell >= 0 && glyph.generation == atlas.Generation()) {
+        const bool soon = atlas.Placements() - glyph.owner <= 2 * uint64_t(std::max(atlas.CellsHeld(), 1)) ||
+                          FramesShown() - glyph.placedFrame <= 1;
+        glyph.givenBack = soon ? glyph.givenBack + 1 : 0;
+    }
+    // Refused room, and none freed since: not drawn, at no cost.
+    if (glyph.refusedAt != 0 && glyph.refusedAt == atlas.RoomFreed()) return false;
     glyph.own.reset();
     FT_GlyphSlot slot = LoadGlyph(impl.face, style, index, true);
     glyph.rendered = true;
@@ -662,7 +672,29 @@ bool PlaceGlyph(TImageFont::Impl& impl, int style, uint32_t index, Glyph& glyph)
         }
     }
     glyph.generation = atlas.Generation();
-    return WriteCell(style, glyph, [&](int x, int y) { return Coverage(bitmap, x, y); });
+    // Given back twice with the glyphs beyond the atlas at their budget: only free room is taken.
+    // Taking a cell back from a glyph drawn with it would have the glyphs of every frame drawn
+    // anew, each taking the cell of another.
+    const bool freeRoomOnly = glyph.givenBack >= 2;
+    if (WriteCell(
+            style, glyph, [&](int x, int y) { return Coverage(bitmap, x, y); }, !freeRoomOnly)) {
+        glyph.refusedAt = 0;
+        glyph.placedFrame = FramesShown();
+        return true;
+    }
+    if (freeRoomOnly) {
+        glyph.cell = -1;
+        glyph.refusedAt = atlas.RoomFreed();
+        static bool told = false;
+        if (!told) {
+            told = true;
+            PrintErrorLine(
+                "The letters drawn together are more than the glyph atlas and its spill hold (%lld pixels "
+                "each): some are not drawn.",
+                static_cast<long long>(kGlyphSpillPixels));
+        }
+    }
+    return false;
 }
 
 // The outline's coverage from the glyph's at the four one-pixel diagonals of a pixel: what the

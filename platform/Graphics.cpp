@@ -828,7 +828,12 @@ void SetAppTitle(const std::string& title) {
     if (gWindow) SDL_SetWindowTitle(gWindow, title.c_str());
 }
 
+uint64_t gFramesShown = 0;
+
+uint64_t FramesShown() { return gFramesShown; }
+
 void Flip(int sync) {
+    ++gFramesShown;
     gLastPaceWaitMs = 0.0;
     DrawAllPending();
     gLastFrameStats = gBatch.TakeStats();

@@ -61,6 +61,8 @@ void SetAppTitle(const std::string& title);
 // Under the fixed-step clock (platform/Clock.h) it does not wait and advances the clock by one
 // step instead.
 void Flip(int sync = -1);
+// How many frames Flip has shown so far.
+uint64_t FramesShown();
 // Benchmarks: under the fixed-step clock Flip still waits for the frame's period of real time (at
 // the opened hertz), so a repeatable run goes at a player's pace. Off by default.
 void SetPacedFixedClock(bool on);

@@ -9,6 +9,7 @@
 #include "platform/Image.h"
 #include "platform/Strings.h"
 #include "support/Pixels.h"
+#include "support/CapturedOutput.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -427,6 +428,42 @@ TEST_F(FontTest, GlyphsDrawnTogetherBeyondTheAtlasAreMadeOnce) {
         EXPECT_LE(after.spilledPixels, kGlyphSpillPixels);
     }
     SetFontAtlasLimit(0);
+}
+
+// Far more glyphs drawn in every frame than the atlas and the spill hold together: once the spill
+// is full, a glyph given back twice takes only free room and is not drawn while there is none (said
+// once, in one line), so the frames settle: no glyph is drawn anew in each, and each frame draws
+// what the one before drew. Without it every frame gave each glyph's cell to another.
+TEST_F(FontTest, GlyphsBeyondTheAtlasAndItsSpillAreNotDrawnAnewInEveryFrame) {
+    const std::string path = testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf";
+    auto big = LoadImageFont(path, kMaxFontSize, SMOOTHFONT);
+    ASSERT_TRUE(big);
+    // Four lines of seven letters of the largest size, all in the window: a page of 256 holds one,
+    // the spill about fifteen.
+    const std::string lines[] = {"ABCDEFG", "HIJKLMN", "OPQRSTU", "VWXYZ@&"};
+    const auto frame = [&] {
+        SetClsColor(0, 0, 0);
+        Cls();
+        ResetDrawState();
+        SetImageFont(big);
+        for (int k = 0; k < 4; ++k) DrawText(lines[k], 0, 180.0f * static_cast<float>(k));
+        TPixmapPtr shown = GrabPixmap(0, 0, 1366, 768);
+        Flip(0);
+        return shown;
+    };
+    SetFontAtlasLimit(256, 1);
+    testsupport::CaptureOutput();
+    for (int n = 0; n < 8; ++n) frame();
+    const TGlyphAtlasUse settled = GlyphAtlasUse();
+    EXPECT_EQ(settled.spilledPixels > kGlyphSpillPixels * 3 / 4, true) << settled.spilledPixels;
+    const TPixmapPtr last = frame();
+    for (int n = 0; n < 3; ++n) EXPECT_TRUE(SamePixels(frame(), last)) << n;
+    const uint64_t placements = GlyphAtlasUse().placements;
+    const std::string out = testsupport::CapturedOutput();
+    EXPECT_EQ(placements, settled.placements) << "a glyph was drawn anew";
+    const std::string line = "some are not drawn";
+    EXPECT_NE(out.find(line), std::string::npos) << out;
+    EXPECT_EQ(out.find(line), out.rfind(line)) << out;
 }
 
 // A line far longer than the view, begun left of it, is drawn across the whole view (the glyphs
