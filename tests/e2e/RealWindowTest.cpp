@@ -914,10 +914,15 @@ TEST(RealWindowE2E, WaylandClicksOnTheFullScreenLandWhereThePointerShows) {
 // after Weston resizes it, on its full screen and back: each click aimed at a tile where the screen shows it (the board
 // found in a grab of the screen, not worked out from where the window should be) uncovers that tile. libdecor's title
 // bar once moved the game's idea of the pointer some 180 pixels off the picture.
-class WaylandWindowClicks : public ::testing::TestWithParam<bool> {};
+struct WaylandCase {
+    bool libdecor;
+    const char* path;  // the frame path asked for
+};
+class WaylandWindowClicks : public ::testing::TestWithParam<WaylandCase> {};
 
 TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResizeAndTheFullScreen) {
-    const bool libdecor = GetParam();
+    const bool libdecor = GetParam().libdecor;
+    const std::string path = GetParam().path;
     auto level = LaidOutLevel(1);
     ASSERT_TRUE(level);
     testsupport::TempDir dir;
@@ -929,7 +934,7 @@ TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResizeAndTheFull
     env.insert(env.end(), {"SDL_VIDEODRIVER=wayland", "-DISPLAY"});
     if (libdecor) env.insert(env.end(), {"SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=1", "SDL_VIDEO_WAYLAND_PREFER_LIBDECOR=1"});
     else env.push_back("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0");
-    LiveGame game(dir, env, "--level 1 --from-menu --menu-frames 100000 --frames 200000");
+    LiveGame game(dir, env, "--frame-path " + path + " --level 1 --from-menu --menu-frames 100000 --frames 200000");
     ASSERT_TRUE(game.ReachFrame(kPlayFrame)) << game.Output();
     const auto xdotool = XDoTool(x.display());
     // The board as the screen shows it, once it stays where it is (the level faded in, the window
@@ -990,11 +995,19 @@ TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResizeAndTheFull
     EXPECT_LT(back->w, full->w) << "still the full screen";
     clickOn(*back, {{3, 2}});
     EndAndCheckUncovered(game, dir, *level, clicked);
+    EXPECT_NE(game.Output().find("frame-path " + path), std::string::npos) << game.Output();
 }
 
-INSTANTIATE_TEST_SUITE_P(Weston, WaylandWindowClicks, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& each) {
-                             return std::string(each.param ? "libdecor" : "bare");
+// The frame paths Mesa's EGL software driver offers under Weston: the kept texture (what the game
+// takes there by itself) and every frame drawn whole.
+INSTANTIATE_TEST_SUITE_P(Weston, WaylandWindowClicks,
+                         ::testing::Values(WaylandCase{true, "kept-texture"}, WaylandCase{false, "kept-texture"},
+                                           WaylandCase{true, "window-copy"}, WaylandCase{false, "window-copy"}),
+                         [](const ::testing::TestParamInfo<WaylandCase>& each) {
+                             std::string name =
+                                 std::string(each.param.libdecor ? "libdecor_" : "bare_") + each.param.path;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
                          });
 
 // A window manager that acts on the way back from the full screen only after the game has made its
