@@ -14,6 +14,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Strings.h"
+#include "platform/System.h"
 
 namespace {
 
@@ -495,6 +496,7 @@ void PollSystem() {
             if (g_eventHandler) g_eventHandler(e);
             HandleSdlEvent(e);
         }
+        EndIfDisplayLost();
     }
     // Hooks may add or remove hooks while running: walk a copy.
     auto hooks = g_pollHooks;

@@ -1,6 +1,7 @@
 #include "platform/System.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -264,6 +265,9 @@ std::atomic<bool> gDisplayLost{false};
 const std::thread::id gMainThread = std::this_thread::get_id();
 XErrorHandlerFn gPreviousErrorHandler = nullptr;
 XIOErrorHandlerFn gPreviousIOErrorHandler = nullptr;
+// The Wayland display SDL's window is on, and libwayland's wl_display_get_error for it.
+void* gWaylandDisplay = nullptr;
+int (*gWaylandError)(void* display) = nullptr;
 
 // The display is lost: the handler runs, once, where it safely can.
 void DisplayIsLost() {
@@ -298,6 +302,21 @@ void WatchForLostDisplay() {
     static bool installed = false;
     if (installed) return;
     const char* driver = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (driver && std::strcmp(driver, "wayland") == 0) {
+        // The window's display, read through the libwayland that SDL opened.
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        void* wayland = dlopen("libwayland-client.so.0", RTLD_NOW | RTLD_NOLOAD);
+        if (window && wayland && SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
+            info.subsystem == SDL_SYSWM_WAYLAND) {
+            FindSymbol(wayland, gWaylandError, "wl_display_get_error");
+            gWaylandDisplay = info.info.wl.display;
+            installed = gWaylandError != nullptr && gWaylandDisplay != nullptr;
+        }
+        if (wayland) dlclose(wayland);
+        return;
+    }
     if (!driver || std::strcmp(driver, "x11") != 0) return;
     // The Xlib that SDL opened for the window (the handlers are the library's, not a display's).
     void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
@@ -314,6 +333,16 @@ void WatchForLostDisplay() {
         gPreviousIOErrorHandler = setIOError(&OnXIOError);
     }
     dlclose(xlib);
+}
+
+void EndIfDisplayLost() {
+    if (!gWaylandError || !gWaylandDisplay) return;
+    const int error = gWaylandError(gWaylandDisplay);
+    if (error == 0) return;
+    DisplayIsLost();
+    std::fprintf(stderr, "The connection to the Wayland display was lost (%s): the game ends.\n", std::strerror(error));
+    std::fflush(nullptr);
+    _exit(1);
 }
 
 std::string WrapDialogText(const std::string& text, size_t columns) {

@@ -78,6 +78,12 @@ std::string WrapDialogText(const std::string& text, size_t columns);
 // window opens on X11 (the window layer calls it).
 void SetDisplayLostHandler(std::function<void()> handler);
 void WatchForLostDisplay();
+// Under Wayland, where no library ends the process: when the connection to the compositor has
+// failed (the compositor gone), runs the handler as above and ends the process with status 1, a
+// line on standard error saying why. Called where the game meets the display, before every swap
+// and after every pump of its events (SDL's swap waiting for a frame of a compositor that is gone
+// would otherwise wait for ever, a core busy). Does nothing elsewhere.
+void EndIfDisplayLost();
 // Whether the display was lost (its handler ran or runs).
 bool DisplayLost();
 

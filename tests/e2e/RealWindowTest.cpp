@@ -226,6 +226,13 @@ public:
                                         std::chrono::seconds(30), std::chrono::milliseconds(50));
     }
     ~Weston() { Stop(pid_); }
+    // The compositor gone at once, under whatever it serves.
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
     Weston(const Weston&) = delete;
     Weston& operator=(const Weston&) = delete;
     bool ready() const { return ready_; }
@@ -627,6 +634,32 @@ TEST(RealWindowE2E, ALostDisplayEndsTheGameWithWhatWasPlayedSaved) {
         ASSERT_TRUE(progress) << game.Output();
         for (int col = 0; col < level->Cols; ++col) EXPECT_EQ(progress->Tile(0, col, 1)->isCovered, 0) << col;
     }
+}
+
+// The same under Wayland: the compositor gone while a level is in play ends the game, which first
+// saves what was played. (It once went on without its window, a core busy, for as long as it was
+// left.)
+TEST(RealWindowE2E, ALostWaylandDisplayEndsTheGameWithWhatWasPlayedSaved) {
+    auto level = LaidOutLevel(1);
+    ASSERT_TRUE(level);
+    const int f = kPlayFrame + 40;
+    const std::string script = std::to_string(f) + " move " + TilePoint(*level, 0, 1) + "\n" + std::to_string(f + 1) +
+                               " down 1\n" + std::to_string(f + 5) + " move " + TilePoint(*level, 4, 1) + "\n" +
+                               std::to_string(f + 6) + " up 1\n";
+    testsupport::TempDir dir;
+    XServer x(dir);
+    ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
+    Weston weston(dir, x);
+    ASSERT_TRUE(weston.ready()) << testsupport::ReadFileBytes(dir.file("weston.txt"));
+    std::vector<std::string> env = weston.ClientEnv();
+    env.insert(env.end(), {"SDL_VIDEODRIVER=wayland", "-DISPLAY"});
+    LiveGame game(dir, env, "--level 1 --from-menu --menu-frames 100000 --frames 200000" + Script(dir, script));
+    ASSERT_TRUE(game.ReachFrame(f + 60)) << game.Output();
+    weston.Kill();
+    EXPECT_EQ(game.Ended(), 1) << game.Output();
+    auto progress = LevelInProgress(dir);
+    ASSERT_TRUE(progress) << game.Output();
+    for (int col = 0; col < level->Cols; ++col) EXPECT_EQ(progress->Tile(0, col, 1)->isCovered, 0) << col;
 }
 
 // The window's place on the screen and its size, as the X server has them (all 0 when it cannot
