@@ -80,9 +80,9 @@ void SetDisplayLostHandler(std::function<void()> handler);
 void WatchForLostDisplay();
 // Under Wayland, where no library ends the process: when the connection to the compositor has
 // failed (the compositor gone), runs the handler as above and ends the process with status 1, a
-// line on standard error saying why. Called where the game meets the display, before every swap
-// and after every pump of its events (SDL's swap waiting for a frame of a compositor that is gone
-// would otherwise wait for ever, a core busy). Does nothing elsewhere.
+// line on standard error saying why. Called after every pump of the events, where libwayland
+// finds the connection gone (a game whose compositor had gone went on without its window, a
+// core busy, for as long as it was left). Does nothing elsewhere.
 void EndIfDisplayLost();
 // Whether the display was lost (its handler ran or runs).
 bool DisplayLost();

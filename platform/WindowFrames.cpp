@@ -387,7 +387,6 @@ int WindowFrames::BufferAge() {
 void WindowFrames::TakeDrawableSize() {
     batch_.Flush();
     if (!sdlWindow_) return;
-    EndIfDisplayLost();
     SDL_GL_SwapWindow(sdlWindow_);
     DrawableSize(boundW_, boundH_);
     kept_ = false;
@@ -476,7 +475,6 @@ bool WindowFrames::SwapWindow(bool whole, const std::vector<PixelRect>& rects, i
                             static_cast<int>(boxes.size() / 4)))
             return true;
     }
-    EndIfDisplayLost();
     SDL_GL_SwapWindow(sdlWindow_);
     return false;
 }

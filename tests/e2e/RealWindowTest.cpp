@@ -238,6 +238,16 @@ public:
     bool ready() const { return ready_; }
     // What a client needs in its environment to reach it.
     std::vector<std::string> ClientEnv() const { return {"WAYLAND_DISPLAY=" + socket_, "XDG_RUNTIME_DIR=" + runtime_}; }
+    // The game's environment on it, through SDL's Wayland driver: its frame drawn by libdecor
+    // (true), none (false), or as SDL chooses (empty).
+    std::vector<std::string> GameEnv(std::optional<bool> libdecor = std::nullopt) const {
+        std::vector<std::string> env = ClientEnv();
+        env.insert(env.end(), {"SDL_VIDEODRIVER=wayland", "-DISPLAY"});
+        if (libdecor == true)
+            env.insert(env.end(), {"SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=1", "SDL_VIDEO_WAYLAND_PREFER_LIBDECOR=1"});
+        if (libdecor == false) env.push_back("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0");
+        return env;
+    }
 
 private:
     std::string runtime_, socket_;
@@ -442,9 +452,7 @@ TEST(RealWindowE2E, WaylandWindowSwitchesFullAndWideScreenInPlace) {
         frame += 60;
     }
     script += Click(frame, kOkX, kOkY);
-    std::vector<std::string> env = weston.ClientEnv();
-    env.insert(env.end(), {"SDL_VIDEODRIVER=wayland", "-DISPLAY", "SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=1",
-                           "SDL_VIDEO_WAYLAND_PREFER_LIBDECOR=1"});
+    const std::vector<std::string> env = weston.GameEnv(true);
     LiveGame game(dir, env, "--from-menu --menu-frames 100000 --frames 200000" + Script(dir, script));
     const int settled = frame + 120;
     ASSERT_TRUE(game.ReachFrame(settled)) << game.Output();
@@ -651,8 +659,7 @@ TEST(RealWindowE2E, ALostWaylandDisplayEndsTheGameWithWhatWasPlayedSaved) {
     ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
     Weston weston(dir, x);
     ASSERT_TRUE(weston.ready()) << testsupport::ReadFileBytes(dir.file("weston.txt"));
-    std::vector<std::string> env = weston.ClientEnv();
-    env.insert(env.end(), {"SDL_VIDEODRIVER=wayland", "-DISPLAY"});
+    const std::vector<std::string> env = weston.GameEnv();
     LiveGame game(dir, env, "--level 1 --from-menu --menu-frames 100000 --frames 200000" + Script(dir, script));
     ASSERT_TRUE(game.ReachFrame(f + 60)) << game.Output();
     weston.Kill();
@@ -913,9 +920,7 @@ TEST(RealWindowE2E, WaylandClicksOnTheFullScreenLandWhereThePointerShows) {
     ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
     Weston weston(dir, x);
     ASSERT_TRUE(weston.ready()) << testsupport::ReadFileBytes(dir.file("weston.txt"));
-    std::vector<std::string> env = weston.ClientEnv();
-    env.insert(env.end(), {"SDL_VIDEODRIVER=wayland", "-DISPLAY", "SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=1",
-                           "SDL_VIDEO_WAYLAND_PREFER_LIBDECOR=1"});
+    const std::vector<std::string> env = weston.GameEnv(true);
     LiveGame game(dir, env, "--level 1 --from-menu --menu-frames 100000 --frames 200000");
     ASSERT_TRUE(game.ReachFrame(kPlayFrame)) << game.Output();
     // Weston's own window fills the X screen: a point of its output is that point of the screen.
@@ -963,10 +968,7 @@ TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResizeAndTheFull
     ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
     Weston weston(dir, x);
     ASSERT_TRUE(weston.ready()) << testsupport::ReadFileBytes(dir.file("weston.txt"));
-    std::vector<std::string> env = weston.ClientEnv();
-    env.insert(env.end(), {"SDL_VIDEODRIVER=wayland", "-DISPLAY"});
-    if (libdecor) env.insert(env.end(), {"SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=1", "SDL_VIDEO_WAYLAND_PREFER_LIBDECOR=1"});
-    else env.push_back("SDL_VIDEO_WAYLAND_ALLOW_LIBDECOR=0");
+    const std::vector<std::string> env = weston.GameEnv(libdecor);
     LiveGame game(dir, env, "--frame-path " + path + " --level 1 --from-menu --menu-frames 100000 --frames 200000");
     ASSERT_TRUE(game.ReachFrame(kPlayFrame)) << game.Output();
     const auto xdotool = XDoTool(x.display());
