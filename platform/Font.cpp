@@ -1098,14 +1098,30 @@ const TTextLayout* TImageFont::LaidOut(const std::string& text) {
 template <class DrawGlyph>
 void TImageFont::EachLaidGlyphInView(const TTextLayout& layout, float x, float y, float reach, DrawGlyph drawGlyph) {
     const GlyphDrawState state;
+    // Upright text going right: a glyph whose pen lies left of this is left of the view, passed
+    // without being looked up (a long line begun far left of the window has thousands).
+    const float top = -reach - layout.mostRaised - state.hy;
+    const float bottom = static_cast<float>(height_) + reach + layout.mostRaised - state.hy;
+    const float leftOfView = state.rightward
+                                 ? GLViewLeftEdgeAt(top, bottom, x) - layout.widestAdvance - reach + state.hx
+                                 : std::numeric_limits<float>::lowest();
+    float furthest = std::numeric_limits<float>::lowest();
     for (const TLaidGlyph& laid : layout.glyphs) {
+        furthest = std::max(furthest, laid.x);
+        if (laid.x < leftOfView) continue;
         TImageFont& font = laid.font == 0 ? *this : *layout.fonts[static_cast<size_t>(laid.font)];
         Glyph& glyph = GetGlyph(*font.impl_, font.style_, laid.index);
         // Within `reach` of its pen's place and the line, raised by its offset.
         const float reachTop = -reach - laid.y - state.hy;
         const float reachBottom = static_cast<float>(height_) + reach - laid.y - state.hy;
         const float reachLeft = laid.x - reach - state.hx, reachRight = laid.x + glyph.advance + reach - state.hx;
-        if (GLQuadOutsideView(reachLeft, reachTop, reachRight, reachBottom, x, y)) continue;
+        if (GLQuadOutsideView(reachLeft, reachTop, reachRight, reachBottom, x, y)) {
+            // Every pen after this one lies right of the furthest so far less the most a pen steps
+            // back: once that is right of the view, so is every glyph after it.
+            const float restLeft = furthest - layout.mostBack - reach - state.hx;
+            if (state.rightward && GLQuadRightOfView(restLeft, top, restLeft + 1.0f, bottom, x, y)) break;
+            continue;
+        }
         if (PlaceGlyph(*font.impl_, font.style_, laid.index, glyph))
             drawGlyph(state, font, laid.index, glyph, laid.x + static_cast<float>(glyph.left) - state.hx,
                       static_cast<float>(ascend_ - glyph.top) - laid.y - state.hy);

@@ -9,6 +9,7 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -439,6 +440,13 @@ TTextLayout LayOutText(TImageFont& font, const std::string& text) {
             layout.glyphs.push_back(g);
         }
         layout.width += runs[k].width;
+    }
+    float furthest = std::numeric_limits<float>::lowest();
+    for (const TLaidGlyph& g : layout.glyphs) {
+        layout.widestAdvance = std::max(layout.widestAdvance, FontOf(font, layout, g.font).GlyphAdvance(g.index));
+        layout.mostBack = std::max(layout.mostBack, furthest - g.x);
+        layout.mostRaised = std::max(layout.mostRaised, std::abs(g.y));
+        furthest = std::max(furthest, g.x);
     }
     return layout;
 }

@@ -52,6 +52,12 @@ struct TTextLayout {
     std::vector<TImageFontPtr> fonts{nullptr};  // [0] stands for the text's own font
     std::vector<TLaidGlyph> glyphs;
     float width = 0.0f;  // the sum of the advances
+    // For passing glyphs out of view without looking at each: the largest advance of a glyph, the
+    // most a glyph's pen lies left of a pen before it (a mark's offset, a run's turn) and the most
+    // a glyph is raised or lowered.
+    float widestAdvance = 0.0f;
+    float mostBack = 0.0f;
+    float mostRaised = 0.0f;
 };
 
 // The text in the font, laid out: each character in the font if it has it, else in a fallback

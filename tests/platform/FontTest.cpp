@@ -467,24 +467,28 @@ TEST_F(FontTest, GlyphsBeyondTheAtlasAndItsSpillAreNotDrawnAnewInEveryFrame) {
 }
 
 // A line far longer than the view, begun left of it, is drawn across the whole view (the glyphs
-// past its right edge are not looked at), upright, mirrored and turned.
+// past its edges are not looked at), upright, mirrored and turned: drawn a glyph at a time and
+// laid out (a mark of direction, a stretch written right to left in its middle).
 TEST_F(FontTest, ALineLongerThanTheViewIsDrawnAcrossIt) {
-    const std::string line(2000, 'M');
+    const std::string plain(2000, 'M');
+    const std::string half(1000, 'M');
     const int w = TextWidth("M");
-    for (const float scale : {1.0f, 2.5f, -1.0f}) {
-        for (const float degrees : {0.0f, 0.5f}) {
-            SCOPED_TRACE(testing::Message() << "scale " << scale << ", " << degrees << " degrees");
-            ResetDrawState();
-            Cls();
-            SetScale(scale, 1.0f);
-            SetRotation(degrees);
-            SetHandle(static_cast<float>(TextWidth(line)) / 2, 0);
-            DrawText(line, static_cast<float>(GraphicsWidth()) / 2, 300);
-            ResetDrawState();
-            for (int x = 0; x + 2 * w < GraphicsWidth(); x += 2 * w)
-                EXPECT_FALSE(LitBox(x, 280, 2 * w, 60).empty()) << "nothing drawn at x " << x;
+    for (const std::string& line : {plain, "\u200E" + plain, half + "\u05E9\u05DC\u05D5\u05DD" + half})
+        for (const float scale : {1.0f, 2.5f, -1.0f}) {
+            for (const float degrees : {0.0f, 0.5f}) {
+                SCOPED_TRACE(testing::Message()
+                             << line.substr(0, 4) << "..., scale " << scale << ", " << degrees << " degrees");
+                ResetDrawState();
+                Cls();
+                SetScale(scale, 1.0f);
+                SetRotation(degrees);
+                SetHandle(static_cast<float>(TextWidth(line)) / 2, 0);
+                DrawText(line, static_cast<float>(GraphicsWidth()) / 2, 300);
+                ResetDrawState();
+                for (int x = 0; x + 2 * w < GraphicsWidth(); x += 2 * w)
+                    EXPECT_FALSE(LitBox(x, 280, 2 * w, 60).empty()) << "nothing drawn at x " << x;
+            }
         }
-    }
 }
 
 TEST_F(FontTest, MissingOrDamagedFontsGiveNothing) {
