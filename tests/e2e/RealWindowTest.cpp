@@ -152,7 +152,10 @@ private:
     std::string Start(const testsupport::TempDir& dir, const std::string& size) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) return "";
-        pid_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", size + "x24", "-nolisten", "tcp"}, {},
+        // -noreset: a server resets itself each time its last client leaves, and a client that
+        // connects during the reset is refused (openbox, started as the probes of its readiness
+        // came and went, once failed to open the display so).
+        pid_ = Spawn({"Xvfb", "-displayfd", "3", "-noreset", "-screen", "0", size + "x24", "-nolisten", "tcp"}, {},
                      dir.file("xvfb.txt"), fds[1]);
         close(fds[1]);
         std::string number;
@@ -691,6 +694,10 @@ std::pair<int, int> ScreenPoint(const Geometry& g, double x, double y) {
     return {g.x + int((x + left) * scale), g.y + int((y + top) * scale)};
 }
 
+// On the logical screen: the level panel's menu button, and in the options their full-screen switch
+// and OK.
+constexpr double kGameMenuX = 1059, kGameMenuY = 708, kSwitchX = 696, kFullY = 379, kOkX = 576, kOkY = 581;
+
 // The share of the pixels of the columns [x0, x1) of a picture that are not black.
 double NotBlack(const TPixmapPtr& p, int x0, int x1) {
     long other = 0, all = 0;
@@ -802,8 +809,7 @@ TEST_P(RealWindowClicks, ClicksLandWhereThePictureShowsThroughResizesAndFullScre
     superF();
     isFull(false);
     clickTile(0, 2);
-    // The panel's menu button, the options' full-screen switch twice over, and OK.
-    const double kGameMenuX = 1059, kGameMenuY = 708, kSwitchX = 696, kFullY = 379, kOkX = 576, kOkY = 581;
+    // The panel's menu button, the options' full-screen switch, and OK.
     click(kGameMenuX, kGameMenuY);
     // The options' own loop draws only what moves, and says no frames: it is given real time.
     auto clickInOptions = [&](double px, double py) {
@@ -1029,8 +1035,39 @@ TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResizeAndTheFull
     ASSERT_TRUE(back) << "no board in the window again";
     EXPECT_LT(back->w, full->w) << "still the full screen";
     clickOn(*back, {{3, 2}});
+    // The panel's menu button, then in the options the full-screen switch and OK, each aimed
+    // through the board's place and scale on the screen: the options open over the level, and
+    // their switch makes the full screen.
+    const auto first = level->Tile.At(0, 0, 0), last = level->Tile.At(0, level->Cols - 1, 0);
+    const double tile = double(last->DrawX - first->DrawX) / (level->Cols - 1);
+    const double scale = back->w / (tile * level->Cols);
+    const auto onScreen = [&](double px, double py) {
+        return std::to_string(back->x + int((px - (first->DrawX - tile / 2)) * scale)) + " " +
+               std::to_string(back->y + int((py - (first->DrawY - tile / 2)) * scale));
+    };
+    ASSERT_TRUE(xdotool("mousemove --sync " + onScreen(kGameMenuX, kGameMenuY)));
+    ASSERT_TRUE(game.Pass(1)) << game.Output();
+    ASSERT_TRUE(xdotool("click 1"));
+    // The options' own loop draws only what moves, and says no frames: it is given real time.
+    std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(700)));  // flown in
+    ASSERT_TRUE(xdotool("mousemove --sync " + onScreen(kSwitchX, kFullY) + " sleep 0.2 click 1"));
+    EXPECT_TRUE(testsupport::WaitUntil(
+        [&] {
+            const TPixmapPtr screen = Grab(dir, x, "-root", "screen");
+            if (!screen) return false;
+            const uint32_t c = Rgb(screen, 300, 8);
+            return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF) > 300;
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(200)))
+        << "the options' switch made no full screen";
+    std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(700)));
+    const auto [okX, okY] = ScreenPoint(Geometry{0, 0, 1366, 768}, kOkX, kOkY);
+    ASSERT_TRUE(xdotool("mousemove --sync " + std::to_string(okX) + " " + std::to_string(okY) + " sleep 0.2 click 1"));
+    ASSERT_TRUE(game.Pass(61)) << game.Output();  // back in the level
     EndAndCheckUncovered(game, dir, *level, clicked);
     EXPECT_NE(game.Output().find("frame-path " + path), std::string::npos) << game.Output();
+    const std::string settings = testsupport::ReadFileBytes(dir.file("user/.Velkaro/Quiltora-2/Data/Settings.ini"));
+    EXPECT_NE(settings.find("FullScreen = 1"), std::string::npos) << settings;
 }
 
 // The frame paths Mesa's EGL software driver offers under Weston: the kept texture (what the game
