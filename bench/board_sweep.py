@@ -104,7 +104,7 @@ def play_events(rows_cells, g, corner):
 
 def run_cpu(exe, level, work, options, events, last, shot=None):
     """(CPU ms a frame from FLOWN_IN to last, draw calls of the last frame, share of the window
-    drawn again a frame) of one paced run."""
+    drawn again a frame, shapes asked a frame) of one paced run."""
     script = os.path.join(work, "sweep.input")
     with open(script, "w") as f:
         for frame, event in sorted(events, key=lambda e: e[0]):
@@ -117,14 +117,15 @@ def run_cpu(exe, level, work, options, events, last, shot=None):
     for line in out.splitlines():
         parts = line.split()
         if parts[:1] == ["frames"]:
-            marks[int(parts[1]) - menu] = (float(parts[3]), float(parts[5]))
+            marks[int(parts[1]) - menu] = (float(parts[3]), float(parts[5]), float(parts[7]) if len(parts) > 7 else 0.0)
     if FLOWN_IN not in marks or last not in marks:
         sys.exit("%s: no CPU figures for frames %d and %d after the main menu:\n%s" % (level, FLOWN_IN, last, out))
     frames = last - FLOWN_IN
     cpu = (marks[last][0] - marks[FLOWN_IN][0]) / frames
     redrawn = (marks[last][1] - marks[FLOWN_IN][1]) / frames
+    shapes = (marks[last][2] - marks[FLOWN_IN][2]) / frames
     draws = re.search(r"^draws (\d+)", out, re.M)
-    return cpu, int(draws.group(1)) if draws else 0, redrawn
+    return cpu, int(draws.group(1)) if draws else 0, redrawn, shapes
 
 
 def main():

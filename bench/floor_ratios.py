@@ -151,8 +151,9 @@ class Screens:
     def cpu(self, name, exe, options, frames, shot=None, env=None):
         """One paced run of the screen (its last frame written to shot when given; env: variables
         added to its environment): its CPU milliseconds a frame, the frame cache's memory at the
-        end (kB), the shares of the window drawn again and changed a frame, and the draw calls of
-        its last frame. (Runs may go side by side: each has a folder of its own.)"""
+        end (kB), the shares of the window drawn again and changed a frame, the draw calls of
+        its last frame and the shapes asked a frame (ShapesAsked). (Runs may go side by side: each
+        has a folder of its own.)"""
         work = tempfile.mkdtemp(dir=self.work)
         data, user, args, events, first, most = self.setup(name, work)
         first += -first % 60  # the --timings lines come every 60 frames from the main menu
@@ -170,13 +171,14 @@ class Screens:
         for line in out.splitlines():
             parts = line.split()
             if parts[:1] == ["frames"]:
-                marks[int(parts[1]) - self.menu] = [float(v) for v in (parts[3], parts[5], parts[6])]
+                marks[int(parts[1]) - self.menu] = [float(v) for v in (parts[3], parts[5], parts[6])] + [
+                    float(parts[7]) if len(parts) > 7 else 0.0]
         if first not in marks or last not in marks:
             sys.exit("%s: no CPU figures for frames %d and %d after the main menu:\n%s" % (name, first, last, out))
         cache = re.search(r"^frame-cache(?: \S+){5} (\d+)$", out, re.M)
         draws = re.search(r"^draws (\d+)", out, re.M)
-        cpu, redrawn, changed = [(b - a) / (last - first) for a, b in zip(marks[first], marks[last])]
-        return cpu, int(cache.group(1)) if cache else 0, redrawn, changed, int(draws.group(1)) if draws else 0
+        cpu, redrawn, changed, shapes = [(b - a) / (last - first) for a, b in zip(marks[first], marks[last])]
+        return cpu, int(cache.group(1)) if cache else 0, redrawn, changed, int(draws.group(1)) if draws else 0, shapes
 
 
 NAMES = ["main menu", "10x10 board", "20x15 board in play", "level summary", "summary effects", "stages map",
@@ -251,7 +253,7 @@ def main():
                     if args.shots and rep == 0:
                         os.makedirs(args.shots, exist_ok=True)
                         shot = os.path.join(args.shots, "%s-%s.png" % (name.replace(" ", "-"), label))
-                    ms, kb, redrawn, changed, draws = screens.cpu(name, exe, options, args.frames, shot)
+                    ms, kb, redrawn, changed, draws, _ = screens.cpu(name, exe, options, args.frames, shot)
                     results[(name, label)].append(ms)
                     cache_kb[(name, label)] = max(cache_kb.get((name, label), 0), kb)
                     shares.setdefault((name, label), []).append((redrawn, changed, draws))

@@ -21,7 +21,11 @@ Each ratio is a figure against a reference measured in the same run, next to it 
   costliest frame of each switch (the least of the runs) against a fixed work the game does on
   the same thread beside it (switch_frames' own goal, 50 ms of the process's CPU, is told);
 - memory: the main menu, a board and the stages map of a player with 99 levels won, resident,
-  against the floor's peak.
+  against the floor's peak;
+- shapes: the shapes a frame asks to be drawn, each board waiting and in play and each screen
+  (the same runs' counts, ShapesAsked in platform/Graphics.h): a part drawn again (the board a
+  second time a frame, the main menu twice) shows there whatever its share of the frame's time,
+  and a count no load moves.
 A ratio's bound is its figure on the build that set it (REFERENCE, measured on a quiet machine)
 times its part's margin (BOARD_MARGIN, WHOLE_DRAW_MARGIN, SCREEN_MARGIN, SWITCH_MARGIN,
 MEMORY_MARGIN), past what the
@@ -35,7 +39,8 @@ with a slow frame planted in every switch switch_frames fails and tells it in ev
 switch's own cost again planted in every switch the switches' ratio misses its bound, and with
 some screens' frames twice as costly (PLANTED_TOGETHER, every screen in one pass, the board's too)
 the ratios that name those screens miss their bounds and the others of their part keep within
-theirs. Exit status 0 when every
+theirs, and with each screen, and the smallest and the largest board, drawn twice a frame
+(--plant-draw-twice) its shapes a frame miss their bound. Exit status 0 when every
 ratio is within its bound, 1 when one is not.
 """
 import argparse
@@ -86,6 +91,12 @@ MEMORY_MARGIN = 1.08
 # "The performance guard"); the bound lies between.
 SWITCH_MARGIN = 1.4
 SWITCH_SIZED_MS = 16  # about the costliest switch frame's own CPU on the main thread (11 to 16 ms)
+# The shapes a frame asks to be drawn (each board waiting and in play, each screen), counted as
+# asked (before the batch leaves any out or the frame cache takes any from its copy): a count no
+# machine's speed or load moves, so its bound need only pass what the runs' own differences give
+# (the effects' particles, where a click or the clock lands) and stop a part drawn again. The board
+# drawn a second time a frame adds its shapes to its screen's (DOUBLED_SHAPES).
+SHAPES_MARGIN = 1.15
 # Each ratio's figure on the build that set the bounds (quiet machine; see the docstring).
 REFERENCE = {
     "board 5x5 waiting / its whole draw": 0.24, "board 5x5 in play / its whole draw": 0.34,
@@ -102,12 +113,25 @@ REFERENCE = {
     "main menu / the floor's memory": 1.25, "board / the floor's memory": 1.31,
     "map, 99 won / the floor's memory": 1.40,
     "costliest switch / the reference work": 0.30,
+    # Counts, not ratios, the same in every run of a build on any machine (bounds SHAPES_MARGIN over):
+    "board 5x5 waiting: shapes a frame": 124.9, "board 5x5 in play: shapes a frame": 134.9,
+    "board 10x10 waiting: shapes a frame": 260.7, "board 10x10 in play: shapes a frame": 272.3,
+    "board 15x15 waiting: shapes a frame": 480.3, "board 15x15 in play: shapes a frame": 507.9,
+    "board 20x15 waiting: shapes a frame": 654.1, "board 20x15 in play: shapes a frame": 648.5,
+    "board 20x20 waiting: shapes a frame": 791.8, "board 20x20 in play: shapes a frame": 833.2,
+    "board 30x20 waiting: shapes a frame": 1131.2, "board 30x20 in play: shapes a frame": 1185.8,
+    "board 30x30 waiting: shapes a frame": 1731.2, "board 30x30 in play: shapes a frame": 1683.3,
+    "board 40x40 waiting: shapes a frame": 3016.9, "board 40x40 in play: shapes a frame": 2402.4,
+    "main menu: shapes a frame": 143.1, "level summary: shapes a frame": 162.0,
+    "summary effects: shapes a frame": 162.9, "stages map: shapes a frame": 310.0, "kingdom: shapes a frame": 199.9,
 }
 GAME_ARGS = []
 BUSY = []  # ["--busy", "16"]: the switches measured beside busy loops (calibrating the bound)
 
 
 def margin(name):
+    if name.endswith(": shapes a frame"):
+        return SHAPES_MARGIN
     if "memory" in name:
         return MEMORY_MARGIN
     if name.startswith("boards' whole draw"):
@@ -144,15 +168,16 @@ def boards(exe, jobs, work):
         for options in ([], WHOLE):
             sub = tempfile.mkdtemp(dir=work)
             calls.append(lambda l=level, e=events, t=last, o=options, w=sub:
-                         board_sweep.run_cpu(exe, l, w, o + GAME_ARGS, e, t)[0])
-    calls += [lambda: floor_cpu(FLOOR, "opaque", 300)] * 4
+                         board_sweep.run_cpu(exe, l, w, o + GAME_ARGS, e, t))
+    calls += [lambda: (floor_cpu(FLOOR, "opaque", 300),)] * 4
     results = parallel(jobs, calls)
     figures, wholes = {}, []
     for k, (label, _, _, _) in enumerate(cases):
         now, whole = results[2 * k], results[2 * k + 1]
-        figures[label + " / its whole draw"] = now / whole
-        wholes.append(whole)
-    floor = statistics.median(results[2 * len(cases):])
+        figures[label + " / its whole draw"] = now[0] / whole[0]
+        figures[label + ": shapes a frame"] = now[3]
+        wholes.append(whole[0])
+    floor = statistics.median(r[0] for r in results[2 * len(cases):])
     figures["boards' whole draw / the floor"] = statistics.median(wholes) / floor
     return figures
 
@@ -183,18 +208,19 @@ def screens(exe, jobs, work):
     calls = []
     for _ in range(3):
         for name in names:
-            calls.append(lambda n=name: game.cpu(n, exe, GAME_ARGS, 300, env=SCREEN_ENV)[0])
-        calls.append(lambda: floor_cpu(FLOOR, "clear", 300, env=SCREEN_ENV))
-        calls.append(lambda: floor_cpu(FLOOR, "opaque", 300, env=SCREEN_ENV))
+            calls.append(lambda n=name: game.cpu(n, exe, GAME_ARGS, 300, env=SCREEN_ENV))
+        calls.append(lambda: (floor_cpu(FLOOR, "clear", 300, env=SCREEN_ENV),))
+        calls.append(lambda: (floor_cpu(FLOOR, "opaque", 300, env=SCREEN_ENV),))
     results = parallel(jobs, calls)
     step = len(names) + 2
-    clear = statistics.median(results[len(names)::step])
-    floor = statistics.median(results[len(names) + 1::step])
+    clear = statistics.median(r[0] for r in results[len(names)::step])
+    floor = statistics.median(r[0] for r in results[len(names) + 1::step])
     figures = {}
     for k, name in enumerate(names):
-        ms = statistics.median(results[k::step])
+        ms = statistics.median(r[0] for r in results[k::step])
         figures[name + " / a clearing frame"] = ms / clear
         figures[name + " / the floor"] = ms / floor
+        figures[name + ": shapes a frame"] = statistics.median(r[5] for r in results[k::step])
     return figures
 
 
@@ -233,7 +259,7 @@ ATTEMPTS = 3  # a part whose ratio missed its bound is measured again, up to thi
 
 
 def part_of(name):
-    return "memory" if "memory" in name else PART_OF[name.split()[0]]
+    return "memory" if "memory" in name else PART_OF[name.split()[0].rstrip(":")]
 
 
 def measure(exe, parts, jobs):
@@ -337,6 +363,36 @@ def planted_caught(exe, jobs, part, planted):
     return False
 
 
+def shapes_caught(exe, jobs):
+    """True when every screen the guard measures, and the smallest and the largest board, drawn a
+    second time a frame (--plant-draw-twice, that screen alone) misses the bound of its shapes a
+    frame. (Unplanted, the guard's own run holds them within.) Each is one run of its own."""
+    planted = ["--plant-draw-twice", "--plant-screen"]
+    calls, names = [], []
+    with tempfile.TemporaryDirectory(prefix="quiltora-guard-") as work:
+        game = floor_ratios.Screens(exe, work, data_copy(work), played=False)
+        for name, screen in SCREENS.items():
+            names.append(name + ": shapes a frame")
+            calls.append(lambda n=name, p=planted + [screen]: game.cpu(n, exe, p, 60)[5])
+        for cols, rows in (board_sweep.SIZES[0], board_sweep.SIZES[-1]):
+            level, _, _ = make_board(exe, cols, rows, work)
+            sub = tempfile.mkdtemp(dir=work)
+            away = [(board_sweep.FLOWN_IN - 60, "move %d %d" % shots.AWAY)]
+            names.append("board %dx%d waiting: shapes a frame" % (cols, rows))
+            calls.append(lambda l=level, w=sub, a=away: board_sweep.run_cpu(
+                exe, l, w, planted + ["GameScreen"], a, board_sweep.FLOWN_IN + 60)[3])
+        counts = parallel(jobs, calls)
+    ok = True
+    for name, count in zip(names, counts):
+        caught = count > bound(name)
+        print("self-test: drawn twice, %-36s %8.1f  bound %8.1f  %s" % (name, count, bound(name),
+                                                                    "caught" if caught else "NOT CAUGHT"))
+        ok = ok and caught
+    if not ok:
+        print("self-test FAILED: a screen or a board drawn twice a frame must miss the bound of its shapes a frame")
+    return ok
+
+
 def self_test(exe, jobs):
     """The guard's own test: what it must stop is stopped (True when so). A slow frame of 80 ms
     planted in every switch fails switch_frames and shows in every switch's median; a switch's own
@@ -353,6 +409,8 @@ def self_test(exe, jobs):
             if not planted_caught(exe, jobs, part, planted):
                 ok = False
         GAME_ARGS = []
+        if not shapes_caught(exe, jobs):
+            ok = False
         ratio, out = slow_switches.result()
         doubled, doubled_out = doubled_switches.result()
     name = "costliest switch / the reference work"

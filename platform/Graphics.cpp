@@ -118,6 +118,7 @@ constexpr double kWarmUpBudgetMs = 6.0;
 FramePath gForcedPath = FramePath::Auto;
 bool gDamageDrawing = true;
 DrawStats gLastFrameStats;
+uint64_t gShapesAsked = 0;
 bool gDirectDrawing = false;
 // The window belongs to SDL's offscreen video driver (headless runs).
 bool gWindowHasNoDisplay = false;
@@ -449,6 +450,7 @@ void AbandonGLAtExit() {
 // One shape: into the frame's record while the frame is recorded, else into the batch (and at
 // once to GL under direct drawing).
 void SubmitShape(const RunStyle& style, const BatchVertex* corners) {
+    ++gShapesAsked;
     if (gCache.Recording()) {
         if (gCache.Record(style, corners, gScissor, CurrentWindow())) return;
         DrawRecord();  // the record is full: the rest of the frame is drawn as it comes
@@ -640,6 +642,7 @@ void GLDrawQuad(TGLTexture* texture, float x0, float y0, float x1, float y1, flo
 
 DrawStats CurrentDrawStats() { return gBatch.Stats(); }
 DrawStats LastFrameDrawStats() { return gLastFrameStats; }
+uint64_t ShapesAsked() { return gShapesAsked; }
 
 // ---- Window ----
 

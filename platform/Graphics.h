@@ -163,6 +163,11 @@ struct DrawStats {
 DrawStats CurrentDrawStats();
 // The last frame shown by Flip.
 DrawStats LastFrameDrawStats();
+// The shapes asked to be drawn since the start (quads, glyph cells, lines, triangles...), counted
+// as asked: before the batch leaves out what later shapes hide and before the frame cache takes
+// what is unchanged from its copy (a shape that would change no pixel, with no alpha, is none). A
+// measure of the drawing's work the machine's speed cannot move.
+uint64_t ShapesAsked();
 // Direct drawing, the reference for the batch (tests, --direct-draw): every quad goes to GL on
 // its own, exactly as asked (none left out, no blend spared), and every glyph from a texture
 // of its own, as drawing was before the batch. Off by default.

@@ -141,6 +141,7 @@ const std::vector<OptionEntry>& Entries() {
         {{"--plant-frame-cost", "PERCENT", V::Count, nullptr},
          [](H& o, S v) { ReadNumber(v, 0, o.plantFrameCostPercent); }},
         {{"--plant-screen", "NAME,...", V::Names, nullptr}, [](H& o, S v) { ReadNames(v, o.plantScreens); }},
+        {{"--plant-draw-twice", nullptr, V::None, nullptr}, [](H& o, S) { o.plantDrawTwice = true; }},
         {{"--switch-reference", nullptr, V::None, nullptr}, [](H& o, S) { o.switchReference = true; }},
         {{"--help", nullptr, V::None, "print this and end (also -h)"}, nullptr},
         {{"--version", nullptr, V::None, "print the version and end"}, nullptr},

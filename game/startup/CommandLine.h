@@ -34,8 +34,11 @@ struct HarnessOptions {
     // (percent) of the whole process's CPU of the frame before.
     int plantSwitchCostMs = 0;
     int plantFrameCostPercent = 0;
-    // With it, the frame's share is spun only in the frames of the screens of these names
-    // (separated by commas, spaces written as underscores): those screens alone made costlier.
+    // Every frame's screen drawn a second time over itself before it is shown.
+    bool plantDrawTwice = false;
+    // With it, the frame's share is spun (or the screen drawn twice) only in the frames of the
+    // screens of these names (separated by commas, spaces written as underscores): those screens
+    // alone made costlier.
     std::vector<std::string> plantScreens;
     // With --timings: a fixed work measured at every switch, the switch's reference (hidden).
     bool switchReference = false;

@@ -243,12 +243,13 @@ void SpinCpu(double ms) {
     }
 }
 
-// The costs planted for the benchmarks' own tests (--plant-switch-cost, --plant-frame-cost): a
-// slow frame of the game's own in every switch, and every frame made costlier in proportion.
+// The costs planted for the benchmarks' own tests (--plant-switch-cost, --plant-frame-cost,
+// --plant-draw-twice): a slow frame of the game's own in every switch, every frame made costlier
+// in proportion, and every frame's screen drawn twice.
 class PlantedCosts {
 public:
-    PlantedCosts(int switchMs, int framePercent, std::vector<std::string> screens)
-        : switchMs_(switchMs), framePercent_(framePercent), screens_(std::move(screens)) {}
+    PlantedCosts(int switchMs, int framePercent, bool drawTwice, std::vector<std::string> screens)
+        : switchMs_(switchMs), framePercent_(framePercent), drawTwice_(drawTwice), screens_(std::move(screens)) {}
     // At the start of each frame: the frame's share of the frame before's whole-process CPU (what
     // the plant itself spun left out), spun now; with screens named, only when the frame before
     // was one of theirs.
@@ -266,6 +267,7 @@ public:
         const std::shared_ptr<TAppScreen> screen = Control::CurrScreen;
         if (switchMs_ > 0 && screen != seen_ && seen_) SpinCpu(switchMs_);
         seen_ = screen;
+        if (drawTwice_ && screen && Planted()) Control::Draw();
     }
 
 private:
@@ -277,6 +279,7 @@ private:
         return std::find(screens_.begin(), screens_.end(), name) != screens_.end();
     }
     int switchMs_, framePercent_;
+    bool drawTwice_;
     std::vector<std::string> screens_;
     double last_ = -1.0, spun_ = 0.0;
     std::shared_ptr<TAppScreen> seen_;
@@ -288,8 +291,8 @@ void PrintUsage(int32_t frame) {
     const double cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
     const FrameCacheStats cache = CurrentFrameCacheStats();
-    std::printf("frames %d %.3f %.3f %ld %.3f %.3f\n", frame, SteadyNowMs(), cpu, ResidentKb(), cache.redrawn,
-                cache.changed);
+    std::printf("frames %d %.3f %.3f %ld %.3f %.3f %llu\n", frame, SteadyNowMs(), cpu, ResidentKb(), cache.redrawn,
+                cache.changed, static_cast<unsigned long long>(ShapesAsked()));
 }
 
 // Where the memory is, on one line of kB (see InstallHarness).
@@ -351,8 +354,8 @@ void InstallHarness(const HarnessOptions& options) {
     const bool fromMenu = options.fromMenu;
     const bool paced = options.paced;
     auto switches = std::make_shared<SwitchFrames>(options.switchReference);
-    auto planted =
-        std::make_shared<PlantedCosts>(options.plantSwitchCostMs, options.plantFrameCostPercent, options.plantScreens);
+    auto planted = std::make_shared<PlantedCosts>(options.plantSwitchCostMs, options.plantFrameCostPercent,
+                                                  options.plantDrawTwice, options.plantScreens);
     auto grabMs = std::make_shared<double>(0.0);  // the screenshot's time in the frame before
     auto harness = std::make_shared<TFrameHarness>();
     harness->frameStart = [=](int32_t frame) {

@@ -38,11 +38,12 @@ void InstallWriteFaults(const std::string& kind);
 //                                      before any of its pixels, and its file
 // Then, from the main menu on, every 60 frames (a second of play at the fixed clock), what a long
 // run watches for growth:
-//   "frames <frame> <ms> <cpu-ms> <rss-kB> <redrawn> <changed>"  the frame's number, the monotonic
-//                                          clock, the CPU time of the whole process (all its
-//                                          threads), its resident memory now, and the frame
+//   "frames <frame> <ms> <cpu-ms> <rss-kB> <redrawn> <changed> <shapes>"  the frame's number, the
+//                                          monotonic clock, the CPU time of the whole process (all
+//                                          its threads), its resident memory now, the frame
 //                                          cache's shares of the window drawn again and changed,
-//                                          summed over the frames so far (FrameCacheStats)
+//                                          summed over the frames so far (FrameCacheStats), and
+//                                          the shapes asked to be drawn so far (ShapesAsked)
 // and at every screen switch (through the cross-fade or at once), once it is over:
 //   "switch <from> <to> <frame> <frames> <longest-ms> <at-frame> <longest-cpu-ms> <longest-process-ms>
 //    <at-frame> <reference-ms> <all-cpu-ms>"

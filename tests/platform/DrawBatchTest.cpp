@@ -241,6 +241,26 @@ TEST_F(DrawBatchTest, QuadsOfOneTextureAndBlendGoToGLInOneCall) {
 // colour ramps one texel high or wide, as the clue strips' backs). A clear followed by an opaque
 // picture over all of it is left to the picture. Each draws what drawing quad by quad draws,
 // within 1 of 255 a channel, in every blend, tint, fade, scale, turn and sub-rectangle.
+// The shapes asked to be drawn are counted once each as asked, whatever then draws them: a
+// rectangle the picture over it hides (the batch leaves it out), a frame recorded and one drawn
+// from the frame cache's copy all count alike; a picture with no alpha changes no pixel and is
+// not a shape. The count is what the performance guard holds a screen's drawing by.
+TEST_F(DrawBatchTest, EveryShapeAskedIsCountedOnceHoweverItIsDrawn) {
+    auto red = LoadImage(Solid(64, 64, int(0xFFE04030)), 0);
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        const uint64_t before = ShapesAsked();
+        DrawRect(0, 0, 64, 64);
+        DrawImage(red, 0, 0);
+        for (int i = 0; i < 10; ++i) DrawImage(red, float(i) * 70, 100);
+        SetAlpha(0.0f);
+        DrawImage(red, 0, 200);
+        SetAlpha(1.0f);
+        Flip();
+        EXPECT_EQ(ShapesAsked() - before, 12u);
+    }
+}
+
 TEST_F(DrawBatchTest, PicturesDrawnWithoutTheirTextureLookAsBefore) {
     auto flat = LoadImage(Solid(32, 32, int(0x85132A2Au)), FILTEREDIMAGE);  // the pop-ups' backdrop
     auto flatOpaque = LoadImage(Solid(6, 5, int(0xFF3C8A50u)), FILTEREDIMAGE | MIPMAPPEDIMAGE);
