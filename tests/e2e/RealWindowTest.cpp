@@ -914,6 +914,19 @@ std::optional<Geometry> BoardInGrab(const TPixmapPtr& grab) {
     return Geometry{left, top, x1 + 1 - left, y1 + 1 - top};
 }
 
+// Whether the game's window becomes Weston's full screen within 30 seconds (times TimeScale()):
+// its light picture has taken the place of Weston's dark panel at the top of the screen.
+bool WestonFullScreenUp(const testsupport::TempDir& dir, const XServer& x) {
+    return testsupport::WaitUntil(
+        [&] {
+            const TPixmapPtr screen = Grab(dir, x, "-root", "screen");
+            if (!screen) return false;
+            const uint32_t c = Rgb(screen, 300, 8);
+            return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF) > 300;
+        },
+        std::chrono::seconds(30), std::chrono::milliseconds(200));
+}
+
 // Under Wayland (Weston, SDL's decorations through libdecor) a real pointer's clicks on the full
 // screen uncover the board tiles under it and no other. SDL moves the pointer back to where it was
 // when a window becomes the full screen, which Wayland cannot do; emulated, that locked the
@@ -934,16 +947,7 @@ TEST(RealWindowE2E, WaylandClicksOnTheFullScreenLandWhereThePointerShows) {
     ASSERT_TRUE(xdotool("mousemove --sync 683 400"));
     ASSERT_TRUE(game.Pass(1)) << game.Output();
     ASSERT_TRUE(xdotool("key super+f"));
-    // The full screen is up when the game's light picture has taken the place of Weston's dark
-    // panel at the top of the screen.
-    EXPECT_TRUE(testsupport::WaitUntil(
-        [&] {
-            const TPixmapPtr screen = Grab(dir, x, "-root", "screen");
-            if (!screen) return false;
-            const uint32_t c = Rgb(screen, 300, 8);
-            return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF) > 300;
-        },
-        std::chrono::seconds(30), std::chrono::milliseconds(200)));
+    EXPECT_TRUE(WestonFullScreenUp(dir, x));
     ASSERT_TRUE(game.Pass(2)) << game.Output();
     const Geometry full{0, 0, 1366, 768};
     const std::vector<std::pair<int, int>> tiles = {{0, 1}, {4, 2}, {2, 1}};
@@ -1051,15 +1055,7 @@ TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResizeAndTheFull
     // The options' own loop draws only what moves, and says no frames: it is given real time.
     std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(700)));  // flown in
     ASSERT_TRUE(xdotool("mousemove --sync " + onScreen(kSwitchX, kFullY) + " sleep 0.2 click 1"));
-    EXPECT_TRUE(testsupport::WaitUntil(
-        [&] {
-            const TPixmapPtr screen = Grab(dir, x, "-root", "screen");
-            if (!screen) return false;
-            const uint32_t c = Rgb(screen, 300, 8);
-            return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF) > 300;
-        },
-        std::chrono::seconds(30), std::chrono::milliseconds(200)))
-        << "the options' switch made no full screen";
+    EXPECT_TRUE(WestonFullScreenUp(dir, x)) << "the options' switch made no full screen";
     std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(700)));
     const auto [okX, okY] = ScreenPoint(Geometry{0, 0, 1366, 768}, kOkX, kOkY);
     ASSERT_TRUE(xdotool("mousemove --sync " + std::to_string(okX) + " " + std::to_string(okY) + " sleep 0.2 click 1"));
