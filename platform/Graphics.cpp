@@ -123,6 +123,22 @@ bool gDirectDrawing = false;
 // The window belongs to SDL's offscreen video driver (headless runs).
 bool gWindowHasNoDisplay = false;
 
+// The size (and place) last asked of an X11 window manager for the window, held for a while: a
+// window manager slow to act on the way back from the full screen can answer with the full
+// screen's size after the window's own size was asked (the requests met its late restore of the
+// window), and the window would stay as large as the screen, its frame past the screen's edges.
+struct AskedWindow {
+    bool held = false;
+    int width = 0, height = 0;
+    bool placed = false;  // a place was asked, at x, y
+    int x = 0, y = 0;
+    Uint32 askedAt = 0, lastAskMs = 0;
+};
+AskedWindow gAsked;
+// How long the asked size is held, and how often it is asked again at most.
+constexpr Uint32 kHoldAskedMs = 20000;
+constexpr Uint32 kAskAgainMs = 500;
+
 double gNextFrameMs = 0.0;  // on the steady clock (SteadyNowMs)
 bool gPaceStarted = false;
 // The time the last pacing wait slept, in milliseconds.
@@ -261,6 +277,25 @@ void InitContextState() {
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 }
 
+// A window asked a size smaller than the screen, which the X server has at the screen's full
+// size within the hold, is asked its size (and place) again, every kAskAgainMs at most. A player's
+// own resize is kept: dragged, a framed window does not take the screen's size exactly.
+void HoldAskedWindow(int realW, int realH) {
+    if (!gAsked.held) return;
+    const Uint32 now = SDL_GetTicks();
+    if (gDepth != 0 || SDL_TICKS_PASSED(now, gAsked.askedAt + kHoldAskedMs)) {
+        gAsked.held = false;
+        return;
+    }
+    SDL_DisplayMode desk;
+    if (SDL_GetDesktopDisplayMode(0, &desk) != 0 || realW != desk.w || realH != desk.h) return;
+    if ((realW == gAsked.width && realH == gAsked.height) || !SDL_TICKS_PASSED(now, gAsked.lastAskMs + kAskAgainMs))
+        return;
+    gAsked.lastAskMs = now;
+    SDL_SetWindowSize(gWindow, gAsked.width, gAsked.height);
+    if (gAsked.placed) SDL_SetWindowPosition(gWindow, gAsked.x, gAsked.y);
+}
+
 void RefreshSizes() {
     if (!gWindow) return;
     SDL_GetWindowSize(gWindow, &gWinW, &gWinH);
@@ -274,12 +309,14 @@ void RefreshSizes() {
     // full screen that no window manager made): frames are drawn and copied at that size, and the
     // pointer, in the window's real pixels, is mapped through it.
     int realW = 0, realH = 0;
-    if (X11WindowSize(gWindow, realW, realH) && (realW != pw || realH != ph)) {
+    const bool real = X11WindowSize(gWindow, realW, realH);
+    if (real && (realW != pw || realH != ph)) {
         gWinW = pw > 0 ? static_cast<int>(int64_t(realW) * gWinW / pw) : realW;
         gWinH = ph > 0 ? static_cast<int>(int64_t(realH) * gWinH / ph) : realH;
         pw = realW;
         ph = realH;
     }
+    if (real) HoldAskedWindow(realW, realH);
     if (pw != gPixW || ph != gPixH) {
         gPixW = pw;
         gPixH = ph;
@@ -725,6 +762,15 @@ bool ChangeOpenWindow(int width, int height, int depth, int hertz) {
         SDL_SetWindowSize(gWindow, width, height);
         const int at = emulated ? 0 : SDL_WINDOWPOS_CENTERED;
         SDL_SetWindowPosition(gWindow, at, at);
+        gAsked = AskedWindow{};
+        if (!emulated) {
+            gAsked.held = true;
+            gAsked.width = width;
+            gAsked.height = height;
+            gAsked.askedAt = gAsked.lastAskMs = SDL_GetTicks();
+        }
+    } else {
+        gAsked.held = false;
     }
     return true;
 }
@@ -805,6 +851,7 @@ void EndGraphics() {
     }
     gWidth = gHeight = gDepth = 0;
     gWinW = gWinH = gPixW = gPixH = 0;
+    gAsked = AskedWindow{};
     gGeneration = 0;
 }
 
@@ -941,7 +988,11 @@ WindowFrame OpenWindowFrame(int waitMs) {
 }
 
 void MoveOpenWindow(int x, int y) {
-    if (gWindow && gDepth == 0) SDL_SetWindowPosition(gWindow, x, y);
+    if (!gWindow || gDepth != 0) return;
+    SDL_SetWindowPosition(gWindow, x, y);
+    gAsked.placed = true;
+    gAsked.x = x;
+    gAsked.y = y;
 }
 
 void SetGraphicsRefusal(GraphicsRefusal refuse) { gRefusal = refuse; }

@@ -1121,6 +1121,52 @@ TEST(RealWindowE2E, AWindowManagerSlowToLeaveTheFullScreenGetsTheWindowBackAtIts
     ASSERT_EQ(game.End(), 0) << game.Output();
 }
 
+// A window manager slow to leave the full screen that acts on a request for the screen's size
+// after the game's own (as when its late restore met them): the game asks its window's size again
+// and gets it. A player's resize to another size right after is kept.
+TEST(RealWindowE2E, AWindowManagerThatAnswersLateWithTheScreensSizeIsAskedTheWindowsSizeAgain) {
+    testsupport::TempDir dir;
+    XServer x(dir);
+    ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
+    Openbox openbox(dir, x);
+    ASSERT_TRUE(openbox.ready()) << testsupport::ReadFileBytes(dir.file("openbox.txt"));
+    LiveGame game(dir, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"},
+                  "--from-menu --menu-frames 100000 --frames 200000");
+    const std::string window = GameWindow(x.display());
+    ASSERT_FALSE(window.empty()) << game.Output();
+    ASSERT_TRUE(game.ReachFrame(1)) << game.Output();
+    const Geometry start = WindowGeometry(x.display(), window);
+    ASSERT_LT(start.w, 1366) << "the window opens inside its frame";
+    const auto xdotool = XDoTool(x.display());
+    auto stays = [&](int w, int h) {
+        Geometry g;
+        const bool reached = testsupport::WaitUntil(
+            [&] {
+                g = WindowGeometry(x.display(), window);
+                return g.w == w && g.h == h;
+            },
+            std::chrono::seconds(30), std::chrono::milliseconds(50));
+        EXPECT_TRUE(reached) << g.x << ", " << g.y << ", " << g.w << " x " << g.h << " (wanted " << w << " x " << h
+                             << ")";
+        // Held there while the game runs on.
+        EXPECT_TRUE(game.Pass(30)) << game.Output();
+        g = WindowGeometry(x.display(), window);
+        EXPECT_TRUE(g.w == w && g.h == h) << g.w << " x " << g.h << " (wanted " << w << " x " << h << ")";
+    };
+    ASSERT_TRUE(xdotool("windowactivate --sync " + window + " key super+f"));
+    stays(1366, 768);
+    openbox.Busy(true);
+    ASSERT_TRUE(xdotool("key super+f"));
+    // The game has asked its window's size; the request for the screen's size comes after it.
+    ASSERT_TRUE(game.Pass(2)) << game.Output();
+    ASSERT_TRUE(xdotool("windowsize " + window + " 1366 768"));
+    openbox.Busy(false);
+    stays(start.w, start.h);
+    ASSERT_TRUE(xdotool("windowsize --sync " + window + " 1000 562"));
+    stays(1000, 562);
+    ASSERT_EQ(game.End(), 0) << game.Output();
+}
+
 // On a 3840 x 2160 desktop (under openbox) the window opens larger than 1366 x 768, in the wide
 // picture's shape; on the 1366 x 768 one of the tests above it is no larger than the screen.
 TEST(RealWindowE2E, OnALargeDesktopTheWindowOpensLarger) {
