@@ -361,6 +361,29 @@ TImageFontPtr FallbackImageFont(char32_t c, int size, int style) {
 
 bool HasFallbackFont(char32_t c) { return FallbackOf(c) >= 0; }
 
+bool TextIsRightToLeft(const std::string& text) {
+    std::u32string chars;
+    bool mayBe = false;
+    for (size_t at = 0; at < text.size();) {
+        char32_t c = 0;
+        at += Utf8CodePointAt(text, at, c);
+        chars += c;
+        mayBe = mayBe || NeedsShaping(c);
+    }
+    // A text with no character of a right-to-left script reads left to right (and loads no
+    // library to be told so).
+    const FribidiCalls* fb = mayBe ? Fribidi() : nullptr;
+    if (!fb) return false;
+    std::vector<FriBidiCharType> types(chars.size());
+    fb->fribidi_get_bidi_types(reinterpret_cast<const FriBidiChar*>(chars.data()),
+                               static_cast<FriBidiStrIndex>(chars.size()), types.data());
+    for (const FriBidiCharType type : types) {
+        if (type == FRIBIDI_TYPE_LTR) return false;
+        if (type == FRIBIDI_TYPE_RTL || type == FRIBIDI_TYPE_AL) return true;
+    }
+    return false;
+}
+
 void SetFallbackFontFiles(const std::vector<std::string>& files) {
     ForgetFallbacks(false);
     for (const std::string& file : files) AddFallback(file, 0);

@@ -34,6 +34,11 @@ TImageFontPtr FallbackImageFont(char32_t c, int size, int style);
 // Whether any font of the desktop has a glyph of its own for the character.
 bool HasFallbackFont(char32_t c);
 
+// Whether the text reads right to left: its first character of a strong direction is of a
+// right-to-left script (Unicode's rule for a paragraph's direction). False for a text with none,
+// and without FriBidi.
+bool TextIsRightToLeft(const std::string& text);
+
 // Tests: the fallback fonts are these files' alone, in this order, and fontconfig is not asked;
 // UseDesktopFallbackFonts goes back to the desktop's. Either forgets every lookup and every
 // fallback font opened.

@@ -9,6 +9,7 @@
 #include "platform/Graphics.h"
 #include "platform/Maths.h"
 #include "platform/Strings.h"
+#include "platform/TextShaping.h"
 
 namespace {
 
@@ -184,11 +185,18 @@ void TAppTextLine::CountAll() {
     Space = WrapWidth - width;
     // A line of one word has no gap to spread (its word simply starts at 0).
     float gap = list.size() > 1 ? Space / static_cast<float>(list.size() - 1) : 0.0f;
-    float x = 0.0f;
+    // Right to left, the words go leftward from the line's right end, the first one there.
+    float x = RightToLeft ? WrapWidth : 0.0f;
     for (const auto& w : list) {
         if (!w) continue;
-        w->x = x;
-        x = x + (static_cast<float>(LayoutTextWidth(w->word)) + gap);
+        const auto wordWidth = static_cast<float>(LayoutTextWidth(w->word));
+        if (RightToLeft) {
+            w->x = x - wordWidth;
+            x = w->x - gap;
+        } else {
+            w->x = x;
+            x = x + (wordWidth + gap);
+        }
     }
 }
 
@@ -205,8 +213,11 @@ TAppTextLinePtr CreateTextLine(const std::string& word) {
 std::vector<TAppTextLinePtr> TextProcesor::CreateTextWordLines(const std::string& text, float width) {
     Words = SplitString(text, " ");
     TextLines.clear();
+    // The whole text's direction is each line's (a line may begin with a word of the other).
+    const bool rightToLeft = TextIsRightToLeft(text);
     auto cur = std::make_shared<TAppTextLine>();
     cur->WrapWidth = width;
+    cur->RightToLeft = rightToLeft;
     TextLines.push_back(cur);
     // The words of the current line joined by single spaces: what the wrap rule measures.
     std::string joined;
@@ -224,6 +235,7 @@ std::vector<TAppTextLinePtr> TextProcesor::CreateTextWordLines(const std::string
                 cur->CountAll();
                 cur = std::make_shared<TAppTextLine>();
                 cur->WrapWidth = width;
+                cur->RightToLeft = rightToLeft;
                 cur->AddTextWord(CreateTextWord(w));
                 TextLines.push_back(cur);
                 joined = w;

@@ -64,6 +64,7 @@ public:
     float FullHalfWidth = 0;    // half of FullWidth, on demand
     float FullWidth = 0;        // width of the trimmed line, on demand
     float Dist = 0, Angle = 0;  // offset of the line from its text's origin, in polar form
+    bool RightToLeft = false;   // of a text that reads right to left: justified from the right
 
     // Appends a word of a CreateLinesList line: line + " " + word (also on an empty line).
     void AddWord(const std::string& word);
@@ -86,7 +87,8 @@ public:
     void CountWordsAngles();
     void CountFullHalfWidth();
     void CountFullWidth();
-    // Justified layout: the first word at 0 and the last ending at WrapWidth.
+    // Justified layout: the first word at 0 and the last ending at WrapWidth; in a line that
+    // reads right to left, the first word ending at WrapWidth and the last at 0.
     void CountAll();
 };
 using TAppTextLinePtr = std::shared_ptr<TAppTextLine>;

@@ -105,6 +105,32 @@ TEST_F(TextLayoutTest, CountAllSpreadsWordsToTheWrapWidth) {
     EXPECT_FLOAT_EQ(lines[1]->list[0]->x, 0.0f);
 }
 
+// A text that reads right to left is justified from the right: its first word ends at the wrap
+// width, its last starts at 0, on every line (one that begins with a Latin word too). A text that
+// reads left to right is laid out from the left, a right-to-left word in it or not.
+TEST_F(TextLayoutTest, ARightToLeftTextIsJustifiedFromTheRight) {
+    const std::string shalom = "\u05E9\u05DC\u05D5\u05DD";  // 8 bytes: 8 pixels here
+    const std::string olam = "\u05E2\u05D5\u05DC\u05DD";
+    struct Case {
+        std::string text;
+        std::vector<std::vector<float>> xs;  // per line
+    } cases[] = {
+        {shalom + " " + olam + " abc", {{92, 43.5f, 0}}},
+        {shalom + " " + Rep('c', 95) + " abc", {{92}, {5, 0}}},
+        {"abc " + shalom + " " + olam, {{0, 43.5f, 92}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto lines = TextProcesor::CreateTextWordLines(c.text, 100);
+        ASSERT_EQ(lines.size(), c.xs.size());
+        for (size_t i = 0; i < lines.size(); ++i) {
+            ASSERT_EQ(lines[i]->list.size(), c.xs[i].size()) << i;
+            for (size_t k = 0; k < c.xs[i].size(); ++k)
+                EXPECT_FLOAT_EQ(lines[i]->list[k]->x, c.xs[i][k]) << i << ", " << k;
+        }
+    }
+}
+
 TEST_F(TextLayoutTest, FullAndHalfWidthMeasureTheTrimmedLine) {
     TAppTextLine line;
     line.line = "abcd ";
