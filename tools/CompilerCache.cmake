@@ -13,3 +13,14 @@ if(QUILTORA_CCACHE AND QUILTORA_CCACHE_PROGRAM)
   set(CMAKE_C_COMPILER_LAUNCHER ${quiltora_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${quiltora_launcher})
 endif()
+
+# A build with every warning an error (QUILTORA_WERROR, `make test WERROR=1` as CI runs it) puts
+# tools/warnings-fail in front of each compile, which fails it when the compiler warned, rather than
+# adding -Werror: the flag would be part of every compile's key, and CI's build would share no object
+# with a developer's `make test` of the same commit. A cached compile's warnings are told again from
+# the cache, so a warning fails the build either way.
+if(QUILTORA_WERROR)
+  set(quiltora_warnings_fail "${CMAKE_CURRENT_LIST_DIR}/warnings-fail")
+  set(CMAKE_C_COMPILER_LAUNCHER ${quiltora_warnings_fail} ${CMAKE_C_COMPILER_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${quiltora_warnings_fail} ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()

@@ -1,8 +1,9 @@
 """The compiler cache shared between checkouts (tools/CompilerCache.cmake): a second checkout of
 the same files in another folder builds every object from the first one's entries, as CI's fresh
-clone does after a developer's build; a path of the checkout compiled into an object (a definition
-naming the folder) makes that object its checkout's own, and the build's own compile commands hold
-none but in the two files of the tests that hand their folders out."""
+clone does after a developer's build, also when it builds with every warning an error (which a
+warning still fails, its object compiled or cached); a path of the checkout compiled into an
+object (a definition naming the folder) makes that object its checkout's own, and the build's own
+compile commands hold none but in the two files of the tests that hand their folders out."""
 import json
 import os
 import shlex
@@ -33,22 +34,26 @@ PATH_DEFINED = 'target_compile_definitions(cached PRIVATE WHERE="${CMAKE_SOURCE_
 HANDING_OUT = ("tests/support/TestSupport.cpp", "tests/support/TestMain.cpp")
 
 
-def checkout(at, lists, plain_launcher=False):
-    """A checkout at AT; with PLAIN_LAUNCHER, its compiler cache put in front of the compiler as it
-    comes (paths and the working folder in every key)."""
+def checkout(at, lists, plain_launcher=False, sources=None):
+    """A checkout at AT (of SOURCES, or SOURCES's); with PLAIN_LAUNCHER, its compiler cache put in
+    front of the compiler as it comes (paths and the working folder in every key)."""
     with open(os.path.join(citest.ROOT, "tools", "CompilerCache.cmake")) as f:
         cache = f.read()
     if plain_launcher:
         cache = "set(CMAKE_CXX_COMPILER_LAUNCHER ccache)\n"
-    citest.write(at, dict(SOURCES, **{"CMakeLists.txt": lists, "tools/CompilerCache.cmake": cache}))
+    citest.write(at, dict(sources or SOURCES, **{"CMakeLists.txt": lists, "tools/CompilerCache.cmake": cache}))
+    shutil.copy2(os.path.join(citest.ROOT, "tools", "warnings-fail"), os.path.join(at, "tools", "warnings-fail"))
     return at
 
 
-def build(at, env):
-    """Configures and builds AT; the cache's hits and misses in that build."""
+def build(at, env, werror=False):
+    """Configures and builds AT (with every warning an error: WERROR); the cache's hits and misses in
+    that build, None when it failed."""
     subprocess.run(["ccache", "-z"], env=env, check=True, stdout=subprocess.DEVNULL)
-    for command in (["cmake", "-S", at, "-B", os.path.join(at, "build"), "-G", "Ninja"],
-                    ["cmake", "--build", os.path.join(at, "build")]):
+    configure = ["cmake", "-S", at, "-B", os.path.join(at, "build"), "-G", "Ninja"]
+    if werror:
+        configure.append("-DQUILTORA_WERROR=ON")
+    for command in (configure, ["cmake", "--build", os.path.join(at, "build")]):
         done = citest.run(command, env=env)
         if done.returncode != 0:
             return None, done.stdout
@@ -93,6 +98,24 @@ def main():
         build(checkout(os.path.join(tmp, "plain1"), LISTS, plain_launcher=True), env)
         plain, said = build(checkout(os.path.join(tmp, "plain2"), LISTS, plain_launcher=True), env)
         cases.expect("(the cache as it comes shares nothing between the two)", plain == (0, 2), said)
+
+        # Every warning an error (CI's WERROR=1): its build takes the objects of a build without,
+        # and a warning fails it whether its object is compiled or taken from the cache.
+        strict, said = build(checkout(os.path.join(tmp, "strict"), LISTS), env, werror=True)
+        cases.expect("a build with every warning an error takes every object of one without from the cache",
+                     strict == (2, 0), said)
+        warned = dict(SOURCES, **{"w.cpp": "int W() { int unused = 1; return 0; }\n"})
+        lists = LISTS.replace("add_compile_options(-g -O1)", "add_compile_options(-g -O1 -Wall)").replace(
+            "b.cpp)", "b.cpp w.cpp)")
+        cold, said = build(checkout(os.path.join(tmp, "warned1"), lists, sources=warned), env, werror=True)
+        cases.expect("a compile that warns fails a build with every warning an error",
+                     cold is None and "warnings-fail: the compiler warned" in said, said)
+        build(checkout(os.path.join(tmp, "warned2"), lists, sources=warned), env)
+        cached, said = build(checkout(os.path.join(tmp, "warned3"), lists, sources=warned), env, werror=True)
+        cases.expect("and fails it with the warning's object in the cache",
+                     cached is None and "warnings-fail: the compiler warned" in said and "unused" in said, said)
+        cases.expect("(a build without takes it as it is)",
+                     build(checkout(os.path.join(tmp, "warned4"), lists, sources=warned), env)[0] is not None)
 
         third, said = build(checkout(os.path.join(tmp, "third"), LISTS + PATH_DEFINED), env)
         fourth, said = build(checkout(os.path.join(tmp, "fourth"), LISTS + PATH_DEFINED), env)
