@@ -1078,21 +1078,40 @@ INSTANTIATE_TEST_SUITE_P(Weston, WaylandWindowClicks,
                              return name;
                          });
 
+// The game on the main menu in a window under openbox, on an X server of its own of the given
+// size: its window found and its first frame drawn (Start, under ASSERT_NO_FATAL_FAILURE).
+class OpenboxGame {
+public:
+    explicit OpenboxGame(const std::string& size = "1366x768") : x(dir, size) {}
+    void Start() {
+        ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
+        openbox = std::make_unique<Openbox>(dir, x);
+        ASSERT_TRUE(openbox->ready()) << testsupport::ReadFileBytes(dir.file("openbox.txt"));
+        game = std::make_unique<LiveGame>(
+            dir, std::vector<std::string>{"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"},
+            "--from-menu --menu-frames 100000 --frames 200000");
+        window = GameWindow(x.display());
+        ASSERT_FALSE(window.empty()) << game->Output();
+        ASSERT_TRUE(game->ReachFrame(1)) << game->Output();
+    }
+    testsupport::TempDir dir;
+    XServer x;
+    std::unique_ptr<Openbox> openbox;
+    std::unique_ptr<LiveGame> game;
+    std::string window;
+};
+
 // A window manager that acts on the way back from the full screen only after the game has made its
 // window (openbox stopped for a while, as on a loaded machine) still gets the window back at the
 // size it opened at, its frame inside the screen: the frame it drew before is counted, not the
 // none of the full screen.
 TEST(RealWindowE2E, AWindowManagerSlowToLeaveTheFullScreenGetsTheWindowBackAtItsSize) {
-    testsupport::TempDir dir;
-    XServer x(dir);
-    ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
-    Openbox openbox(dir, x);
-    ASSERT_TRUE(openbox.ready()) << testsupport::ReadFileBytes(dir.file("openbox.txt"));
-    LiveGame game(dir, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"},
-                  "--from-menu --menu-frames 100000 --frames 200000");
-    const std::string window = GameWindow(x.display());
-    ASSERT_FALSE(window.empty()) << game.Output();
-    ASSERT_TRUE(game.ReachFrame(1)) << game.Output();
+    OpenboxGame run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    Openbox& openbox = *run.openbox;
+    LiveGame& game = *run.game;
+    const XServer& x = run.x;
+    const std::string& window = run.window;
     const Geometry start = WindowGeometry(x.display(), window);
     ASSERT_GT(start.w, 0);
     ASSERT_LT(start.w, 1366) << "the window opens inside its frame";
@@ -1125,31 +1144,30 @@ TEST(RealWindowE2E, AWindowManagerSlowToLeaveTheFullScreenGetsTheWindowBackAtIts
 // after the game's own (as when its late restore met them): the game asks its window's size again
 // and gets it. A player's resize to another size right after is kept.
 TEST(RealWindowE2E, AWindowManagerThatAnswersLateWithTheScreensSizeIsAskedTheWindowsSizeAgain) {
-    testsupport::TempDir dir;
-    XServer x(dir);
-    ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
-    Openbox openbox(dir, x);
-    ASSERT_TRUE(openbox.ready()) << testsupport::ReadFileBytes(dir.file("openbox.txt"));
-    LiveGame game(dir, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"},
-                  "--from-menu --menu-frames 100000 --frames 200000");
-    const std::string window = GameWindow(x.display());
-    ASSERT_FALSE(window.empty()) << game.Output();
-    ASSERT_TRUE(game.ReachFrame(1)) << game.Output();
+    OpenboxGame run;
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    Openbox& openbox = *run.openbox;
+    LiveGame& game = *run.game;
+    const XServer& x = run.x;
+    const std::string& window = run.window;
     const Geometry start = WindowGeometry(x.display(), window);
     ASSERT_LT(start.w, 1366) << "the window opens inside its frame";
     const auto xdotool = XDoTool(x.display());
+    // The window reaches w x h and is held there while the game runs on. A late answer of the
+    // window manager can pass it by once before the game asks again: it is waited for twice.
     auto stays = [&](int w, int h) {
         Geometry g;
-        const bool reached = testsupport::WaitUntil(
-            [&] {
-                g = WindowGeometry(x.display(), window);
-                return g.w == w && g.h == h;
-            },
-            std::chrono::seconds(30), std::chrono::milliseconds(50));
-        EXPECT_TRUE(reached) << g.x << ", " << g.y << ", " << g.w << " x " << g.h << " (wanted " << w << " x " << h
-                             << ")";
-        // Held there while the game runs on.
-        EXPECT_TRUE(game.Pass(30)) << game.Output();
+        for (int round = 0; round < 2; ++round) {
+            const bool reached = testsupport::WaitUntil(
+                [&] {
+                    g = WindowGeometry(x.display(), window);
+                    return g.w == w && g.h == h;
+                },
+                std::chrono::seconds(30), std::chrono::milliseconds(50));
+            EXPECT_TRUE(reached) << g.x << ", " << g.y << ", " << g.w << " x " << g.h << " (wanted " << w << " x " << h
+                                 << ")";
+            EXPECT_TRUE(game.Pass(30)) << game.Output();
+        }
         g = WindowGeometry(x.display(), window);
         EXPECT_TRUE(g.w == w && g.h == h) << g.w << " x " << g.h << " (wanted " << w << " x " << h << ")";
     };
@@ -1170,21 +1188,13 @@ TEST(RealWindowE2E, AWindowManagerThatAnswersLateWithTheScreensSizeIsAskedTheWin
 // On a 3840 x 2160 desktop (under openbox) the window opens larger than 1366 x 768, in the wide
 // picture's shape; on the 1366 x 768 one of the tests above it is no larger than the screen.
 TEST(RealWindowE2E, OnALargeDesktopTheWindowOpensLarger) {
-    testsupport::TempDir dir;
-    XServer x(dir, "3840x2160");
-    ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
-    Openbox openbox(dir, x);
-    ASSERT_TRUE(openbox.ready()) << testsupport::ReadFileBytes(dir.file("openbox.txt"));
-    LiveGame game(dir, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"},
-                  "--from-menu --menu-frames 100000 --frames 200000");
-    const std::string window = GameWindow(x.display());
-    ASSERT_FALSE(window.empty()) << game.Output();
-    ASSERT_TRUE(game.ReachFrame(1)) << game.Output();
-    const Geometry g = WindowGeometry(x.display(), window);
+    OpenboxGame run("3840x2160");
+    ASSERT_NO_FATAL_FAILURE(run.Start());
+    const Geometry g = WindowGeometry(run.x.display(), run.window);
     EXPECT_GT(g.w, 2 * 1366 * 9 / 10);
     EXPECT_LT(g.w, 3840);
     EXPECT_NEAR(double(g.w) / g.h, 1366.0 / 768, 0.01);
-    ASSERT_EQ(game.End(), 0) << game.Output();
+    ASSERT_EQ(run.game->End(), 0) << run.game->Output();
 }
 
 INSTANTIATE_TEST_SUITE_P(
