@@ -1185,26 +1185,35 @@ void DrawPoly(const std::vector<float>& xy) {
 
 std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int width, int height) {
     if (!gContext || !gWindow || width <= 0 || height <= 0) return nullptr;
-    DrawAllPending();
     auto pixmap = CreatePixmap(width, height);
-    if (!pixmap) return nullptr;
-    int x0 = std::max(x, 0), y0 = std::max(y, 0);
-    int x1 = std::min(x + width, gPixW), y1 = std::min(y + height, gPixH);
-    if (x1 <= x0 || y1 <= y0) return pixmap;
-    int w = x1 - x0, h = y1 - y0;
-    std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(x0, gPixH - y1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    for (int row = 0; row < h; ++row) {
-        // GL rows run bottom to top.
-        const uint8_t* src = rows.data() + static_cast<size_t>(h - 1 - row) * w * 4;
-        uint8_t* dst = pixmap->PixelPtr(x0 - x, y0 - y + row);
-        for (int i = 0; i < w; ++i) {
-            dst[i * 4 + 0] = src[i * 4 + 0];
-            dst[i * 4 + 1] = src[i * 4 + 1];
-            dst[i * 4 + 2] = src[i * 4 + 2];
-            dst[i * 4 + 3] = 255;  // the screen is opaque
-        }
-    }
+    if (!pixmap || !GrabPixmapInto(*pixmap, x, y)) return nullptr;
     return pixmap;
+}
+
+bool GrabPixmapInto(TPixmap& pixmap, int x, int y) {
+    if (!gContext || !gWindow || pixmap.width <= 0 || pixmap.height <= 0) return false;
+    DrawAllPending();
+    const int width = pixmap.width, height = pixmap.height;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const int x1 = std::min(x + width, gPixW), y1 = std::min(y + height, gPixH);
+    // What lies outside the window is transparent; a pixmap read whole is written whole below.
+    if (x0 != x || y0 != y || x1 != x + width || y1 != y + height)
+        std::fill(pixmap.pixels.begin(), pixmap.pixels.end(), 0);
+    if (x1 <= x0 || y1 <= y0) return true;
+    const int w = x1 - x0, h = y1 - y0;
+    // Straight into the pixmap's rows (GL's run bottom to top, turned over in place after), so a
+    // grab of the window costs no buffer of its own.
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ROW_LENGTH, pixmap.pitch / 4);
+    glReadPixels(x0, gPixH - y1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixmap.PixelPtr(x0 - x, y0 - y));
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    const size_t rowBytes = static_cast<size_t>(w) * 4;
+    for (int top = 0, bottom = h - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(pixmap.PixelPtr(x0 - x, y0 - y + top), pixmap.PixelPtr(x0 - x, y0 - y + top) + rowBytes,
+                         pixmap.PixelPtr(x0 - x, y0 - y + bottom));
+    for (int row = 0; row < h; ++row) {
+        uint8_t* pixel = pixmap.PixelPtr(x0 - x, y0 - y + row);
+        for (int i = 0; i < w; ++i) pixel[i * 4 + 3] = 255;  // the screen is opaque
+    }
+    return true;
 }

@@ -240,3 +240,7 @@ void DrawPoly(const std::vector<float>& xy);
 // Reads the window's pixels (window pixels, top-left origin; the part outside the window is
 // left transparent). Null without a window or for an empty rectangle.
 std::shared_ptr<TPixmap> GrabPixmap(int x, int y, int width, int height);
+// The same read into `pixmap` (its size, from window pixel (x, y)), whose memory is used again:
+// a caller that reads every frame or many (the test harness) pays no fresh allocation each time.
+// False without a window.
+bool GrabPixmapInto(TPixmap& pixmap, int x, int y);

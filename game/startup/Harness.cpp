@@ -405,6 +405,17 @@ void InstallHarness(const HarnessOptions& options) {
     // it; one that ends so during the splash (a close request from the window), which has no
     // screen to draw again, takes what the window holds then.
     auto lastFrame = std::make_shared<TPixmapPtr>();
+    // The window read into the last frame grabbed: into its own pixmap again where it has the
+    // window's size (nothing else holds it), so that a run grabbing hundreds of frames does not
+    // take a fresh window's worth of memory for each.
+    const auto grabFrame = [lastFrame] {
+        const int width = GraphicsWidth(), height = GraphicsHeight();
+        TPixmapPtr& frame = *lastFrame;
+        if (frame && frame.use_count() == 1 && frame->width == width && frame->height == height &&
+            GrabPixmapInto(*frame, 0, 0))
+            return;
+        frame = GrabPixmap(0, 0, width, height);
+    };
     auto grabbed = std::make_shared<int32_t>(-1);
     auto shown = std::make_shared<int32_t>(-1);
     auto shownMs = std::make_shared<double>(0.0);
@@ -451,7 +462,7 @@ void InstallHarness(const HarnessOptions& options) {
         // harness's, and the switch timings leave it out.
         GrabPixmap(0, 0, 1, 1);
         const double start = SteadyNowMs();
-        *lastFrame = GrabPixmap(0, 0, GraphicsWidth(), GraphicsHeight());
+        grabFrame();
         *grabbed = frame;
         if (shot) {
             const std::string path = ShotPath(screenshot, scriptFrame);
@@ -461,7 +472,8 @@ void InstallHarness(const HarnessOptions& options) {
     };
     {
         std::string path = options.screenshot;
-        harness->atEnd = [lastFrame, grabbed, grabbedShare, shown, shownMs, memoryParts, path, timings, switches] {
+        harness->atEnd = [lastFrame, grabFrame, grabbed, grabbedShare, shown, shownMs, memoryParts, path, timings,
+                          switches] {
             if (timings) {
                 switches->Ends(*shown + 1);
                 const DrawStats stats = LastFrameDrawStats();
@@ -488,7 +500,7 @@ void InstallHarness(const HarnessOptions& options) {
                     Control::Draw();
                     Mouse::Draw();
                 }
-                *lastFrame = GrabPixmap(0, 0, GraphicsWidth(), GraphicsHeight());
+                grabFrame();
                 *grabbed = *shown;
             }
             // (After the figures above: reading the frame back costs time and memory.)

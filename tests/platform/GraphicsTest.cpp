@@ -135,6 +135,37 @@ TEST_F(GraphicsTest, VirtualResolutionScalesAndViewportClipsDrawingAndCls) {
     EXPECT_TRUE(Near(At(frame, 220, 210), kBackground));
 }
 
+// A grab into a pixmap used again: every pixel of it rewritten, top row first, opaque inside the
+// window and transparent past its edge, whatever it held before.
+TEST_F(GraphicsTest, AGrabIntoAPixmapUsedAgainRewritesItWhole) {
+    const int w = GraphicsWidth(), h = GraphicsHeight();
+    SetColor(255, 0, 0);
+    DrawRect(0, 0, 40, 10);  // a red band along the window's top
+    auto pixmap = CreatePixmap(60, 30);
+    ASSERT_NE(pixmap, nullptr);
+    pixmap->ClearPixels(int(0x80123456));
+    // From 20 pixels left of the window's right edge and 10 above its bottom: the rest lies outside.
+    ASSERT_TRUE(GrabPixmapInto(*pixmap, w - 20, h - 10));
+    EXPECT_EQ((ReadPixel(pixmap, 0, 0) >> 24) & 0xFF, 0xFF);
+    EXPECT_TRUE(Near(At(pixmap, 0, 0), kBackground));
+    EXPECT_EQ((ReadPixel(pixmap, 19, 9) >> 24) & 0xFF, 0xFF);
+    EXPECT_EQ(ReadPixel(pixmap, 20, 0), 0);  // right of the window
+    EXPECT_EQ(ReadPixel(pixmap, 0, 10), 0);  // below it
+    EXPECT_EQ(ReadPixel(pixmap, 59, 29), 0);
+    // The same pixmap again, at the window's top-left corner: the band on its first rows only.
+    ASSERT_TRUE(GrabPixmapInto(*pixmap, 0, 0));
+    EXPECT_TRUE(Near(At(pixmap, 5, 0), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(pixmap, 39, 9), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(pixmap, 5, 10), kBackground));
+    EXPECT_TRUE(Near(At(pixmap, 45, 2), kBackground));
+    EXPECT_TRUE(Near(At(pixmap, 59, 29), kBackground));
+    EXPECT_EQ((ReadPixel(pixmap, 59, 29) >> 24) & 0xFF, 0xFF);
+    // And it reads what GrabPixmap reads.
+    auto fresh = GrabPixmap(0, 0, 60, 30);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->pixels, pixmap->pixels);
+}
+
 TEST_F(GraphicsTest, LinesPointsOvalsAndPolygons) {
     SetColor(255, 255, 255);
     DrawLine(10, 100, 20, 100, false);
