@@ -342,7 +342,7 @@ std::vector<std::string> ListFolder(const std::string& path, bool tell) {
 // gate lets it be read; else, for a folder on the way to a readable folder or file (a data folder
 // named in another case), only the next part of that folder's or file's own path, so that no
 // folder outside is ever listed.
-std::vector<std::string> NamesToMatch(const std::string& folder) {
+std::vector<std::string> NamesToMatchNow(const std::string& folder) {
     if (gReadableFolders.empty()) return ListFolder(folder, false);
     char buf[PATH_MAX];
     if (!::realpath(folder.empty() ? "." : folder.c_str(), buf)) return {};
@@ -357,6 +357,45 @@ std::vector<std::string> NamesToMatch(const std::string& folder) {
     for (const std::string& f : gReadableFolders) nextPart(f);
     for (const std::string& f : gReadableFiles) nextPart(f);
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+// NamesToMatch's answers for the folders looked in last, each kept while that folder is as it was
+// (the same folder where its name leads now, its entries unchanged: an entry added, removed or
+// renamed there changes its times) and the readable folders and files are those it was worked out
+// for. Loading looks up many names in a few folders (pictures beside their screens, a folder
+// named in another case), and each lookup that found no file of that exact name listed the folder
+// again, judging its real path twice.
+std::atomic<uint64_t> gGateChanges{0};
+
+std::vector<std::string> NamesToMatch(const std::string& folder) {
+    struct stat st;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return NamesToMatchNow(folder);
+    struct Kept {
+        std::string folder;
+        dev_t device = 0;
+        ino_t inode = 0;
+        timespec modified{}, changed{};
+        uint64_t gate = 0;
+        std::vector<std::string> names;
+    };
+    static std::mutex mutex;
+    static Kept kept[8];
+    static size_t next = 0;
+    const uint64_t gate = gGateChanges.load();
+    const auto same = [&](const timespec& a, const timespec& b) {
+        return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+    };
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        for (const Kept& k : kept)
+            if (k.folder == folder && k.device == st.st_dev && k.inode == st.st_ino && same(k.modified, st.st_mtim) &&
+                same(k.changed, st.st_ctim) && k.gate == gate)
+                return k.names;
+    }
+    std::vector<std::string> names = NamesToMatchNow(folder);
+    const std::lock_guard<std::mutex> lock(mutex);
+    kept[next++ % std::size(kept)] = {folder, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, gate, names};
     return names;
 }
 
@@ -729,6 +768,7 @@ void AllowReadsBelow(const std::string& folder) {
     if (!real.ends_with('/')) real += '/';
     if (std::find(gReadableFolders.begin(), gReadableFolders.end(), real) == gReadableFolders.end())
         gReadableFolders.push_back(std::move(real));
+    ++gGateChanges;
 }
 
 void AllowReadOfFile(const std::string& file) {
@@ -736,11 +776,13 @@ void AllowReadOfFile(const std::string& file) {
     if (real.empty() || RawType(real) != 1) return;
     if (std::find(gReadableFiles.begin(), gReadableFiles.end(), real) == gReadableFiles.end())
         gReadableFiles.push_back(real);
+    ++gGateChanges;
 }
 
 void AllowReadsAnywhere() {
     gReadableFolders.clear();
     gReadableFiles.clear();
+    ++gGateChanges;
 }
 
 const std::vector<std::string>& ReadableFolders() { return gReadableFolders; }

@@ -109,6 +109,33 @@ TEST(Files, PathsResolveWithoutRegardToCase) {
     EXPECT_EQ(ResolvePath(dir.file("game/playfield/x/y")), dir.file("Game/PlayField/x/y"));
 }
 
+// A lookup without regard to case finds what a folder holds now, however often that folder was
+// looked in before: a name added there, the folder replaced by another of its name, a link to it
+// turned to another folder.
+TEST(Files, ALookupWithoutRegardToCaseSeesTheFolderAsItIsNow) {
+    TempDir dir;
+    testsupport::WriteFileBytes(dir.file("Game/Old.txt"), "1");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(FileType(dir.file("game/new.TXT")), 0);
+    testsupport::WriteFileBytes(dir.file("Game/New.txt"), "2");
+    EXPECT_EQ(FileType(dir.file("game/new.TXT")), 1);
+    EXPECT_EQ(LoadText(dir.file("game/NEW.txt")), "2");
+
+    ASSERT_TRUE(RenameFile(dir.file("Game"), dir.file("Was")));
+    testsupport::WriteFileBytes(dir.file("Game/Other.txt"), "3");
+    EXPECT_EQ(FileType(dir.file("game/new.TXT")), 0);
+    EXPECT_EQ(FileType(dir.file("game/OTHER.txt")), 1);
+
+    testsupport::WriteFileBytes(dir.file("A/First.txt"), "a");
+    testsupport::WriteFileBytes(dir.file("B/Second.txt"), "b");
+    ASSERT_EQ(::symlink(dir.file("A").c_str(), dir.file("Link").c_str()), 0);
+    EXPECT_EQ(FileType(dir.file("Link/first.TXT")), 1);
+    EXPECT_EQ(FileType(dir.file("Link/second.TXT")), 0);
+    ASSERT_EQ(::unlink(dir.file("Link").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("B").c_str(), dir.file("Link").c_str()), 0);
+    EXPECT_EQ(FileType(dir.file("Link/first.TXT")), 0);
+    EXPECT_EQ(LoadText(dir.file("Link/SECOND.txt")), "b");
+}
+
 TEST(Files, PathSplittingAndContainment) {
     EXPECT_EQ(ExtractDir("a/b/c.txt"), "a/b");
     EXPECT_EQ(StripDir("a/b/c.txt"), "c.txt");
