@@ -1079,10 +1079,11 @@ INSTANTIATE_TEST_SUITE_P(Weston, WaylandWindowClicks,
                          });
 
 // The game on the main menu in a window under openbox, on an X server of its own of the given
-// size: its window found and its first frame drawn (Start, under ASSERT_NO_FATAL_FAILURE).
+// size: its window found, its first frame drawn, and the window it opened at (`opened`) inside its
+// frame on the screen (Start, under ASSERT_NO_FATAL_FAILURE).
 class OpenboxGame {
 public:
-    explicit OpenboxGame(const std::string& size = "1366x768") : x(dir, size) {}
+    explicit OpenboxGame(const std::string& size = "1366x768") : x(dir, size), screenWidth(std::stoi(size)) {}
     void Start() {
         ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
         openbox = std::make_unique<Openbox>(dir, x);
@@ -1093,12 +1094,17 @@ public:
         window = GameWindow(x.display());
         ASSERT_FALSE(window.empty()) << game->Output();
         ASSERT_TRUE(game->ReachFrame(1)) << game->Output();
+        opened = WindowGeometry(x.display(), window);
+        ASSERT_GT(opened.w, 0);
+        ASSERT_LT(opened.w, screenWidth) << "the window opens inside its frame";
     }
     testsupport::TempDir dir;
     XServer x;
+    int screenWidth;
     std::unique_ptr<Openbox> openbox;
     std::unique_ptr<LiveGame> game;
     std::string window;
+    Geometry opened;
 };
 
 // A window manager that acts on the way back from the full screen only after the game has made its
@@ -1112,9 +1118,7 @@ TEST(RealWindowE2E, AWindowManagerSlowToLeaveTheFullScreenGetsTheWindowBackAtIts
     LiveGame& game = *run.game;
     const XServer& x = run.x;
     const std::string& window = run.window;
-    const Geometry start = WindowGeometry(x.display(), window);
-    ASSERT_GT(start.w, 0);
-    ASSERT_LT(start.w, 1366) << "the window opens inside its frame";
+    const Geometry& start = run.opened;
     const auto xdotool = XDoTool(x.display());
     auto reaches = [&](auto wanted) {
         Geometry g;
@@ -1150,8 +1154,7 @@ TEST(RealWindowE2E, AWindowManagerThatAnswersLateWithTheScreensSizeIsAskedTheWin
     LiveGame& game = *run.game;
     const XServer& x = run.x;
     const std::string& window = run.window;
-    const Geometry start = WindowGeometry(x.display(), window);
-    ASSERT_LT(start.w, 1366) << "the window opens inside its frame";
+    const Geometry& start = run.opened;
     const auto xdotool = XDoTool(x.display());
     // The window reaches w x h and is held there while the game runs on. A late answer of the
     // window manager can pass it by once before the game asks again: it is waited for twice.
@@ -1190,9 +1193,8 @@ TEST(RealWindowE2E, AWindowManagerThatAnswersLateWithTheScreensSizeIsAskedTheWin
 TEST(RealWindowE2E, OnALargeDesktopTheWindowOpensLarger) {
     OpenboxGame run("3840x2160");
     ASSERT_NO_FATAL_FAILURE(run.Start());
-    const Geometry g = WindowGeometry(run.x.display(), run.window);
+    const Geometry& g = run.opened;
     EXPECT_GT(g.w, 2 * 1366 * 9 / 10);
-    EXPECT_LT(g.w, 3840);
     EXPECT_NEAR(double(g.w) / g.h, 1366.0 / 768, 0.01);
     ASSERT_EQ(run.game->End(), 0) << run.game->Output();
 }
