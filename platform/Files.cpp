@@ -467,6 +467,12 @@ std::string ResolvePath(const std::string& path) {
 
 int FileType(const std::string& path) { return RawType(ResolvePath(path)); }
 
+bool FolderMayHold(const std::string& folder, const std::string& name) {
+    const std::vector<std::string> names = NamesToMatch(folder.empty() ? "." : folder);
+    return names.empty() ||
+           std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualsNoCase(n, name); });
+}
+
 int64_t FileSize(const std::string& path) {
     struct stat st;
     std::string p = ResolvePath(path);

@@ -22,6 +22,10 @@ int64_t FileTime(const std::string& path);
 // folder that matches the next component without regard to case. When nothing matches, the
 // part that exists is resolved and the rest returned unchanged.
 std::string ResolvePath(const std::string& path);
+// False when the folder surely holds no entry named `name` in any case, as ResolvePath sees the
+// folder (its listing kept while the folder stays as it was: a look for many names that are not
+// there lists it once); true when it may, or when the folder cannot be listed.
+bool FolderMayHold(const std::string& folder, const std::string& name);
 
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool CreateDir(const std::string& path, bool recurse = true);

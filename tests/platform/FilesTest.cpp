@@ -116,7 +116,11 @@ TEST(Files, ALookupWithoutRegardToCaseSeesTheFolderAsItIsNow) {
     TempDir dir;
     testsupport::WriteFileBytes(dir.file("Game/Old.txt"), "1");
     for (int i = 0; i < 3; ++i) EXPECT_EQ(FileType(dir.file("game/new.TXT")), 0);
+    EXPECT_FALSE(FolderMayHold(dir.file("Game"), "new.TXT"));
+    EXPECT_TRUE(FolderMayHold(dir.file("Game"), "OLD.txt"));
+    EXPECT_TRUE(FolderMayHold(dir.file("Nowhere"), "old.txt")) << "a folder that cannot be listed may hold it";
     testsupport::WriteFileBytes(dir.file("Game/New.txt"), "2");
+    EXPECT_TRUE(FolderMayHold(dir.file("Game"), "new.TXT"));
     EXPECT_EQ(FileType(dir.file("game/new.TXT")), 1);
     EXPECT_EQ(LoadText(dir.file("game/NEW.txt")), "2");
 
@@ -130,8 +134,10 @@ TEST(Files, ALookupWithoutRegardToCaseSeesTheFolderAsItIsNow) {
     ASSERT_EQ(::symlink(dir.file("A").c_str(), dir.file("Link").c_str()), 0);
     EXPECT_EQ(FileType(dir.file("Link/first.TXT")), 1);
     EXPECT_EQ(FileType(dir.file("Link/second.TXT")), 0);
+    EXPECT_FALSE(FolderMayHold(dir.file("Link"), "second.TXT"));
     ASSERT_EQ(::unlink(dir.file("Link").c_str()), 0);
     ASSERT_EQ(::symlink(dir.file("B").c_str(), dir.file("Link").c_str()), 0);
+    EXPECT_TRUE(FolderMayHold(dir.file("Link"), "second.TXT"));
     EXPECT_EQ(FileType(dir.file("Link/first.TXT")), 0);
     EXPECT_EQ(LoadText(dir.file("Link/SECOND.txt")), "b");
 }
