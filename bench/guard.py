@@ -19,7 +19,10 @@ Each ratio is a figure against a reference measured in the same run, next to it 
   with one renderer thread: with one a core the floor was charged more of the load);
 - switches: build/bench/switch_frames, three playthroughs started apart, the main thread's
   costliest frame of each switch (the least of the runs) against a fixed work the game does on
-  the same thread beside it (switch_frames' own goal, 50 ms of the process's CPU, is told);
+  the same thread beside it, the costliest of them; and each switch's making frame (where it
+  prepares its new screen) against the same work, each against its own bound, so that a cost
+  added to one switch that is not the costliest (the switch to the kingdom) shows
+  (switch_frames' own goal, 50 ms of the process's CPU, is told);
 - memory: the main menu, a board and the stages map of a player with 99 levels won, resident,
   against the floor's peak;
 - shapes: the shapes a frame asks to be drawn, each board waiting and in play and each screen
@@ -36,7 +39,9 @@ a second waits most of the time; the ratios are of runs side by side). --game-ar
 every run of the game ("--plant-frame-cost 100" makes every frame twice as costly: the guard must
 fail; with "--plant-screen MainMenu,Kingdom" only those screens' frames). --self-test checks that:
 with a slow frame planted in every switch switch_frames fails and tells it in every switch, with a
-switch's own cost again planted in every switch the switches' ratio misses its bound, and with
+switch's own cost again planted in every switch the switches' ratio misses its bound, with
+SWITCH_ALONE_MS planted in the switch to the kingdom alone that switch's ratio misses its bound
+and no other switch's does, and with
 some screens' frames twice as costly (PLANTED_TOGETHER, every screen in one pass, the board's too)
 the ratios that name those screens miss their bounds and the others of their part keep within
 theirs, and with each screen, and the smallest and the largest board, drawn twice a frame
@@ -91,6 +96,10 @@ MEMORY_MARGIN = 1.08
 # "The performance guard"); the bound lies between.
 SWITCH_MARGIN = 1.4
 SWITCH_SIZED_MS = 16  # about the costliest switch frame's own CPU on the main thread (11 to 16 ms)
+# Planted in the frame that makes the kingdom in its switch alone (some 5 to 7 ms of the main
+# thread's CPU there, not the costliest switch's): the costliest switch's ratio does not see it,
+# that switch's making frame does.
+SWITCH_ALONE_MS = 10
 # The shapes a frame asks to be drawn (each board waiting and in play, each screen), counted as
 # asked (before the batch leaves any out or the frame cache takes any from its copy): a count no
 # machine's speed or load moves, so its bound need only pass what the runs' own differences give
@@ -113,6 +122,19 @@ REFERENCE = {
     "main menu / the floor's memory": 1.25, "board / the floor's memory": 1.31,
     "map, 99 won / the floor's memory": 1.40,
     "costliest switch / the reference work": 0.30,
+    # Each switch's making frame, the top of what five runs gave quiet (what it makes varies with
+    # what the decoding worker has ready: 0.026 to 0.039 the least, 0.058 to 0.140 the widest; the
+    # second switch to a board reached 0.061 in the guard's own run);
+    # the switch to the kingdom 0.123 to 0.151, with SWITCH_ALONE_MS planted there 0.32 to 0.35.
+    "switch 1, Loading_Screen -> MainMenu, making frame / the reference work": 0.16,
+    "switch 2, MainMenu -> Stages, making frame / the reference work": 0.16,
+    "switch 3, Stages -> GameScreen, making frame / the reference work": 0.14,
+    "switch 4, GameScreen -> Level_Summary, making frame / the reference work": 0.32,
+    "switch 5, Level_Summary -> Kingdom, making frame / the reference work": 0.15,
+    "switch 6, Kingdom -> Stages, making frame / the reference work": 0.13,
+    "switch 7, Stages -> GameScreen, making frame / the reference work": 0.06,
+    "switch 8, GameScreen -> MainMenu, making frame / the reference work": 0.045,
+    "switch 9, MainMenu -> GameScreen, making frame / the reference work": 0.14,
     # Counts, not ratios, the same in every run of a build on any machine (bounds SHAPES_MARGIN over):
     "board 5x5 waiting: shapes a frame": 124.9, "board 5x5 in play: shapes a frame": 134.9,
     "board 10x10 waiting: shapes a frame": 260.7, "board 10x10 in play: shapes a frame": 272.3,
@@ -138,7 +160,7 @@ def margin(name):
         return WHOLE_DRAW_MARGIN
     if name.startswith("board"):
         return BOARD_MARGIN
-    if name.startswith("costliest switch"):
+    if name.startswith("costliest switch") or name.startswith("switch "):
         return SWITCH_MARGIN
     return SCREEN_MARGIN
 
@@ -232,8 +254,17 @@ def memory_figures(exe):
     return {name + " / the floor's memory": results[(exe, place)][0][0] / floor for name, place in places.items()}
 
 
+def switch_name(number, line):
+    """The name of a switch's ratio: its place on the way (a switch can come twice) and its
+    screens, from switch_frames' line for it."""
+    words = line.split()
+    return "switch %d, %s -> %s, making frame / the reference work" % (number, words[0], words[2])
+
+
 def switches(exe, game_args):
-    """(the costliest switch's ratio, the benchmark's output): switch_frames' costliest switch on
+    """(the costliest switch's ratio, {each switch's making frame's ratio name: its ratio}, the
+    benchmark's output): each switch's making frame is its line's last figure ("making x ref",
+    the least of the runs); switch_frames' costliest switch on
     the main thread (the least over its three runs of each switch's costliest frame, the thread's
     CPU) against the main thread's median frame of the same runs. A frame's CPU time grows with the
     machine's load (this machine's processors are virtual: a busy host runs them slower, and the
@@ -250,11 +281,13 @@ def switches(exe, game_args):
     found = re.search(r"costliest switch on the main thread against the reference .*: (\S+) times", ran.stdout)
     if not found:
         sys.exit("switch_frames told no costliest switch on the main thread:\n%s" % ran.stdout)
-    return float(found.group(1)), ran.stdout.rstrip()
+    lines = [line for line in ran.stdout.splitlines() if line.split()[1:2] == ["->"]]
+    each = {switch_name(k + 1, line): float(line.split()[-1]) for k, line in enumerate(lines)}
+    return float(found.group(1)), each, ran.stdout.rstrip()
 
 
 PART_OF = {"board": "boards", "boards'": "boards", "level": "screens", "stages": "screens", "main": "screens",
-           "summary": "screens", "kingdom": "screens", "costliest": "switches"}
+           "summary": "screens", "kingdom": "screens", "costliest": "switches", "switch": "switches"}
 ATTEMPTS = 3  # a part whose ratio missed its bound is measured again, up to this many times in all
 
 
@@ -277,8 +310,9 @@ def measure(exe, parts, jobs):
             if "memory" in parts:
                 figures.update(memory_figures(exe))
             if switched:
-                ratio, out = switched.result()
+                ratio, each, out = switched.result()
                 print(out)
+                figures.update(each)
                 figures["costliest switch / the reference work"] = ratio
     return figures
 
@@ -317,8 +351,9 @@ def guard(exe, parts, jobs):
         tries = missed.get(name, [])
         if len(tries) > 1:
             value = min(tries)
-        print("  %-42s %6.2f  bound %5.2f (%.2f x %.2f)  %s" % (
-            name, value, bound(name), REFERENCE[name], margin(name),
+        digits = 3 if name.startswith("switch ") else 2  # (figures of a few hundredths)
+        print("  %-42s %6.*f  bound %5.*f (%.*f x %.2f)  %s" % (
+            name, digits, value, digits, bound(name), digits, REFERENCE[name], margin(name),
             "ok" if name not in missed else "MISSED (%s)" % ", ".join("%.2f" % t for t in tries)))
     passed = not missed
     print("guard: %s" % ("every ratio within its bound" if passed else "a ratio MISSED its bound every time"))
@@ -393,10 +428,35 @@ def shapes_caught(exe, jobs):
     return ok
 
 
+def alone_caught(exe):
+    """True when SWITCH_ALONE_MS planted in the switch to the kingdom alone makes that switch's
+    ratio miss its bound and leaves every other switch's within its own (one past it is measured
+    again, up to ATTEMPTS times, as the guard does)."""
+    planted = ["--plant-switch-cost", str(SWITCH_ALONE_MS), "--plant-screen", "Kingdom"]
+    for attempt in range(1, ATTEMPTS + 1):
+        _, each, out = switches(exe, planted)
+        hit = [n for n in each if "-> Kingdom," in n]
+        print("self-test: %d ms planted in the switch to the kingdom alone (attempt %d): %s" % (
+            SWITCH_ALONE_MS, attempt, ", ".join("%s %.3f (bound %.3f)" % (n.split(" / ")[0], each[n], bound(n))
+                                                for n in each)))
+        if len(each) != 9 or len(hit) != 1 or each[hit[0]] <= bound(hit[0]):
+            print(out)
+            print("self-test FAILED: %d ms planted in the switch to the kingdom alone must miss that switch's bound" %
+                  SWITCH_ALONE_MS)
+            return False
+        stray = [n for n in each if n not in hit and each[n] > bound(n)]
+        if not stray:
+            return True
+    print("self-test FAILED: %d ms planted in the switch to the kingdom alone must leave the other switches within "
+          "their bounds, not %s" % (SWITCH_ALONE_MS, ", ".join(stray)))
+    return False
+
+
 def self_test(exe, jobs):
     """The guard's own test: what it must stop is stopped (True when so). A slow frame of 80 ms
     planted in every switch fails switch_frames and shows in every switch's median; a switch's own
-    cost again (SWITCH_SIZED_MS) planted in every switch misses the switches' bound; each screen's
+    cost again (SWITCH_SIZED_MS) planted in every switch misses the switches' bound; SWITCH_ALONE_MS
+    planted in the switch to the kingdom alone misses that switch's bound and no other; each screen's
     frames made twice as costly, some screens at a time (PLANTED_TOGETHER), miss the bounds of the
     ratios that name those screens and of no other (the switches run beside it)."""
     global GAME_ARGS
@@ -404,6 +464,7 @@ def self_test(exe, jobs):
     with concurrent.futures.ThreadPoolExecutor(max_workers=1) as side:
         slow_switches = side.submit(switches, exe, ["--plant-switch-cost", "80"])
         doubled_switches = side.submit(switches, exe, ["--plant-switch-cost", str(SWITCH_SIZED_MS)])
+        alone = side.submit(alone_caught, exe)
         for part, planted in PLANTED_TOGETHER:
             GAME_ARGS = ["--plant-frame-cost", "100", "--plant-screen", ",".join(planted)]
             if not planted_caught(exe, jobs, part, planted):
@@ -411,8 +472,10 @@ def self_test(exe, jobs):
         GAME_ARGS = []
         if not shapes_caught(exe, jobs):
             ok = False
-        ratio, out = slow_switches.result()
-        doubled, doubled_out = doubled_switches.result()
+        ratio, _, out = slow_switches.result()
+        doubled, _, doubled_out = doubled_switches.result()
+        if not alone.result():
+            ok = False
     name = "costliest switch / the reference work"
     lines = [line for line in out.splitlines() if line.split()[1:2] == ["->"]]
     slow = [line for line in lines if float(line.split()[3]) >= 80.0]

@@ -37,8 +37,9 @@ struct HarnessOptions {
     // Every frame's screen drawn a second time over itself before it is shown.
     bool plantDrawTwice = false;
     // With it, the frame's share is spun (or the screen drawn twice) only in the frames of the
-    // screens of these names (separated by commas, spaces written as underscores): those screens
-    // alone made costlier.
+    // screens of these names (separated by commas, spaces written as underscores), and the
+    // switch's slow frame only in the frame that makes them in a switch: those screens alone made
+    // costlier.
     std::vector<std::string> plantScreens;
     // With --timings: a fixed work measured at every switch, the switch's reference (hidden).
     bool switchReference = false;

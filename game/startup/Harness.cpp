@@ -109,6 +109,30 @@ constexpr int kUsageFrames = 60;
 // cross-fade is over): its first frames start its music and animations.
 constexpr int kSwitchTail = 30;
 
+// Whether a switch made its new screen since the last look: a cross-fade passed from fading out to
+// fading in (it prepares the new screen, settles and draws it then), or a screen became current
+// without a fade (prepared as it was set). Looked at once a frame.
+class ScreenMaking {
+public:
+    bool Look() {
+        const std::shared_ptr<TAppScreen> screen = Control::CurrScreen;
+        const bool crossing = screen && screen == CurrScreenCrosser;
+        const int state = crossing ? CurrScreenCrosser->State : -1;
+        const bool made =
+            seen_ && ((state == 1 && state_ == 0) || (screen != seen_ && !crossing && seen_ != CurrScreenCrosser));
+        made_ = crossing ? CurrScreenCrosser->Screen[1] : screen;
+        seen_ = screen;
+        state_ = state;
+        return made;
+    }
+    // The screen the switch made (or is making) at the last look.
+    const std::shared_ptr<TAppScreen>& Made() const { return made_; }
+
+private:
+    std::shared_ptr<TAppScreen> seen_, made_;
+    int state_ = -1;
+};
+
 // The screen switches of a run, through the cross-fade or at once, and the longest frame of each
 // ("switch" lines of --timings). Every frame counts: a costly frame of the machine's (a virtual
 // machine's host taking its processors, the kernel charging that time to the threads that were on
@@ -136,6 +160,7 @@ public:
         lastProcess_ = processNow;
         if (ms > 0.0) frameMs_.push_back(static_cast<float>(ms));
         if (process > 0.0) frameProcessMs_.push_back(static_cast<float>(process));
+        const bool made = making_.Look();
         const std::shared_ptr<TAppScreen> screen = Control::CurrScreen;
         const bool fading = screen && screen == CurrScreenCrosser;
         // The screen changed during the frame before: a switch began there, unless this is the
@@ -145,6 +170,7 @@ public:
             Open(frame - 1, seen_);
             if (reference_) MeasureReference();
         }
+        if (open_ && made) makingCpu_ = std::max(cpu, 0.0);
         seen_ = screen;
         if (!open_) return;
         if (ms > longest_) longest_ = ms, longestFrame_ = frame - 1;
@@ -205,19 +231,22 @@ private:
         longestProcess_ = 0.0;
         longestProcessFrame_ = frame;
         referenceMs_ = 0.0;
+        makingCpu_ = 0.0;
     }
     void Print(int32_t frame) {
         if (!open_) return;
         open_ = false;
         std::shared_ptr<TAppScreen> to = Control::CurrScreen;
         if (to && to == CurrScreenCrosser) to = CurrScreenCrosser->Screen[1];
-        std::printf("switch %s %s %d %d %.3f %d %.3f %.3f %d %.3f %.3f\n", from_.c_str(), Name(to).c_str(), start_,
+        std::printf("switch %s %s %d %d %.3f %d %.3f %.3f %d %.3f %.3f %.3f\n", from_.c_str(), Name(to).c_str(), start_,
                     frame - start_, longest_, longestFrame_, longestCpu_, longestProcess_, longestProcessFrame_,
-                    referenceMs_, sumCpu_);
+                    referenceMs_, sumCpu_, makingCpu_);
     }
     std::shared_ptr<TAppScreen> seen_;  // the current screen at the last frame's start
     bool reference_ = false;
     double referenceMs_ = 0.0;  // the reference work's CPU time at this switch (0: not measured)
+    double makingCpu_ = 0.0;    // the main thread's CPU time in the frame that made the new screen
+    ScreenMaking making_;
     static inline volatile uint64_t referenceSink_ = 0;
     bool open_ = false;
     std::string from_;
@@ -262,19 +291,22 @@ public:
         last_ = now;
     }
     // Before the frame is shown: the switch's slow frame, in the first frame a new screen (or the
-    // cross-fade to one) is current.
+    // cross-fade to one) is current; with screens named, only in the switches to theirs, once, in
+    // the frame that makes the new screen (where its own making costs).
     void BeforeFlip() {
         const std::shared_ptr<TAppScreen> screen = Control::CurrScreen;
-        if (switchMs_ > 0 && screen != seen_ && seen_) SpinCpu(switchMs_);
+        const bool made = making_.Look();
+        if (switchMs_ > 0 && (screens_.empty() ? screen != seen_ && seen_ : made && Named(making_.Made())))
+            SpinCpu(switchMs_);
         seen_ = screen;
         if (drawTwice_ && screen && Planted()) Control::Draw();
     }
 
 private:
-    bool Planted() const {
-        if (screens_.empty()) return true;
-        if (!Control::CurrScreen) return false;
-        std::string name = Control::CurrScreen->name;
+    bool Planted() const { return screens_.empty() || Named(Control::CurrScreen); }
+    bool Named(const std::shared_ptr<TAppScreen>& screen) const {
+        if (!screen) return false;
+        std::string name = screen->name;
         std::replace(name.begin(), name.end(), ' ', '_');
         return std::find(screens_.begin(), screens_.end(), name) != screens_.end();
     }
@@ -283,6 +315,7 @@ private:
     std::vector<std::string> screens_;
     double last_ = -1.0, spun_ = 0.0;
     std::shared_ptr<TAppScreen> seen_;
+    ScreenMaking making_;
 };
 
 void PrintUsage(int32_t frame) {
