@@ -279,7 +279,9 @@ TEST_F(AudioTest, CuedChannelIsSilentUntilResumed) {
 // A sound set not to keep its converted copy holds it only while a channel object holds the
 // sound; effects keep theirs for the next cue. Freeing never cuts off another sound.
 TEST_F(AudioTest, SoundNotKeptConvertedFreesItWithItsLastChannel) {
-    TSoundPtr track = MakeSound(22050, SOUND_LOOP), effect = MakeSound(1102, 0);
+    // The effect loops too: it must still be playing when the track's copy goes, however slowly
+    // the test runs (a sanitizer's build, a loaded machine), and its channel is stopped by hand.
+    TSoundPtr track = MakeSound(22050, SOUND_LOOP), effect = MakeSound(1102, SOUND_LOOP);
     ASSERT_TRUE(track && effect);
     SetSoundKeepsConverted(track, false);
     EXPECT_EQ(AudioConvertedSounds(), 0);
