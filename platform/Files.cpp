@@ -368,16 +368,19 @@ std::vector<std::string> NamesToMatchNow(const std::string& folder) {
 // again, judging its real path twice.
 std::atomic<uint64_t> gGateChanges{0};
 
-std::vector<std::string> NamesToMatch(const std::string& folder) {
+// (Shared, not copied: a kept listing is read by every lookup in its folder.)
+using TNames = std::shared_ptr<const std::vector<std::string>>;
+TNames NamesToMatch(const std::string& folder) {
     struct stat st;
-    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return NamesToMatchNow(folder);
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::make_shared<const std::vector<std::string>>(NamesToMatchNow(folder));
     struct Kept {
         std::string folder;
         dev_t device = 0;
         ino_t inode = 0;
         timespec modified{}, changed{};
         uint64_t gate = 0;
-        std::vector<std::string> names;
+        TNames names;
     };
     static std::mutex mutex;
     static Kept kept[8];
@@ -393,7 +396,7 @@ std::vector<std::string> NamesToMatch(const std::string& folder) {
                 same(k.changed, st.st_ctim) && k.gate == gate)
                 return k.names;
     }
-    std::vector<std::string> names = NamesToMatchNow(folder);
+    TNames names = std::make_shared<const std::vector<std::string>>(NamesToMatchNow(folder));
     const std::lock_guard<std::mutex> lock(mutex);
     kept[next++ % std::size(kept)] = {folder, st.st_dev, st.st_ino, st.st_mtim, st.st_ctim, gate, names};
     return names;
@@ -441,7 +444,7 @@ std::string ResolvePath(const std::string& path) {
                 // Only a folder the gate lets be read is listed (without a line: the read that
                 // follows says what it finds).
                 std::string found;
-                for (const auto& n : NamesToMatch(cur))
+                for (const auto& n : *NamesToMatch(cur))
                     if (EqualsNoCase(n, comp)) {
                         found = n;
                         break;
@@ -468,9 +471,9 @@ std::string ResolvePath(const std::string& path) {
 int FileType(const std::string& path) { return RawType(ResolvePath(path)); }
 
 bool FolderMayHold(const std::string& folder, const std::string& name) {
-    const std::vector<std::string> names = NamesToMatch(folder.empty() ? "." : folder);
-    return names.empty() ||
-           std::any_of(names.begin(), names.end(), [&](const std::string& n) { return EqualsNoCase(n, name); });
+    const auto names = NamesToMatch(folder.empty() ? "." : folder);
+    return names->empty() ||
+           std::any_of(names->begin(), names->end(), [&](const std::string& n) { return EqualsNoCase(n, name); });
 }
 
 int64_t FileSize(const std::string& path) {

@@ -295,7 +295,8 @@ public:
     // the frame that makes the new screen (where its own making costs).
     void BeforeFlip() {
         const std::shared_ptr<TAppScreen> screen = Control::CurrScreen;
-        const bool made = making_.Look();
+        // (The screen's making is looked at only where a plant waits for it.)
+        const bool made = switchMs_ > 0 && !screens_.empty() && making_.Look();
         if (switchMs_ > 0 && (screens_.empty() ? screen != seen_ && seen_ : made && Named(making_.Made())))
             SpinCpu(switchMs_);
         seen_ = screen;
