@@ -443,8 +443,11 @@ std::string ResolvePath(const std::string& path) {
             } else {
                 // Only a folder the gate lets be read is listed (without a line: the read that
                 // follows says what it finds).
+                // (The listing is held for the loop: a temporary's pointer would let it go before
+                // the loop begins, and another thread's lookup can drop the kept one.)
                 std::string found;
-                for (const auto& n : *NamesToMatch(cur))
+                const TNames names = NamesToMatch(cur);
+                for (const auto& n : *names)
                     if (EqualsNoCase(n, comp)) {
                         found = n;
                         break;

@@ -127,17 +127,25 @@ bool gWindowHasNoDisplay = false;
 // window manager slow to act on the way back from the full screen can answer with the full
 // screen's size after the window's own size was asked (the requests met its late restore of the
 // window), and the window would stay as large as the screen, its frame past the screen's edges.
+// It is held for a time and for a number of the game's frames, whichever lasts longer: on a loaded
+// machine the window manager and the game are slowed alike, and a hold of wall-clock time alone
+// could end before a window manager that late had answered.
 struct AskedWindow {
     bool held = false;
     int width = 0, height = 0;
     bool placed = false;  // a place was asked, at x, y
     int x = 0, y = 0;
     Uint32 askedAt = 0, lastAskMs = 0;
+    uint64_t askedFrame = 0;
 };
 AskedWindow gAsked;
 // How long the asked size is held, and how often it is asked again at most.
 constexpr Uint32 kHoldAskedMs = 20000;
+constexpr uint64_t kHoldAskedFrames = 1200;
 constexpr Uint32 kAskAgainMs = 500;
+
+// The frames put on the window so far (Flip's count).
+uint64_t gFramesShown = 0;
 
 double gNextFrameMs = 0.0;  // on the steady clock (SteadyNowMs)
 bool gPaceStarted = false;
@@ -283,7 +291,8 @@ void InitContextState() {
 void HoldAskedWindow(int realW, int realH) {
     if (!gAsked.held) return;
     const Uint32 now = SDL_GetTicks();
-    if (gDepth != 0 || SDL_TICKS_PASSED(now, gAsked.askedAt + kHoldAskedMs)) {
+    if (gDepth != 0 || (SDL_TICKS_PASSED(now, gAsked.askedAt + kHoldAskedMs) &&
+                        gFramesShown >= gAsked.askedFrame + kHoldAskedFrames)) {
         gAsked.held = false;
         return;
     }
@@ -768,6 +777,7 @@ bool ChangeOpenWindow(int width, int height, int depth, int hertz) {
             gAsked.width = width;
             gAsked.height = height;
             gAsked.askedAt = gAsked.lastAskMs = SDL_GetTicks();
+            gAsked.askedFrame = gFramesShown;
         }
     } else {
         gAsked.held = false;
@@ -877,8 +887,6 @@ void SetAppTitle(const std::string& title) {
     gTitle = title;
     if (gWindow) SDL_SetWindowTitle(gWindow, title.c_str());
 }
-
-uint64_t gFramesShown = 0;
 
 uint64_t FramesShown() { return gFramesShown; }
 

@@ -1181,6 +1181,11 @@ TEST(RealWindowE2E, AWindowManagerThatAnswersLateWithTheScreensSizeIsAskedTheWin
     // The game has asked its window's size; the request for the screen's size comes after it.
     ASSERT_TRUE(game.Pass(2)) << game.Output();
     ASSERT_TRUE(xdotool("windowsize " + window + " 1366 768"));
+    // A machine loaded so that the game, too, stands still for longer than the hold's 20 seconds:
+    // the hold also counts the game's own frames, and the window is asked its size again all the same.
+    kill(game.pid(), SIGSTOP);
+    std::this_thread::sleep_for(std::chrono::seconds(21));
+    kill(game.pid(), SIGCONT);
     openbox.Busy(false);
     stays(start.w, start.h);
     ASSERT_TRUE(xdotool("windowsize --sync " + window + " 1000 562"));

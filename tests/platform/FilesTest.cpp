@@ -24,6 +24,7 @@
 #include <functional>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 using testsupport::TempDir;
 
@@ -140,6 +141,29 @@ TEST(Files, ALookupWithoutRegardToCaseSeesTheFolderAsItIsNow) {
     EXPECT_TRUE(FolderMayHold(dir.file("Link"), "second.TXT"));
     EXPECT_EQ(FileType(dir.file("Link/first.TXT")), 0);
     EXPECT_EQ(LoadText(dir.file("Link/SECOND.txt")), "b");
+}
+
+// Lookups on several threads (the picture workers beside the frame loop) in more folders than are
+// kept: each one's listing stays whole while it reads it, though another drops it from the kept ones.
+TEST(Files, LookupsOnManyThreadsEachKeepTheListingTheyRead) {
+    TempDir dir;
+    constexpr int kFolders = 12;
+    for (int f = 0; f < kFolders; ++f)
+        for (int n = 0; n < 40; ++n)
+            testsupport::WriteFileBytes(dir.file("F" + std::to_string(f) + "/Name" + std::to_string(n) + ".txt"), "x");
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 1500; ++i) {
+                const int f = (i * 5 + t) % kFolders;
+                const std::string base = dir.file("f" + std::to_string(f));
+                if (FileType(base + "/NAME" + std::to_string(i % 40) + ".TXT") != 1) ++wrong;
+                if (FileType(base + "/name" + std::to_string(i % 40) + ".md") != 0) ++wrong;
+            }
+        });
+    for (auto& th : threads) th.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(Files, PathSplittingAndContainment) {
