@@ -20,8 +20,9 @@ Each ratio is a figure against a reference measured in the same run, next to it 
 - switches: build/bench/switch_frames, three playthroughs started apart, the main thread's
   costliest frame of each switch (the least of the runs) against a fixed work the game does on
   the same thread beside it, the costliest of them; and each switch's making frame (where it
-  prepares its new screen) against the same work, each against its own bound, so that a cost
-  added to one switch that is not the costliest (the switch to the kingdom) shows
+  prepares its new screen) against the same work, the main thread's CPU and the whole
+  process's, each against its own bound, so that a cost added to one switch that is not the
+  costliest (the switch to the kingdom) shows, on whichever thread it runs
   (switch_frames' own goal, 50 ms of the process's CPU, is told);
 - memory: the main menu, a board and the stages map of a player with 99 levels won, resident,
   against the floor's peak;
@@ -41,7 +42,8 @@ fail; with "--plant-screen MainMenu,Kingdom" only those screens' frames). --self
 with a slow frame planted in every switch switch_frames fails and tells it in every switch, with a
 switch's own cost again planted in every switch the switches' ratio misses its bound, with
 SWITCH_ALONE_MS planted in the switch to the kingdom alone that switch's ratio misses its bound
-and no other switch's does, and with
+and no other switch's does (on the main thread its main thread's ratio, on a thread of its own its
+whole process's), and with
 some screens' frames twice as costly (PLANTED_TOGETHER, every screen in one pass, the board's too)
 the ratios that name those screens miss their bounds and the others of their part keep within
 theirs, and with each screen, and the smallest and the largest board, drawn twice a frame
@@ -82,6 +84,11 @@ MEASURED = 120  # frames of a board measured
 # busy loops on d37bdf0 0.108 to 0.121 and 0.076 to 0.100, twice as costly 0.222 to 0.261 and 0.165
 # to 0.195 (docs/PERFORMANCE.md, "The performance guard"); the margin lies between.
 BOARD_MARGIN = 1.9
+# No board's bound above this share of its whole draw, whatever its reference times the margin
+# (30x20 and 40x40 in play would be 1.10 and 1.20): a build that draws every frame whole (no frame
+# cache, no buffer age: --game-arg for each) took every board to 0.93 to 1.10, and must fail; the
+# unchanged build's costliest board reached 0.64.
+BOARD_CAP = 0.85
 SCREEN_MARGIN = 1.45
 # The boards' whole draw against the floor: 2.05 to 2.43 beside 16 busy loops, every frame twice
 # as costly 3.98 to 4.46, the board drawn twice a frame (a second draw of the level) 3.35 where the
@@ -135,6 +142,20 @@ REFERENCE = {
     "switch 7, Stages -> GameScreen, making frame / the reference work": 0.06,
     "switch 8, GameScreen -> MainMenu, making frame / the reference work": 0.045,
     "switch 9, MainMenu -> GameScreen, making frame / the reference work": 0.14,
+    # The same frames' whole-process CPU (the renderer's threads and the decoding worker with the
+    # main thread), the top of five quiet runs on cf695f9 (the summary's, 0.735, of the guard's own
+    # run after them): the switch to the kingdom 0.213 to 0.238,
+    # with SWITCH_ALONE_MS planted there on a thread of its own 0.448 and 0.523; on two cores
+    # (taskset -c 0,1) every switch lower.
+    "switch 1, Loading_Screen -> MainMenu, making frame's whole process / the reference work": 0.22,
+    "switch 2, MainMenu -> Stages, making frame's whole process / the reference work": 0.21,
+    "switch 3, Stages -> GameScreen, making frame's whole process / the reference work": 0.43,
+    "switch 4, GameScreen -> Level_Summary, making frame's whole process / the reference work": 0.74,
+    "switch 5, Level_Summary -> Kingdom, making frame's whole process / the reference work": 0.24,
+    "switch 6, Kingdom -> Stages, making frame's whole process / the reference work": 0.20,
+    "switch 7, Stages -> GameScreen, making frame's whole process / the reference work": 0.42,
+    "switch 8, GameScreen -> MainMenu, making frame's whole process / the reference work": 0.11,
+    "switch 9, MainMenu -> GameScreen, making frame's whole process / the reference work": 0.42,
     # Counts, not ratios, the same in every run of a build on any machine (bounds SHAPES_MARGIN over):
     "board 5x5 waiting: shapes a frame": 124.9, "board 5x5 in play: shapes a frame": 134.9,
     "board 10x10 waiting: shapes a frame": 260.7, "board 10x10 in play: shapes a frame": 272.3,
@@ -166,6 +187,8 @@ def margin(name):
 
 
 def bound(name):
+    if name.startswith("board ") and name.endswith(" / its whole draw"):
+        return min(REFERENCE[name] * margin(name), BOARD_CAP)
     return REFERENCE[name] * margin(name)
 
 
@@ -254,17 +277,21 @@ def memory_figures(exe):
     return {name + " / the floor's memory": results[(exe, place)][0][0] / floor for name, place in places.items()}
 
 
-def switch_name(number, line):
+def switch_name(number, line, whole=False):
     """The name of a switch's ratio: its place on the way (a switch can come twice) and its
-    screens, from switch_frames' line for it."""
+    screens, from switch_frames' line for it; the main thread's making frame, or (whole) the whole
+    process's."""
     words = line.split()
-    return "switch %d, %s -> %s, making frame / the reference work" % (number, words[0], words[2])
+    return "switch %d, %s -> %s, making frame%s / the reference work" % (
+        number, words[0], words[2], "'s whole process" if whole else "")
 
 
 def switches(exe, game_args):
     """(the costliest switch's ratio, {each switch's making frame's ratio name: its ratio}, the
-    benchmark's output): each switch's making frame is its line's last figure ("making x ref",
-    the least of the runs); switch_frames' costliest switch on
+    benchmark's output): each switch's making frame is its line's last two figures ("making x ref"
+    on the main thread, "making all x ref" on the whole process: work handed to another thread,
+    the renderer's or a worker's, shows there; each the least of the runs); switch_frames'
+    costliest switch on
     the main thread (the least over its three runs of each switch's costliest frame, the thread's
     CPU) against the main thread's median frame of the same runs. A frame's CPU time grows with the
     machine's load (this machine's processors are virtual: a busy host runs them slower, and the
@@ -282,7 +309,10 @@ def switches(exe, game_args):
     if not found:
         sys.exit("switch_frames told no costliest switch on the main thread:\n%s" % ran.stdout)
     lines = [line for line in ran.stdout.splitlines() if line.split()[1:2] == ["->"]]
-    each = {switch_name(k + 1, line): float(line.split()[-1]) for k, line in enumerate(lines)}
+    each = {}
+    for k, line in enumerate(lines):
+        each[switch_name(k + 1, line)] = float(line.split()[-2])
+        each[switch_name(k + 1, line, whole=True)] = float(line.split()[-1])
     return float(found.group(1)), each, ran.stdout.rstrip()
 
 
@@ -428,27 +458,32 @@ def shapes_caught(exe, jobs):
     return ok
 
 
-def alone_caught(exe):
+def alone_caught(exe, on_thread=False):
     """True when SWITCH_ALONE_MS planted in the switch to the kingdom alone makes that switch's
     ratio miss its bound and leaves every other switch's within its own (one past it is measured
-    again, up to ATTEMPTS times, as the guard does)."""
+    again, up to ATTEMPTS times, as the guard does). Planted on the main thread, the main thread's
+    ratio must miss; on a thread of its own that the main thread waits for (on_thread), the whole
+    process's."""
     planted = ["--plant-switch-cost", str(SWITCH_ALONE_MS), "--plant-screen", "Kingdom"]
+    where = "on a thread of its own" if on_thread else "on the main thread"
+    if on_thread:
+        planted.append("--plant-on-thread")
     for attempt in range(1, ATTEMPTS + 1):
         _, each, out = switches(exe, planted)
-        hit = [n for n in each if "-> Kingdom," in n]
-        print("self-test: %d ms planted in the switch to the kingdom alone (attempt %d): %s" % (
-            SWITCH_ALONE_MS, attempt, ", ".join("%s %.3f (bound %.3f)" % (n.split(" / ")[0], each[n], bound(n))
-                                                for n in each)))
-        if len(each) != 9 or len(hit) != 1 or each[hit[0]] <= bound(hit[0]):
+        hit = [n for n in each if "-> Kingdom," in n and ("whole process" in n) == on_thread]
+        print("self-test: %d ms planted in the switch to the kingdom alone, %s (attempt %d): %s" % (
+            SWITCH_ALONE_MS, where, attempt, ", ".join(
+                "%s %.3f (bound %.3f)" % (n.split(" / ")[0], each[n], bound(n)) for n in each)))
+        if len(each) != 18 or len(hit) != 1 or each[hit[0]] <= bound(hit[0]):
             print(out)
-            print("self-test FAILED: %d ms planted in the switch to the kingdom alone must miss that switch's bound" %
-                  SWITCH_ALONE_MS)
+            print("self-test FAILED: %d ms planted in the switch to the kingdom alone, %s, must miss that switch's "
+                  "bound" % (SWITCH_ALONE_MS, where))
             return False
-        stray = [n for n in each if n not in hit and each[n] > bound(n)]
+        stray = [n for n in each if "-> Kingdom," not in n and each[n] > bound(n)]
         if not stray:
             return True
-    print("self-test FAILED: %d ms planted in the switch to the kingdom alone must leave the other switches within "
-          "their bounds, not %s" % (SWITCH_ALONE_MS, ", ".join(stray)))
+    print("self-test FAILED: %d ms planted in the switch to the kingdom alone, %s, must leave the other switches "
+          "within their bounds, not %s" % (SWITCH_ALONE_MS, where, ", ".join(stray)))
     return False
 
 
@@ -465,6 +500,7 @@ def self_test(exe, jobs):
         slow_switches = side.submit(switches, exe, ["--plant-switch-cost", "80"])
         doubled_switches = side.submit(switches, exe, ["--plant-switch-cost", str(SWITCH_SIZED_MS)])
         alone = side.submit(alone_caught, exe)
+        alone_on_thread = side.submit(alone_caught, exe, True)
         for part, planted in PLANTED_TOGETHER:
             GAME_ARGS = ["--plant-frame-cost", "100", "--plant-screen", ",".join(planted)]
             if not planted_caught(exe, jobs, part, planted):
@@ -474,7 +510,7 @@ def self_test(exe, jobs):
             ok = False
         ratio, _, out = slow_switches.result()
         doubled, _, doubled_out = doubled_switches.result()
-        if not alone.result():
+        if not alone.result() or not alone_on_thread.result():
             ok = False
     name = "costliest switch / the reference work"
     lines = [line for line in out.splitlines() if line.split()[1:2] == ["->"]]

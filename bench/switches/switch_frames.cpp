@@ -13,11 +13,13 @@
 // of one thread's CPU to the same thread's at the same moment, which a machine's load moves far
 // less than it moves either, taken from the run where it is least (bench/guard.py bounds it);
 // and the frame of each switch that made its new screen (prepared it: the cross-fade's turn from
-// fading out to fading in), on the main thread, against the same work ("making x ref", the least
-// of the runs: the guard bounds each switch's, so that a cost added to one switch that is not the
-// costliest still shows). Goal: no frame of any switch over 50 ms of the process's CPU.
-// Every frame is judged: the noise of a busy machine (a frame charged for the time a virtual
-// machine's host took the processors, a core shared) is met by repetition. Each switch is judged
+// fading out to fading in), on the main thread and on the whole process (the work handed to the
+// renderer's and the workers' threads), against the same work ("making x ref", "making all x
+// ref", each the least of the runs: the guard bounds each switch's, so that a cost added to one
+// switch that is not the costliest still shows, on whichever thread it runs). Goal: no frame of
+// any switch over 50 ms of the process's CPU. Every frame is judged: the noise of a busy machine
+// (a frame charged for the time a virtual machine's host took the processors, a core shared) is
+// met by repetition. Each switch is judged
 // by the median over the runs of its costliest frame, the worst run printed beside it, and the
 // benchmark ends with status 1 when a switch's median misses the goal.
 //
@@ -124,6 +126,7 @@ struct Switch {
     double longestProcessMs = 0;  // the most CPU time of the whole process in one of its frames
     double referenceMs = 0;       // the main thread's CPU time for the reference work at the switch
     double makingCpuMs = 0;       // the main thread's CPU time in the frame that made the new screen
+    double makingProcessMs = 0;   // the whole process's CPU time in that frame
     int frames = 0;               // frames of the switch
 };
 struct Run {
@@ -163,7 +166,7 @@ Run PlayOnce(const std::string& exe, const std::string& data, const std::string&
             int frame = 0, at = 0, processAt = 0;
             double allCpuMs = 0;
             fields >> s.from >> s.to >> frame >> s.frames >> s.longestMs >> at >> s.longestCpuMs >>
-                s.longestProcessMs >> processAt >> s.referenceMs >> allCpuMs >> s.makingCpuMs;
+                s.longestProcessMs >> processAt >> s.referenceMs >> allCpuMs >> s.makingCpuMs >> s.makingProcessMs;
             if (!fields && run.failure.empty()) run.failure = "a switch line the benchmark cannot read: " + line;
             // (A switch judged against no reference would pass whatever it cost.)
             if (fields && s.referenceMs <= 0 && run.failure.empty())
@@ -269,7 +272,8 @@ int main(int argc, char** argv) {
     // Per switch of the way: its longest frame (wall, main thread's CPU, whole process's CPU) in
     // each run, and the runs' median frames.
     std::vector<std::vector<double>> longest(kWay.size()), longestCpu(kWay.size()), longestProcess(kWay.size()),
-        againstReference(kWay.size()), reference(kWay.size()), makingAgainstReference(kWay.size());
+        againstReference(kWay.size()), reference(kWay.size()), makingAgainstReference(kWay.size()),
+        makingAllAgainstReference(kWay.size());
     std::vector<double> medians, processMedians;
     for (int r = 0; r < runs; ++r) {
         const Run& run = played[static_cast<size_t>(r)];
@@ -286,6 +290,7 @@ int main(int argc, char** argv) {
                 reference[next].push_back(s.referenceMs);
                 againstReference[next].push_back(s.referenceMs > 0 ? s.longestCpuMs / s.referenceMs : 0.0);
                 makingAgainstReference[next].push_back(s.referenceMs > 0 ? s.makingCpuMs / s.referenceMs : 0.0);
+                makingAllAgainstReference[next].push_back(s.referenceMs > 0 ? s.makingProcessMs / s.referenceMs : 0.0);
                 longestProcess[next].push_back(s.longestProcessMs);
                 longest[next++].push_back(s.longestMs);
             }
@@ -295,8 +300,8 @@ int main(int argc, char** argv) {
                 std::min(jobs, runs), busy, loadBefore.c_str(), LoadAverage().c_str());
     std::printf("median frame of the runs: %.2f ms of the process's CPU, %.2f ms of the main thread's time\n",
                 processMedian, median);
-    std::printf("%-30s %12s %10s %14s %12s %12s %12s\n", "switch", "process ms", "worst run", "x median frame",
-                "main cpu ms", "main wall ms", "making x ref");
+    std::printf("%-30s %12s %10s %14s %12s %12s %12s %16s\n", "switch", "process ms", "worst run", "x median frame",
+                "main cpu ms", "main wall ms", "making x ref", "making all x ref");
     double judged = 0, worstProcess = 0, judgedRatio = 0, judgedCpu = 0, judgedReference = 0;
     std::string missed;
     for (size_t k = 0; k < kWay.size(); ++k) {
@@ -318,9 +323,10 @@ int main(int argc, char** argv) {
         }
         worstProcess = std::max(worstProcess, wp);
         if (p > kGoalMs) missed += (missed.empty() ? "" : ", ") + name;
-        std::printf("%-30s %12.1f %10.1f %14.1f %12.1f %12.1f %12.3f\n", name.c_str(), p, wp,
+        std::printf("%-30s %12.1f %10.1f %14.1f %12.1f %12.1f %12.3f %16.3f\n", name.c_str(), p, wp,
                     processMedian > 0 ? p / processMedian : 0.0, Median(longestCpu[k]), Median(longest[k]),
-                    *std::min_element(makingAgainstReference[k].begin(), makingAgainstReference[k].end()));
+                    *std::min_element(makingAgainstReference[k].begin(), makingAgainstReference[k].end()),
+                    *std::min_element(makingAllAgainstReference[k].begin(), makingAllAgainstReference[k].end()));
     }
     std::printf(
         "costliest switch (median of the runs' costliest frames): %.1f ms of the process's CPU, %.1f times the "

@@ -36,6 +36,9 @@ struct HarnessOptions {
     int plantFrameCostPercent = 0;
     // Every frame's screen drawn a second time over itself before it is shown.
     bool plantDrawTwice = false;
+    // The switch's slow frame spun on a thread of its own while the main thread waits for it (work
+    // the main thread's CPU time does not see, as a renderer's thread's is not).
+    bool plantOnThread = false;
     // With it, the frame's share is spun (or the screen drawn twice) only in the frames of the
     // screens of these names (separated by commas, spaces written as underscores), and the
     // switch's slow frame only in the frame that makes them in a switch: those screens alone made

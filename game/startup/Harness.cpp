@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/screen/Control.h"
@@ -170,7 +171,10 @@ public:
             Open(frame - 1, seen_);
             if (reference_) MeasureReference();
         }
-        if (open_ && made) makingCpu_ = std::max(cpu, 0.0);
+        if (open_ && made) {
+            makingCpu_ = std::max(cpu, 0.0);
+            makingProcess_ = std::max(process, 0.0);
+        }
         seen_ = screen;
         if (!open_) return;
         if (ms > longest_) longest_ = ms, longestFrame_ = frame - 1;
@@ -232,20 +236,22 @@ private:
         longestProcessFrame_ = frame;
         referenceMs_ = 0.0;
         makingCpu_ = 0.0;
+        makingProcess_ = 0.0;
     }
     void Print(int32_t frame) {
         if (!open_) return;
         open_ = false;
         std::shared_ptr<TAppScreen> to = Control::CurrScreen;
         if (to && to == CurrScreenCrosser) to = CurrScreenCrosser->Screen[1];
-        std::printf("switch %s %s %d %d %.3f %d %.3f %.3f %d %.3f %.3f %.3f\n", from_.c_str(), Name(to).c_str(), start_,
-                    frame - start_, longest_, longestFrame_, longestCpu_, longestProcess_, longestProcessFrame_,
-                    referenceMs_, sumCpu_, makingCpu_);
+        std::printf("switch %s %s %d %d %.3f %d %.3f %.3f %d %.3f %.3f %.3f %.3f\n", from_.c_str(), Name(to).c_str(),
+                    start_, frame - start_, longest_, longestFrame_, longestCpu_, longestProcess_, longestProcessFrame_,
+                    referenceMs_, sumCpu_, makingCpu_, makingProcess_);
     }
     std::shared_ptr<TAppScreen> seen_;  // the current screen at the last frame's start
     bool reference_ = false;
-    double referenceMs_ = 0.0;  // the reference work's CPU time at this switch (0: not measured)
-    double makingCpu_ = 0.0;    // the main thread's CPU time in the frame that made the new screen
+    double referenceMs_ = 0.0;    // the reference work's CPU time at this switch (0: not measured)
+    double makingCpu_ = 0.0;      // the main thread's CPU time in the frame that made the new screen
+    double makingProcess_ = 0.0;  // the whole process's CPU time in that frame
     ScreenMaking making_;
     static inline volatile uint64_t referenceSink_ = 0;
     bool open_ = false;
@@ -273,12 +279,17 @@ void SpinCpu(double ms) {
 }
 
 // The costs planted for the benchmarks' own tests (--plant-switch-cost, --plant-frame-cost,
-// --plant-draw-twice): a slow frame of the game's own in every switch, every frame made costlier
-// in proportion, and every frame's screen drawn twice.
+// --plant-draw-twice): a slow frame of the game's own in every switch (on the main thread, or with
+// --plant-on-thread on a thread of its own that the main thread waits for), every frame made
+// costlier in proportion, and every frame's screen drawn twice.
 class PlantedCosts {
 public:
-    PlantedCosts(int switchMs, int framePercent, bool drawTwice, std::vector<std::string> screens)
-        : switchMs_(switchMs), framePercent_(framePercent), drawTwice_(drawTwice), screens_(std::move(screens)) {}
+    PlantedCosts(int switchMs, bool onThread, int framePercent, bool drawTwice, std::vector<std::string> screens)
+        : switchMs_(switchMs),
+          framePercent_(framePercent),
+          onThread_(onThread),
+          drawTwice_(drawTwice),
+          screens_(std::move(screens)) {}
     // At the start of each frame: the frame's share of the frame before's whole-process CPU (what
     // the plant itself spun left out), spun now; with screens named, only when the frame before
     // was one of theirs.
@@ -297,8 +308,10 @@ public:
         const std::shared_ptr<TAppScreen> screen = Control::CurrScreen;
         // (The screen's making is looked at only where a plant waits for it.)
         const bool made = switchMs_ > 0 && !screens_.empty() && making_.Look();
-        if (switchMs_ > 0 && (screens_.empty() ? screen != seen_ && seen_ : made && Named(making_.Made())))
-            SpinCpu(switchMs_);
+        if (switchMs_ > 0 && (screens_.empty() ? screen != seen_ && seen_ : made && Named(making_.Made()))) {
+            if (onThread_) std::thread([ms = switchMs_] { SpinCpu(ms); }).join();
+            else SpinCpu(switchMs_);
+        }
         seen_ = screen;
         if (drawTwice_ && screen && Planted()) Control::Draw();
     }
@@ -312,7 +325,7 @@ private:
         return std::find(screens_.begin(), screens_.end(), name) != screens_.end();
     }
     int switchMs_, framePercent_;
-    bool drawTwice_;
+    bool onThread_, drawTwice_;
     std::vector<std::string> screens_;
     double last_ = -1.0, spun_ = 0.0;
     std::shared_ptr<TAppScreen> seen_;
@@ -388,8 +401,9 @@ void InstallHarness(const HarnessOptions& options) {
     const bool fromMenu = options.fromMenu;
     const bool paced = options.paced;
     auto switches = std::make_shared<SwitchFrames>(options.switchReference);
-    auto planted = std::make_shared<PlantedCosts>(options.plantSwitchCostMs, options.plantFrameCostPercent,
-                                                  options.plantDrawTwice, options.plantScreens);
+    auto planted =
+        std::make_shared<PlantedCosts>(options.plantSwitchCostMs, options.plantOnThread, options.plantFrameCostPercent,
+                                       options.plantDrawTwice, options.plantScreens);
     auto grabMs = std::make_shared<double>(0.0);  // the screenshot's time in the frame before
     auto harness = std::make_shared<TFrameHarness>();
     harness->frameStart = [=](int32_t frame) {

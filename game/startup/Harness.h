@@ -46,7 +46,7 @@ void InstallWriteFaults(const std::string& kind);
 //                                          the shapes asked to be drawn so far (ShapesAsked)
 // and at every screen switch (through the cross-fade or at once), once it is over:
 //   "switch <from> <to> <frame> <frames> <longest-ms> <at-frame> <longest-cpu-ms> <longest-process-ms>
-//    <at-frame> <reference-ms> <all-cpu-ms> <making-cpu-ms>"
+//    <at-frame> <reference-ms> <all-cpu-ms> <making-cpu-ms> <making-process-ms>"
 //                                      the screens (blanks in their names as "_"), the frame in
 //                                      which the switch began and how many frames it is counted
 //                                      (the fade, then the new screen's first kSwitchTail
@@ -63,7 +63,8 @@ void InstallWriteFaults(const std::string& kind);
 //                                      without it), the main thread's CPU time over all the
 //                                      switch's frames, and in the frame that made the new
 //                                      screen (prepared it: the fade's turn, or the switch's
-//                                      first frame without a fade)
+//                                      first frame without a fade), and the whole process's CPU
+//                                      time in that frame (the work handed to other threads)
 // and at the end:
 //   "draws <calls> <quads>"            the GL drawing calls and quads of the last frame shown
 //   "frame-cache <frames> <damaged> <from-copy> <copies> <redrawn> <kB>"
