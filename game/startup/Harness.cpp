@@ -307,11 +307,10 @@ public:
     void BeforeFlip() {
         const std::shared_ptr<TAppScreen> screen = Control::CurrScreen;
         // (The screen's making is looked at only where a plant waits for it.)
-        const bool made = switchMs_ > 0 && !screens_.empty() && making_.Look();
-        if (switchMs_ > 0 && (screens_.empty() ? screen != seen_ && seen_ : made && Named(making_.Made()))) {
-            if (onThread_) std::thread([ms = switchMs_] { SpinCpu(ms); }).join();
-            else SpinCpu(switchMs_);
-        }
+        const bool slow =
+            switchMs_ > 0 && (screens_.empty() ? screen != seen_ && seen_ : making_.Look() && Named(making_.Made()));
+        if (slow && onThread_) std::thread([ms = switchMs_] { SpinCpu(ms); }).join();
+        else if (slow) SpinCpu(switchMs_);
         seen_ = screen;
         if (drawTwice_ && screen && Planted()) Control::Draw();
     }
