@@ -31,7 +31,7 @@ Each ratio is a figure against a reference measured in the same run, next to it 
   second time a frame, the main menu twice) shows there whatever its share of the frame's time,
   and a count no load moves.
 A ratio's bound is its figure on the build that set it (REFERENCE, measured on a quiet machine)
-times its part's margin (BOARD_MARGIN, WHOLE_DRAW_MARGIN, SCREEN_MARGIN, SWITCH_MARGIN,
+times its part's margin (BOARD_MARGIN, WHOLE_DRAW_MARGIN, SCREEN_MARGIN, SWITCH_MARGIN, SWITCH_WHOLE_MARGIN,
 MEMORY_MARGIN), past what the
 noise of a machine at twice its cores' load reached (docs/PERFORMANCE.md, "The performance
 guard"), and under twice the figure: a build twice as costly in any of them fails (the screens'
@@ -102,6 +102,11 @@ MEMORY_MARGIN = 1.08
 # planted in every switch (--plant-switch-cost SWITCH_SIZED_MS) 0.68 (docs/PERFORMANCE.md,
 # "The performance guard"); the bound lies between.
 SWITCH_MARGIN = 1.4
+# A making frame's whole-process CPU has its own, narrower margin: the least of three runs was at
+# most 1.04 times its REFERENCE in CI's runs (beside the self-test's other jobs), and
+# SWITCH_ALONE_MS on a thread of its own, in the switch to the kingdom, took it to 0.328 where that
+# switch's main thread was at its quickest (0.097): past 1.25 times 0.24, within 1.4 times it.
+SWITCH_WHOLE_MARGIN = 1.25
 SWITCH_SIZED_MS = 16  # about the costliest switch frame's own CPU on the main thread (11 to 16 ms)
 # Planted in the frame that makes the kingdom in its switch alone (some 5 to 7 ms of the main
 # thread's CPU there, not the costliest switch's): the costliest switch's ratio does not see it,
@@ -181,6 +186,8 @@ def margin(name):
         return WHOLE_DRAW_MARGIN
     if name.startswith("board"):
         return BOARD_MARGIN
+    if name.startswith("switch ") and "whole process" in name:
+        return SWITCH_WHOLE_MARGIN
     if name.startswith("costliest switch") or name.startswith("switch "):
         return SWITCH_MARGIN
     return SCREEN_MARGIN
