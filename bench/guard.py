@@ -47,7 +47,8 @@ whole process's), and with
 some screens' frames twice as costly (PLANTED_TOGETHER, every screen in one pass, the board's too)
 the ratios that name those screens miss their bounds and the others of their part keep within
 theirs, and with each screen, and the smallest and the largest board, drawn twice a frame
-(--plant-draw-twice) its shapes a frame miss their bound. Exit status 0 when every
+(--plant-draw-twice) its shapes a frame miss their bound, and the boards whose bound is BOARD_CAP
+drawn whole every frame (no frame cache) miss it. Exit status 0 when every
 ratio is within its bound, 1 when one is not.
 """
 import argparse
@@ -205,23 +206,27 @@ def parallel(jobs, calls):
         return list(pool.map(lambda call: call(), calls))
 
 
-def boards(exe, jobs, work):
+def boards(exe, jobs, work, sizes=None, now_args=()):
     """{ratio name: value}: each board against its whole draw, and the whole draws against the
-    floor (the median of the boards' ratios to the floor runs beside them)."""
+    floor (the median of the boards' ratios to the floor runs beside them). `sizes`: those boards
+    alone (all of board_sweep.SIZES when None); `now_args`: game arguments of the measured run
+    alone, not of its whole draw (the floor then left out)."""
+    sizes = sizes or board_sweep.SIZES
     cases = []
-    corners = parallel(jobs, [lambda c=c, r=r: make_board(exe, c, r, work) for c, r in board_sweep.SIZES])
-    for (cols, rows), (level, events, end) in zip(board_sweep.SIZES, corners):
+    corners = parallel(jobs, [lambda c=c, r=r: make_board(exe, c, r, work) for c, r in sizes])
+    for (cols, rows), (level, events, end) in zip(sizes, corners):
         away = [(board_sweep.FLOWN_IN - 60, "move %d %d" % shots.AWAY)]
         played = min(MEASURED, max(60, (end - board_sweep.FLOWN_IN) // 60 * 60))
         cases.append(("board %dx%d waiting" % (cols, rows), level, away, board_sweep.FLOWN_IN + MEASURED))
         cases.append(("board %dx%d in play" % (cols, rows), level, events, board_sweep.FLOWN_IN + played))
     calls = []
     for label, level, events, last in cases:
-        for options in ([], WHOLE):
+        for options in (list(now_args), WHOLE):
             sub = tempfile.mkdtemp(dir=work)
             calls.append(lambda l=level, e=events, t=last, o=options, w=sub:
                          board_sweep.run_cpu(exe, l, w, o + GAME_ARGS, e, t))
-    calls += [lambda: (floor_cpu(FLOOR, "opaque", 300),)] * 4
+    if not now_args:
+        calls += [lambda: (floor_cpu(FLOOR, "opaque", 300),)] * 4
     results = parallel(jobs, calls)
     figures, wholes = {}, []
     for k, (label, _, _, _) in enumerate(cases):
@@ -229,6 +234,8 @@ def boards(exe, jobs, work):
         figures[label + " / its whole draw"] = now[0] / whole[0]
         figures[label + ": shapes a frame"] = now[3]
         wholes.append(whole[0])
+    if now_args:
+        return figures
     floor = statistics.median(r[0] for r in results[2 * len(cases):])
     figures["boards' whole draw / the floor"] = statistics.median(wholes) / floor
     return figures
@@ -494,6 +501,28 @@ def alone_caught(exe, on_thread=False):
     return False
 
 
+# The boards whose bound is BOARD_CAP (their reference times BOARD_MARGIN above it), drawn whole
+# every frame in the measured run too: what a frame cache that does nothing on them gives.
+CAPPED_BOARDS = [(30, 20), (40, 40)]
+
+
+def cache_off_caught(exe, jobs):
+    """True when the boards of CAPPED_BOARDS, waiting and in play, each drawn whole every frame
+    (--no-buffer-age --no-frame-cache) in the run measured as in the one it is judged against, miss
+    their bounds: a board's bound is at most its whole draw less a margin, whatever its reference."""
+    with tempfile.TemporaryDirectory(prefix="quiltora-guard-") as work:
+        figures = boards(exe, jobs, work, CAPPED_BOARDS, WHOLE)
+    ok = True
+    for name in sorted(n for n in figures if n.endswith(" / its whole draw")):
+        caught = figures[name] > bound(name)
+        print("self-test: drawn whole, no frame cache, %-32s %5.2f  bound %5.2f  %s" % (
+            name.split(" / ")[0], figures[name], bound(name), "caught" if caught else "NOT CAUGHT"))
+        ok = ok and caught
+    if not ok:
+        print("self-test FAILED: a board drawn whole every frame must miss its bound")
+    return ok
+
+
 def self_test(exe, jobs):
     """The guard's own test: what it must stop is stopped (True when so). A slow frame of 80 ms
     planted in every switch fails switch_frames and shows in every switch's median; a switch's own
@@ -514,6 +543,8 @@ def self_test(exe, jobs):
                 ok = False
         GAME_ARGS = []
         if not shapes_caught(exe, jobs):
+            ok = False
+        if not cache_off_caught(exe, jobs):
             ok = False
         ratio, _, out = slow_switches.result()
         doubled, _, doubled_out = doubled_switches.result()
