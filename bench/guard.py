@@ -341,16 +341,22 @@ def measure(exe, parts, jobs):
     """{ratio name: value} of the parts, measured once."""
     figures = {}
     with tempfile.TemporaryDirectory(prefix="quiltora-guard-") as work:
-        # The switches run beside the others: their figure is a ratio of the main thread's CPU to
-        # its own, each switch's the median of three runs.
+        # The switches run beside the others where the cores hold both (their three runs and the
+        # others' JOBS): their figure is a ratio of the main thread's CPU to its own, each switch's
+        # the least of three runs. On fewer cores they run after the others: on two, beside the
+        # boards' four runs, the same switches missed their bounds in the first attempt of every
+        # turn and kept within them measured again alone.
+        beside = len(os.sched_getaffinity(0)) >= jobs + 3
         with concurrent.futures.ThreadPoolExecutor(max_workers=1) as side:
-            switched = side.submit(switches, exe, GAME_ARGS) if "switches" in parts else None
+            switched = side.submit(switches, exe, GAME_ARGS) if "switches" in parts and beside else None
             if "boards" in parts:
                 figures.update(boards(exe, jobs, work))
             if "screens" in parts:
                 figures.update(screens(exe, jobs, work))
             if "memory" in parts:
                 figures.update(memory_figures(exe))
+            if "switches" in parts and not beside:
+                switched = side.submit(switches, exe, GAME_ARGS)
             if switched:
                 ratio, each, out = switched.result()
                 print(out)
