@@ -109,10 +109,10 @@ SWITCH_SIZED_MS = 16  # about the costliest switch frame's own CPU on the main t
 # that switch's making frame does.
 SWITCH_ALONE_MS = 10
 # The same on a thread of its own, judged on the whole process: the kingdom's making frame there
-# is some 0.20 to 0.28 of the reference work unchanged (8 to 12 ms), so its cost again is 12 ms;
+# is some 0.19 to 0.33 of the reference work unchanged (8 to 14 ms), so its cost again is 14 ms;
 # 10 ms reached only 0.328 in CI, where that switch's main thread was at its quickest (0.097),
-# within the bound of 0.336.
-SWITCH_ALONE_THREAD_MS = 14
+# 14 ms 0.442 to 0.576.
+SWITCH_ALONE_THREAD_MS = 16
 # The shapes a frame asks to be drawn (each board waiting and in play, each screen), counted as
 # asked (before the batch leaves any out or the frame cache takes any from its copy): a count no
 # machine's speed or load moves, so its bound need only pass what the runs' own differences give
@@ -150,14 +150,15 @@ REFERENCE = {
     "switch 9, MainMenu -> GameScreen, making frame / the reference work": 0.14,
     # The same frames' whole-process CPU (the renderer's threads and the decoding worker with the
     # main thread), the top of five quiet runs on cf695f9 (the summary's, 0.735, of the guard's own
-    # run after them): the switch to the kingdom 0.213 to 0.238 (0.263 to 0.280 in later guard
-    # runs), with SWITCH_ALONE_MS planted there on a thread of its own 0.448 and 0.523 (0.328 in
-    # CI); on two cores (taskset -c 0,1) every switch lower.
+    # run after them): the switch to the kingdom 0.213 to 0.238, but 0.187 to 0.280 in seventeen
+    # later guard runs (its reference 0.28, their top) and 0.327 in CI's, with SWITCH_ALONE_MS
+    # planted there on a thread of its own 0.448 and 0.523 (0.328 in CI); on two cores
+    # (taskset -c 0,1) every switch lower.
     "switch 1, Loading_Screen -> MainMenu, making frame's whole process / the reference work": 0.22,
     "switch 2, MainMenu -> Stages, making frame's whole process / the reference work": 0.21,
     "switch 3, Stages -> GameScreen, making frame's whole process / the reference work": 0.43,
     "switch 4, GameScreen -> Level_Summary, making frame's whole process / the reference work": 0.74,
-    "switch 5, Level_Summary -> Kingdom, making frame's whole process / the reference work": 0.24,
+    "switch 5, Level_Summary -> Kingdom, making frame's whole process / the reference work": 0.28,
     "switch 6, Kingdom -> Stages, making frame's whole process / the reference work": 0.20,
     "switch 7, Stages -> GameScreen, making frame's whole process / the reference work": 0.42,
     "switch 8, GameScreen -> MainMenu, making frame's whole process / the reference work": 0.11,
