@@ -356,10 +356,8 @@ def measure(exe, parts, jobs):
                 figures.update(screens(exe, jobs, work))
             if "memory" in parts:
                 figures.update(memory_figures(exe))
-            if "switches" in parts and not beside:
-                switched = side.submit(switches, exe, GAME_ARGS)
-            if switched:
-                ratio, each, out = switched.result()
+            if "switches" in parts:
+                ratio, each, out = switched.result() if switched else switches(exe, GAME_ARGS)
                 print(out)
                 figures.update(each)
                 figures["costliest switch / the reference work"] = ratio
@@ -535,7 +533,8 @@ def self_test(exe, jobs):
     cost again (SWITCH_SIZED_MS) planted in every switch misses the switches' bound; SWITCH_ALONE_MS
     planted in the switch to the kingdom alone misses that switch's bound and no other; each screen's
     frames made twice as costly, some screens at a time (PLANTED_TOGETHER), miss the bounds of the
-    ratios that name those screens and of no other (the switches run beside it)."""
+    ratios that name those screens and of no other (the switches run beside it); the boards whose
+    bound is BOARD_CAP, drawn whole every frame, miss it."""
     global GAME_ARGS
     ok = True
     with concurrent.futures.ThreadPoolExecutor(max_workers=1) as side:
