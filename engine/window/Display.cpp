@@ -48,12 +48,14 @@ void FillOpenedGraphics() {
     OpenedGraphics::isInitialized = 1;
 }
 
-// The open window fitted to the usable area with its frame: opened again smaller where the frame
-// makes it overflow, then centred there.
-void FitOpenWindow(int wantW, int wantH, const DesktopArea& area) {
+// The window just asked at `asked`, fitted to the usable area with its frame: asked again smaller
+// where the frame makes it overflow, then centred there. It is judged by the size asked, not by the
+// window's size now: a window manager leaving the full screen can show the window at the size it
+// had before for a moment, with the request for `asked` still to come, and that request would then
+// be the last one it acts on, the frame past the screen's edges.
+void FitOpenWindow(int wantW, int wantH, WindowSize asked, const DesktopArea& area) {
     // The frame matters only where the window nearly fills the area: only then is it waited for.
-    const bool tight =
-        GraphicsWidth() + kFrameGuessWidth > area.width || GraphicsHeight() + kFrameGuessHeight > area.height;
+    const bool tight = asked.width + kFrameGuessWidth > area.width || asked.height + kFrameGuessHeight > area.height;
     WindowFrame frame = OpenWindowFrame(tight ? kFrameWaitMs : 0);
     if (!frame.known) {
         frame.left = frame.right = kFrameGuessWidth / 2;
@@ -63,16 +65,19 @@ void FitOpenWindow(int wantW, int wantH, const DesktopArea& area) {
     const int frameW = frame.left + frame.right, frameH = frame.top + frame.bottom;
     const WindowSize fitted =
         FitWindowSize(wantW, wantH, std::max(area.width - frameW, 1), std::max(area.height - frameH, 1));
-    if (fitted.width < GraphicsWidth() || fitted.height < GraphicsHeight()) {
-        if (Graphics(fitted.width, fitted.height, 0, kHertz, 0))
+    WindowSize size = asked;
+    if (fitted.width < asked.width || fitted.height < asked.height) {
+        if (Graphics(fitted.width, fitted.height, 0, kHertz, 0)) {
+            size = fitted;
             OpenWindowFrame(tight ? kFrameWaitMs : 0);  // the new window framed before it is placed
-        else
+        } else {
             Warning("Can't make the window " + SizeText(fitted.width, fitted.height) + " to fit the desktop (" +
                         GraphicsError() + ")",
                     Here());
+        }
     }
-    MoveOpenWindow(area.x + std::max((area.width - GraphicsWidth() - frameW) / 2, 0) + frame.left,
-                   area.y + std::max((area.height - GraphicsHeight() - frameH) / 2, 0) + frame.top);
+    MoveOpenWindow(area.x + std::max((area.width - size.width - frameW) / 2, 0) + frame.left,
+                   area.y + std::max((area.height - size.height - frameH) / 2, 0) + frame.top);
 }
 
 // A window for the stretched setting, fitted to the desktop; when it cannot be opened, one retry
@@ -83,7 +88,7 @@ bool OpenWindow(int stretched) {
     const WindowSize want = DesktopWindowSize(w, kLogicalHeight, area.width, area.height);
     const WindowSize size = FitWindowSize(want.width, want.height, area.width, area.height);
     if (Graphics(size.width, size.height, 0, kHertz, 0)) {
-        if (area.width > 0 && area.height > 0) FitOpenWindow(want.width, want.height, area);
+        if (area.width > 0 && area.height > 0) FitOpenWindow(want.width, want.height, size, area);
         // The same fit at any size: the picture scales with the window.
         SetAspectResolution(kLogicalWidth, kLogicalHeight, stretched ? 3 : 2);
         return true;
