@@ -533,15 +533,21 @@ def self_test(exe, jobs):
     cost again (SWITCH_SIZED_MS) planted in every switch misses the switches' bound; SWITCH_ALONE_MS
     planted in the switch to the kingdom alone misses that switch's bound and no other; each screen's
     frames made twice as costly, some screens at a time (PLANTED_TOGETHER), miss the bounds of the
-    ratios that name those screens and of no other (the switches run beside it); the boards whose
-    bound is BOARD_CAP, drawn whole every frame, miss it."""
+    ratios that name those screens and of no other (the switches beside it where the cores hold
+    both, else after it); the boards whose bound is BOARD_CAP, drawn whole every frame, miss it."""
     global GAME_ARGS
     ok = True
+    # The switch checks run beside the other parts where the cores hold both, after them where
+    # they do not (as in measure): the kingdom's checks also ask that no other switch miss its bound.
+    beside = len(os.sched_getaffinity(0)) >= jobs + 3
+
+    def switch_checks(side):
+        return (side.submit(switches, exe, ["--plant-switch-cost", "80"]),
+                side.submit(switches, exe, ["--plant-switch-cost", str(SWITCH_SIZED_MS)]),
+                side.submit(alone_caught, exe), side.submit(alone_caught, exe, True))
+
     with concurrent.futures.ThreadPoolExecutor(max_workers=1) as side:
-        slow_switches = side.submit(switches, exe, ["--plant-switch-cost", "80"])
-        doubled_switches = side.submit(switches, exe, ["--plant-switch-cost", str(SWITCH_SIZED_MS)])
-        alone = side.submit(alone_caught, exe)
-        alone_on_thread = side.submit(alone_caught, exe, True)
+        checks = switch_checks(side) if beside else None
         for part, planted in PLANTED_TOGETHER:
             GAME_ARGS = ["--plant-frame-cost", "100", "--plant-screen", ",".join(planted)]
             if not planted_caught(exe, jobs, part, planted):
@@ -551,6 +557,7 @@ def self_test(exe, jobs):
             ok = False
         if not cache_off_caught(exe, jobs):
             ok = False
+        slow_switches, doubled_switches, alone, alone_on_thread = checks or switch_checks(side)
         ratio, _, out = slow_switches.result()
         doubled, _, doubled_out = doubled_switches.result()
         if not alone.result() or not alone_on_thread.result():
