@@ -151,8 +151,8 @@ REFERENCE = {
     # The same frames' whole-process CPU (the renderer's threads and the decoding worker with the
     # main thread), the top of five quiet runs on cf695f9 (the summary's, 0.735, of the guard's own
     # run after them): the switch to the kingdom 0.213 to 0.238, but 0.187 to 0.280 in seventeen
-    # later guard runs (its reference 0.28, their top) and 0.327 in CI's, with SWITCH_ALONE_MS
-    # planted there on a thread of its own 0.448 and 0.523 (0.328 in CI); on two cores
+    # later guard runs (its reference 0.28, their top) and 0.327 in CI's, with 10 ms planted
+    # there on a thread of its own 0.448 and 0.523 (0.328 in CI); on two cores
     # (taskset -c 0,1) every switch lower.
     "switch 1, Loading_Screen -> MainMenu, making frame's whole process / the reference work": 0.22,
     "switch 2, MainMenu -> Stages, making frame's whole process / the reference work": 0.21,
@@ -299,6 +299,16 @@ def switch_name(number, line, whole=False):
         number, words[0], words[2], "'s whole process" if whole else "")
 
 
+SWITCH_RUNS = 3  # the switches' runs, at once
+
+
+def switches_beside(jobs):
+    """True where the cores hold the switches' runs beside the other parts' `jobs`; on fewer they
+    run after them: on two cores, beside the boards' four runs, the same switches missed their
+    bounds in the first attempt of every turn and kept within them measured again alone."""
+    return len(os.sched_getaffinity(0)) >= jobs + SWITCH_RUNS
+
+
 def switches(exe, game_args):
     """(the costliest switch's ratio, {each switch's making frame's ratio name: its ratio}, the
     benchmark's output): each switch's making frame is its line's last two figures ("making x ref"
@@ -312,7 +322,8 @@ def switches(exe, game_args):
     CPU beside 16 busy loops; the same thread's median frame, measured over the same runs, grows
     with it. switch_frames' own status (its goal of 50 ms, an absolute figure for a quiet machine)
     is told, not judged here."""
-    args = [SWITCHES, "3", "--jobs", "3", "--exe", exe] + BUSY
+    runs = str(SWITCH_RUNS)
+    args = [SWITCHES, runs, "--jobs", runs, "--exe", exe] + BUSY
     for arg in game_args:
         args += ["--game-arg", arg]
     ran = subprocess.run(args, capture_output=True, text=True, errors="replace")
@@ -342,12 +353,9 @@ def measure(exe, parts, jobs):
     """{ratio name: value} of the parts, measured once."""
     figures = {}
     with tempfile.TemporaryDirectory(prefix="quiltora-guard-") as work:
-        # The switches run beside the others where the cores hold both (their three runs and the
-        # others' JOBS): their figure is a ratio of the main thread's CPU to its own, each switch's
-        # the least of three runs. On fewer cores they run after the others: on two, beside the
-        # boards' four runs, the same switches missed their bounds in the first attempt of every
-        # turn and kept within them measured again alone.
-        beside = len(os.sched_getaffinity(0)) >= jobs + 3
+        # The switches' figure is a ratio of the main thread's CPU to its own, each switch's the
+        # least of its runs.
+        beside = switches_beside(jobs)
         with concurrent.futures.ThreadPoolExecutor(max_workers=1) as side:
             switched = side.submit(switches, exe, GAME_ARGS) if "switches" in parts and beside else None
             if "boards" in parts:
@@ -537,9 +545,9 @@ def self_test(exe, jobs):
     both, else after it); the boards whose bound is BOARD_CAP, drawn whole every frame, miss it."""
     global GAME_ARGS
     ok = True
-    # The switch checks run beside the other parts where the cores hold both, after them where
-    # they do not (as in measure): the kingdom's checks also ask that no other switch miss its bound.
-    beside = len(os.sched_getaffinity(0)) >= jobs + 3
+    # The switch checks run after the other parts where the cores do not hold both (as in measure):
+    # the kingdom's checks also ask that no other switch miss its bound.
+    beside = switches_beside(jobs)
 
     def switch_checks(side):
         return (side.submit(switches, exe, ["--plant-switch-cost", "80"]),
