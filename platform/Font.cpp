@@ -57,8 +57,9 @@ struct Glyph {
     uint64_t generation = 0;
     int givenBack = 0;
     uint64_t placedFrame = 0;  // FramesShown() when it last took a cell
-    // Such a glyph, drawn from a texture of its own (`own`) made once, its pixels counted in
-    // kGlyphSpillPixels while the glyph is kept; null when it has a cell.
+    // Such a glyph (or an outline that found no free room in the atlas), drawn from a texture of
+    // its own (`own`) made once, its pixels counted in kGlyphSpillPixels while it is kept; null
+    // when it has a cell.
     std::shared_ptr<int64_t> spilled;
     // Such a glyph with kGlyphSpillPixels full: it takes only free room in the atlas, and is not
     // drawn while there is none (the atlas's RoomFreed() when it last found none; 0: never).
@@ -608,6 +609,52 @@ bool WriteCell(int style, Glyph& glyph, CoverageAt coverage, bool mayEvict = tru
     return true;
 }
 
+// The outlines beyond the atlas (each with the token its pixels are counted under): a glyph beyond
+// the atlas takes their room when the budget has no more, since a glyph not drawn costs the
+// player its letter and an outline given back only its cost (drawn as the glyph four times).
+std::vector<std::pair<std::weak_ptr<int64_t>, Glyph*>> gSpilledOutlines;
+
+// Outlines beyond the atlas given back, the most recent first, until `pixels` more fit the
+// budget; false when even all of them leave too little.
+bool FreeSpilledOutlines(int64_t pixels) {
+    while (gSpilledPixels + pixels > kGlyphSpillPixels && !gSpilledOutlines.empty()) {
+        auto [token, outline] = gSpilledOutlines.back();
+        gSpilledOutlines.pop_back();
+        // A token still held is held by that outline alone: the outline is alive.
+        if (token.expired()) continue;
+        outline->spilled.reset();
+        outline->own.reset();
+    }
+    return gSpilledPixels + pixels <= kGlyphSpillPixels;
+}
+
+// A texture of its own for a glyph beyond the atlas: `pixels` (width x height, alpha the
+// coverage `coverage(x, y)`), counted in kGlyphSpillPixels while the glyph keeps it. False when
+// the budget has no room for it.
+template <class CoverageAt>
+bool SpillGlyph(int style, Glyph& glyph, CoverageAt coverage) {
+    const int w = glyph.width, h = glyph.height;
+    const int64_t pixels = int64_t{w} * h;
+    if (gSpilledPixels + pixels > kGlyphSpillPixels) return false;
+    auto pixmap = CreatePixmap(w, h);
+    if (!pixmap) return false;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* d = pixmap->PixelPtr(x, y);
+            d[0] = d[1] = d[2] = 255;
+            d[3] = static_cast<uint8_t>(coverage(x, y));
+        }
+    glyph.own = std::make_shared<TGLTexture>(pixmap, (style & SMOOTHFONT) != 0, false, TTextureKind::Glyphs);
+    gSpilledPixels += pixels;
+    glyph.spilled = std::shared_ptr<int64_t>(new int64_t(pixels), [](const int64_t* held) {
+        gSpilledPixels -= *held;
+        delete held;
+    });
+    glyph.cell = -1;
+    glyph.generation = Atlas().Generation();
+    return true;
+}
+
 // The glyph's pixels in a cell of the atlas (drawn into one when it has none); false when it has
 // none to draw or no cell can hold them.
 bool PlaceGlyph(TImageFont::Impl& impl, int style, uint32_t index, Glyph& glyph) {
@@ -651,26 +698,9 @@ bool PlaceGlyph(TImageFont::Impl& impl, int style, uint32_t index, Glyph& glyph)
     glyph.pieces = InkPieces(w, h, [&](int x, int y) { return Coverage(bitmap, x, y) != 0; });
     // Given back twice: drawn from a texture of its own from now on, while their budget lasts,
     // rather than taking a cell back from a glyph drawn with it.
-    const int64_t pixels = int64_t{w} * h;
-    if (glyph.givenBack >= 2 && gSpilledPixels + pixels <= kGlyphSpillPixels) {
-        if (auto pixmap = CreatePixmap(w, h)) {
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    uint8_t* d = pixmap->PixelPtr(x, y);
-                    d[0] = d[1] = d[2] = 255;
-                    d[3] = static_cast<uint8_t>(Coverage(bitmap, x, y));
-                }
-            glyph.own = std::make_shared<TGLTexture>(pixmap, (style & SMOOTHFONT) != 0, false, TTextureKind::Glyphs);
-            gSpilledPixels += pixels;
-            glyph.spilled = std::shared_ptr<int64_t>(new int64_t(pixels), [](const int64_t* held) {
-                gSpilledPixels -= *held;
-                delete held;
-            });
-            glyph.cell = -1;
-            glyph.generation = atlas.Generation();
-            return true;
-        }
-    }
+    if (glyph.givenBack >= 2 && FreeSpilledOutlines(int64_t{w} * h) &&
+        SpillGlyph(style, glyph, [&](int x, int y) { return Coverage(bitmap, x, y); }))
+        return true;
     glyph.generation = atlas.Generation();
     // Given back twice with the glyphs beyond the atlas at their budget: only free room is taken.
     // Taking a cell back from a glyph drawn with it would have the glyphs of every frame drawn
@@ -711,34 +741,45 @@ int OutlineCoverage(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
     return 255 - static_cast<int>((clear + kFull / 2) / kFull);
 }
 
-// The glyph's outline (OutlineCoverage) in a cell of the atlas, from the glyph's own cell, which
-// holds its pixels; only free room is taken (an outline gives no glyph's cell back: where the
-// atlas is full the outline is drawn as four glyphs). False when it has no cell.
+// The glyph's outline (OutlineCoverage) made once: in a cell of the atlas, only in its free room
+// (an outline gives no glyph's cell back), else in a texture of its own while the budget of
+// glyphs beyond the atlas has room (a glyph beyond the atlas takes that room back). False when it
+// has neither: the outline is then drawn as the glyph four times.
 bool PlaceOutline(int style, const Glyph& glyph, Glyph& outline) {
     GlyphAtlas& atlas = Atlas();
-    if (glyph.spilled) return false;  // drawn as four glyphs from its own texture
-    if (atlas.Holds(outline.cell, outline.owner)) {
+    if (outline.spilled && outline.generation == atlas.Generation()) return true;
+    if (!glyph.spilled && atlas.Holds(outline.cell, outline.owner)) {
         atlas.Touch(outline.cell);
         return true;
     }
     outline.own.reset();
-    // No free room since it last looked: drawn as four glyphs again, without making its pixels
-    // only to find no cell for them (a full atlas would have it made in every frame).
-    if (outline.fullAt == atlas.RoomFreed()) return false;
+    outline.spilled.reset();
     const int w = glyph.width, h = glyph.height;
+    // No free room in the atlas since it last looked (or a glyph beyond it), and none beyond it:
+    // drawn as four glyphs again, without making its pixels only to find no room for them (a
+    // full atlas would have it made in every frame).
+    const bool atlasRoom = !glyph.spilled && outline.fullAt != atlas.RoomFreed();
+    const auto roomBeyond = [&] { return gSpilledPixels + int64_t{w + 2} * (h + 2) <= kGlyphSpillPixels; };
+    if (!atlasRoom && !roomBeyond()) return false;
+    // The glyph's pixels: its cell of the atlas, or its own texture.
+    const TPixmap* from = nullptr;
+    int gx = 0, gy = 0;
+    if (glyph.spilled) {
+        if (!glyph.own || !glyph.own->Pixmap()) return false;
+        from = glyph.own->Pixmap().get();
+    } else {
+        const Cell& cell = atlas.CellOf(glyph.cell);
+        from = atlas.Page(cell.page).pixmap.get();
+        gx = cell.x + 1, gy = atlas.ShelfY(cell) + 1;
+    }
     // The glyph's coverage with two clear pixels around it, so that every diagonal of a pixel of
     // the outline's box (a pixel wider each side) is read without a bound to check.
     const size_t pw = static_cast<size_t>(w) + 4;
     std::vector<uint8_t> padded(pw * (static_cast<size_t>(h) + 4), 0);
-    {
-        const Cell& cell = atlas.CellOf(glyph.cell);
-        const TPixmap& page = *atlas.Page(cell.page).pixmap;
-        const int gx = cell.x + 1, gy = atlas.ShelfY(cell) + 1;
-        for (int y = 0; y < h; ++y) {
-            const uint8_t* from = page.PixelPtr(gx, gy + y) + 3;
-            uint8_t* to = &padded[(static_cast<size_t>(y) + 2) * pw + 2];
-            for (int x = 0; x < w; ++x) to[x] = from[static_cast<size_t>(x) * 4];
-        }
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* row = from->PixelPtr(gx, gy + y) + 3;
+        uint8_t* to = &padded[(static_cast<size_t>(y) + 2) * pw + 2];
+        for (int x = 0; x < w; ++x) to[x] = row[static_cast<size_t>(x) * 4];
     }
     // The outline's pixel (x, y) is the glyph's (x - 1, y - 1) moved by each offset: the padded
     // row y + 1 - dy, column x + 1 - dx.
@@ -763,9 +804,14 @@ bool PlaceOutline(int style, const Glyph& glyph, Glyph& outline) {
     outline.width = w + 2;
     outline.height = h + 2;
     outline.pieces = InkPieces(w + 2, h + 2, [&](int x, int y) { return at(x, y) != 0; });
-    if (WriteCell(style, outline, at, false)) return true;
-    outline.fullAt = atlas.RoomFreed();
-    return false;
+    if (atlasRoom) {
+        if (WriteCell(style, outline, at, false)) return true;
+        outline.fullAt = atlas.RoomFreed();
+    }
+    if (!roomBeyond() || !SpillGlyph(style, outline, at)) return false;
+    std::erase_if(gSpilledOutlines, [](const auto& held) { return held.first.expired(); });
+    gSpilledOutlines.emplace_back(outline.spilled, &outline);
+    return true;
 }
 
 // Direct drawing: the glyph's pixels as a texture of their own.

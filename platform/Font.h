@@ -46,9 +46,10 @@ TImageFontPtr GetImageFont();
 void DrawText(const std::string& text, float x, float y);
 // The text's outline in the draw state's colour: what the text drawn four times at the one-pixel
 // diagonals (x - 1 and x + 1, y - 1 and y + 1) draws, in one layer where that is the same: under
-// ALPHABLEND at full alpha, upright and at scale 1, each glyph drawn once from an outline cell of
-// the atlas (a software renderer fills a text's pixels once rather than four times). Elsewhere,
-// and for a glyph whose outline finds no free room in the atlas, the four draws.
+// ALPHABLEND at full alpha, upright and at scale 1, each glyph drawn once from an outline made
+// once: a cell of the atlas, or where the atlas has no free room, a texture of its own counted
+// with the glyphs beyond the atlas (a software renderer fills a text's pixels once rather than
+// four times). Elsewhere, and for an outline with room in neither, the four draws.
 void DrawTextOutline(const std::string& text, float x, float y);
 // The four one-pixel diagonals an outline is drawn at, in the order the four draws are made.
 constexpr int kOutlineOffsets[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
@@ -71,7 +72,8 @@ void SetFontAtlasLimit(int side, int pages = 0);
 // What the glyph atlas holds: its pages, their pixels (each held twice: in memory and as its
 // texture) and the cells given to glyphs; and the pixels of the glyphs drawn from textures of
 // their own because the atlas could not hold them with the glyphs drawn beside them (a glyph whose
-// cell was given back twice, until kGlyphSpillPixels are held so).
+// cell was given back twice, and an outline that found no free room, until kGlyphSpillPixels are
+// held so; a glyph takes the outlines' share back).
 struct TGlyphAtlasUse {
     int pages = 0;
     int64_t pixels = 0;

@@ -286,6 +286,17 @@ TEST_F(FontTest, ALargeGlyphDrawnInPiecesLooksAsDrawnWhole) {
     }
 }
 
+// The widest difference of any channel between two grabs of w x h.
+int WorstDifference(const TPixmapPtr& a, const TPixmapPtr& b, int w, int h) {
+    int worst = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const testsupport::Rgb p = testsupport::RgbAt(a, x, y), q = testsupport::RgbAt(b, x, y);
+            worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    return worst;
+}
+
 // A text's outline drawn in one layer (DrawTextOutline) looks as the text drawn four times at the
 // one-pixel diagonals, in the same colour, at full alpha (within a step of rounding, the four
 // draws rounding at each); where the atlas has no free room for an outline cell, each glyph is
@@ -330,13 +341,7 @@ TEST_F(FontTest, AnOutlineInOneLayerLooksAsFourDraws) {
             return GrabPixmap(0, 0, 1000, 700);
         };
         const TPixmapPtr four = draw(false), one = draw(true);
-        int worst = 0;
-        for (int y = 0; y < 700; ++y)
-            for (int x = 0; x < 1000; ++x) {
-                const testsupport::Rgb a = testsupport::RgbAt(four, x, y), b = testsupport::RgbAt(one, x, y);
-                worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            }
-        EXPECT_LE(worst, 2);
+        EXPECT_LE(WorstDifference(four, one, 1000, 700), 2);
         const bool exact = c.alpha < 1.0f || c.scale != 1.0f || c.blend != ALPHABLEND;
         if (exact) {
             EXPECT_TRUE(SamePixels(four, one));
@@ -352,13 +357,13 @@ TEST_F(FontTest, AnOutlineInOneLayerLooksAsFourDraws) {
     EXPECT_EQ(GlyphAtlasUse().cells, glyphsOnly + 1);
 }
 
-// An outline that finds no free room in a full atlas is drawn as four glyphs, alike in every
-// frame, and no cell is made for it; once cells have been given back, it takes one.
-TEST_F(FontTest, AnOutlineWithoutRoomIsDrawnAsFourGlyphsUntilRoomIsFreed) {
+// An outline that finds no free room in a full atlas is made once, in a texture of its own counted
+// with the glyphs beyond the atlas: alike in every frame, no cell taken and nothing made again.
+// Drawn as the glyph four times it cost four layers of the glyph's pixels in every frame.
+TEST_F(FontTest, AnOutlineWithoutRoomInTheAtlasIsMadeOnceBesideIt) {
     const std::string path = testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf";
     auto big = LoadImageFont(path, 128, SMOOTHFONT);
-    auto largest = LoadImageFont(path, kMaxFontSize, SMOOTHFONT);
-    ASSERT_TRUE(big && largest);
+    ASSERT_TRUE(big);
     SetFontAtlasLimit(512, 1);
     const auto frame = [&](bool outline) {
         SetClsColor(0, 0, 0);
@@ -373,23 +378,57 @@ TEST_F(FontTest, AnOutlineWithoutRoomIsDrawnAsFourGlyphsUntilRoomIsFreed) {
     SetImageFont(big);
     for (const char* c = "ABCDEFGHIJKLMNOPQRSTUVWXYZabdfghk0123456789"; *c; ++c) DrawText(std::string(1, *c), 40, 60);
     ASSERT_EQ(GlyphAtlasUse().pixels, 512 * 512);
-    const int held = GlyphAtlasUse().cells;
+    const TGlyphAtlasUse full = GlyphAtlasUse();
     const Box glyph = frame(false);
+    const TGlyphAtlasUse made = (frame(true), GlyphAtlasUse());
+    EXPECT_GT(made.spilledPixels, full.spilledPixels);
     for (int n = 0; n < 3; ++n) {
         const Box outline = frame(true);
         EXPECT_EQ(outline.left, glyph.left - 1);
         EXPECT_EQ(outline.right, glyph.right + 1);
         EXPECT_EQ(outline.top, glyph.top - 1);
         EXPECT_EQ(outline.bottom, glyph.bottom + 1);
-        EXPECT_EQ(GlyphAtlasUse().cells, held);
+        const TGlyphAtlasUse now = GlyphAtlasUse();
+        EXPECT_EQ(now.cells, full.cells);
+        EXPECT_EQ(now.placements, made.placements);
+        EXPECT_EQ(now.spilledPixels, made.spilledPixels);
     }
-    // A glyph taller than any shelf takes the whole page back: the "9" and its outline then take a
-    // cell each below it.
-    SetImageFont(largest);
-    DrawText("W", 40, 60);
-    ASSERT_EQ(GlyphAtlasUse().cells, 1);
-    frame(true);
-    EXPECT_EQ(GlyphAtlasUse().cells, 3);
+}
+
+// Outlines beyond the atlas never keep a glyph from being drawn: with the budget beyond the atlas
+// full of glyphs and outlines, a glyph that needs room there takes it from the outlines (drawn as
+// the glyph four times from then on), so every frame draws what room for all would have drawn.
+// With the outlines holding that room, letters went undrawn.
+TEST_F(FontTest, GlyphsBeyondTheAtlasTakeTheOutlinesRoomThere) {
+    const std::string path = testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf";
+    auto big = LoadImageFont(path, kMaxFontSize, SMOOTHFONT);
+    ASSERT_TRUE(big);
+    // Two lines of five letters of the largest size: a page of 256 holds one; the budget beyond the
+    // atlas all ten but not their outlines too.
+    const std::string lines[] = {"ABDEG", "HKMNO"};
+    const auto frame = [&] {
+        SetClsColor(0, 0, 0);
+        Cls();
+        ResetDrawState();
+        SetImageFont(big);
+        SetColor(250, 210, 30);
+        for (int k = 0; k < 2; ++k) DrawTextOutline(lines[k], 2, 2.0f + 300.0f * static_cast<float>(k));
+        SetColor(40, 90, 250);
+        for (int k = 0; k < 2; ++k) DrawText(lines[k], 2, 2.0f + 300.0f * static_cast<float>(k));
+        TPixmapPtr shown = GrabPixmap(0, 0, 1366, 640);
+        Flip(0);
+        return shown;
+    };
+    SetFontAtlasLimit(0, 8);
+    const TPixmapPtr reference = frame();
+    SetFontAtlasLimit(256, 1);
+    testsupport::CaptureOutput();
+    for (int n = 0; n < 8; ++n) frame();
+    const TGlyphAtlasUse settled = GlyphAtlasUse();
+    EXPECT_LE(settled.spilledPixels, kGlyphSpillPixels);
+    for (int n = 0; n < 3; ++n) EXPECT_LE(WorstDifference(frame(), reference, 1366, 640), 2) << n;
+    EXPECT_EQ(GlyphAtlasUse().placements, settled.placements) << "a glyph was drawn anew";
+    EXPECT_EQ(testsupport::CapturedOutput().find("some are not drawn"), std::string::npos);
 }
 
 // More glyphs drawn in every frame than the atlas holds: after a few frames giving cells back to
