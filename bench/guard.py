@@ -42,7 +42,7 @@ fail; with "--plant-screen MainMenu,Kingdom" only those screens' frames). --self
 with a slow frame planted in every switch switch_frames fails and tells it in every switch, with a
 switch's own cost again planted in every switch the switches' ratio misses its bound, with
 SWITCH_ALONE_MS planted in the switch to the kingdom alone that switch's ratio misses its bound
-and no other switch's does (on the main thread its main thread's ratio; SWITCH_ALONE_THREAD_MS on
+and no other switch's does (on the main thread its main thread's ratio; SWITCH_ALONE_THREAD_WORK on
 a thread of its own, its whole process's), and with
 some screens' frames twice as costly (PLANTED_TOGETHER, every screen in one pass, the board's too)
 the ratios that name those screens miss their bounds and the others of their part keep within
@@ -109,10 +109,11 @@ SWITCH_SIZED_MS = 16  # about the costliest switch frame's own CPU on the main t
 # that switch's making frame does.
 SWITCH_ALONE_MS = 10
 # The same on a thread of its own, judged on the whole process: the kingdom's making frame there
-# is some 0.19 to 0.33 of the reference work unchanged (8 to 14 ms). The least of three runs of a
-# plant of fixed CPU time reads low on a loaded machine: in CI 10 ms reached only 0.328 and 16 ms
-# 0.363 (bound 0.392); 24 ms, twice that frame's own cost, read 0.74 to 0.84 at CI's load.
-SWITCH_ALONE_THREAD_MS = 24
+# is some 0.14 to 0.33 of the reference work unchanged (8 to 14 ms). Planted as a share (percent)
+# of the reference work itself (--plant-switch-work), which a loaded machine slows as it slows the
+# reference, so that its ratio holds on any machine: a plant of fixed CPU time read low on a loaded
+# one (in CI 10 ms reached only 0.328 and 16 ms 0.363 against a bound of 0.392).
+SWITCH_ALONE_THREAD_WORK = 40
 # The shapes a frame asks to be drawn (each board waiting and in play, each screen), counted as
 # asked (before the batch leaves any out or the frame cache takes any from its copy): a count no
 # machine's speed or load moves, so its bound need only pass what the runs' own differences give
@@ -487,29 +488,32 @@ def alone_caught(exe, on_thread=False):
     """True when SWITCH_ALONE_MS planted in the switch to the kingdom alone makes that switch's
     ratio miss its bound and leaves every other switch's within its own (one past it is measured
     again, up to ATTEMPTS times, as the guard does). Planted on the main thread, the main thread's
-    ratio must miss; SWITCH_ALONE_THREAD_MS on a thread of its own that the main thread waits for
-    (on_thread), the whole process's."""
-    ms = SWITCH_ALONE_THREAD_MS if on_thread else SWITCH_ALONE_MS
-    planted = ["--plant-switch-cost", str(ms), "--plant-screen", "Kingdom"]
-    where = "on a thread of its own" if on_thread else "on the main thread"
+    ratio must miss; SWITCH_ALONE_THREAD_WORK percent of the reference work on a thread of its own
+    that the main thread waits for (on_thread), the whole process's."""
     if on_thread:
-        planted.append("--plant-on-thread")
+        planted = ["--plant-switch-work", str(SWITCH_ALONE_THREAD_WORK), "--plant-on-thread"]
+        what = "%d%% of the reference work planted" % SWITCH_ALONE_THREAD_WORK
+    else:
+        planted = ["--plant-switch-cost", str(SWITCH_ALONE_MS)]
+        what = "%d ms planted" % SWITCH_ALONE_MS
+    planted += ["--plant-screen", "Kingdom"]
+    where = "on a thread of its own" if on_thread else "on the main thread"
     for attempt in range(1, ATTEMPTS + 1):
         _, each, out = switches(exe, planted)
         hit = [n for n in each if "-> Kingdom," in n and ("whole process" in n) == on_thread]
-        print("self-test: %d ms planted in the switch to the kingdom alone, %s (attempt %d): %s" % (
-            ms, where, attempt, ", ".join(
+        print("self-test: %s in the switch to the kingdom alone, %s (attempt %d): %s" % (
+            what, where, attempt, ", ".join(
                 "%s %.3f (bound %.3f)" % (n.split(" / ")[0], each[n], bound(n)) for n in each)))
         if len(each) != 18 or len(hit) != 1 or each[hit[0]] <= bound(hit[0]):
             print(out)
-            print("self-test FAILED: %d ms planted in the switch to the kingdom alone, %s, must miss that switch's "
-                  "bound" % (ms, where))
+            print("self-test FAILED: %s in the switch to the kingdom alone, %s, must miss that switch's "
+                  "bound" % (what, where))
             return False
         stray = [n for n in each if "-> Kingdom," not in n and each[n] > bound(n)]
         if not stray:
             return True
-    print("self-test FAILED: %d ms planted in the switch to the kingdom alone, %s, must leave the other switches "
-          "within their bounds, not %s" % (ms, where, ", ".join(stray)))
+    print("self-test FAILED: %s in the switch to the kingdom alone, %s, must leave the other switches "
+          "within their bounds, not %s" % (what, where, ", ".join(stray)))
     return False
 
 

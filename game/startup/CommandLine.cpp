@@ -138,6 +138,8 @@ const std::vector<OptionEntry>& Entries() {
           "writes in the per-user folders fail: disk-full, read-only, interrupted, kill-at-N"},
          [](H& o, S v) { o.failWrites = v; }},
         {{"--plant-switch-cost", "MS", V::Count, nullptr}, [](H& o, S v) { ReadNumber(v, 0, o.plantSwitchCostMs); }},
+        {{"--plant-switch-work", "PERCENT", V::Count, nullptr},
+         [](H& o, S v) { ReadNumber(v, 0, o.plantSwitchWorkPercent); }},
         {{"--plant-frame-cost", "PERCENT", V::Count, nullptr},
          [](H& o, S v) { ReadNumber(v, 0, o.plantFrameCostPercent); }},
         {{"--plant-screen", "NAME,...", V::Names, nullptr}, [](H& o, S v) { ReadNames(v, o.plantScreens); }},

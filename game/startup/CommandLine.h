@@ -33,6 +33,9 @@ struct HarnessOptions {
     // many ms of its CPU in the first frame of every switch, and at every frame's start this share
     // (percent) of the whole process's CPU of the frame before.
     int plantSwitchCostMs = 0;
+    // The same slow frame as this share (percent) of the switches' reference work (--timings
+    // --switch-reference), which a loaded machine slows as it slows the reference.
+    int plantSwitchWorkPercent = 0;
     int plantFrameCostPercent = 0;
     // Every frame's screen drawn a second time over itself before it is shown.
     bool plantDrawTwice = false;

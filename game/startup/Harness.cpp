@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,6 +111,25 @@ constexpr int kUsageFrames = 60;
 // cross-fade is over): its first frames start its music and animations.
 constexpr int kSwitchTail = 30;
 
+// The switches' reference work: passes over a buffer of pictures' size, each value made from the
+// one before. `share` of it (1: the whole reference, about as much work as a costly switch frame
+// does on the main thread, some 45 ms on a quiet machine); its result, so that it is not left out.
+uint64_t ReferenceWork(double share) {
+    constexpr uint32_t kPasses = 24;
+    std::vector<uint32_t> pixels(size_t{1} << 20);
+    const auto steps = static_cast<uint64_t>(share * kPasses * static_cast<double>(pixels.size()));
+    uint64_t hash = 0x9E3779B97F4A7C15ULL;
+    for (uint32_t pass = 0; uint64_t{pass} * pixels.size() < steps; ++pass) {
+        const size_t count =
+            static_cast<size_t>(std::min<uint64_t>(pixels.size(), steps - uint64_t{pass} * pixels.size()));
+        for (uint32_t& pixel : std::span(pixels).first(count)) {
+            hash = hash * 6364136223846793005ULL + pixel + pass;
+            pixel = static_cast<uint32_t>(hash >> 32);
+        }
+    }
+    return hash;
+}
+
 // Whether a switch made its new screen since the last look: a cross-fade passed from fading out to
 // fading in (it prepares the new screen, settles and draws it then), or a screen became current
 // without a fade (prepared as it was set). Looked at once a frame.
@@ -205,23 +225,11 @@ private:
     // The reference work's CPU time, the frame's baselines moved past it.
     void MeasureReference() {
         const double wall = SteadyNowMs(), cpu = ThreadCpuMs(), process = ProcessCpuMs();
-        ReferenceWork();
+        referenceSink_ = ReferenceWork(1.0);
         referenceMs_ = ThreadCpuMs() - cpu;
         lastStart_ += SteadyNowMs() - wall;
         lastCpu_ += referenceMs_;
         lastProcess_ += ProcessCpuMs() - process;
-    }
-    // About as much work as a costly switch frame does on the main thread (some 45 ms on a quiet
-    // machine): passes over a buffer of pictures' size, each value made from the one before.
-    static void ReferenceWork() {
-        std::vector<uint32_t> pixels(size_t{1} << 20);
-        uint64_t hash = 0x9E3779B97F4A7C15ULL;
-        for (uint32_t pass = 0; pass < 24; ++pass)
-            for (uint32_t& pixel : pixels) {
-                hash = hash * 6364136223846793005ULL + pixel + pass;
-                pixel = static_cast<uint32_t>(hash >> 32);
-            }
-        referenceSink_ = hash;
     }
     void Open(int32_t frame, const std::shared_ptr<TAppScreen>& from) {
         open_ = true;
@@ -278,14 +286,17 @@ void SpinCpu(double ms) {
     }
 }
 
-// The costs planted for the benchmarks' own tests (--plant-switch-cost, --plant-frame-cost,
-// --plant-draw-twice): a slow frame of the game's own in every switch (on the main thread, or with
+// The costs planted for the benchmarks' own tests (--plant-switch-cost, --plant-switch-work,
+// --plant-frame-cost, --plant-draw-twice): a slow frame of the game's own in every switch (a CPU
+// time spun or a share of the switches' reference work done, on the main thread, or with
 // --plant-on-thread on a thread of its own that the main thread waits for), every frame made
 // costlier in proportion, and every frame's screen drawn twice.
 class PlantedCosts {
 public:
-    PlantedCosts(int switchMs, bool onThread, int framePercent, bool drawTwice, std::vector<std::string> screens)
+    PlantedCosts(int switchMs, int switchWorkPercent, bool onThread, int framePercent, bool drawTwice,
+                 std::vector<std::string> screens)
         : switchMs_(switchMs),
+          switchWorkPercent_(switchWorkPercent),
           framePercent_(framePercent),
           onThread_(onThread),
           drawTwice_(drawTwice),
@@ -307,10 +318,16 @@ public:
     void BeforeFlip() {
         const std::shared_ptr<TAppScreen> screen = Control::CurrScreen;
         // (The screen's making is looked at only where a plant waits for it.)
-        const bool slow =
-            switchMs_ > 0 && (screens_.empty() ? screen != seen_ && seen_ : making_.Look() && Named(making_.Made()));
-        if (slow && onThread_) std::thread([ms = switchMs_] { SpinCpu(ms); }).join();
-        else if (slow) SpinCpu(switchMs_);
+        const bool slow = (switchMs_ > 0 || switchWorkPercent_ > 0) &&
+                          (screens_.empty() ? screen != seen_ && seen_ : making_.Look() && Named(making_.Made()));
+        // A share of the reference work is slowed by the machine's load as the reference is, where a
+        // CPU time spun is not: its ratio to the reference holds on any machine.
+        const auto slowFrame = [ms = switchMs_, share = switchWorkPercent_ / 100.0] {
+            SpinCpu(ms);
+            if (share > 0.0) workSink_ = ReferenceWork(share);
+        };
+        if (slow && onThread_) std::thread(slowFrame).join();
+        else if (slow) slowFrame();
         seen_ = screen;
         if (drawTwice_ && screen && Planted()) Control::Draw();
     }
@@ -323,12 +340,13 @@ private:
         std::replace(name.begin(), name.end(), ' ', '_');
         return std::find(screens_.begin(), screens_.end(), name) != screens_.end();
     }
-    int switchMs_, framePercent_;
+    int switchMs_, switchWorkPercent_, framePercent_;
     bool onThread_, drawTwice_;
     std::vector<std::string> screens_;
     double last_ = -1.0, spun_ = 0.0;
     std::shared_ptr<TAppScreen> seen_;
     ScreenMaking making_;
+    static inline volatile uint64_t workSink_ = 0;
 };
 
 void PrintUsage(int32_t frame) {
@@ -401,8 +419,8 @@ void InstallHarness(const HarnessOptions& options) {
     const bool paced = options.paced;
     auto switches = std::make_shared<SwitchFrames>(options.switchReference);
     auto planted =
-        std::make_shared<PlantedCosts>(options.plantSwitchCostMs, options.plantOnThread, options.plantFrameCostPercent,
-                                       options.plantDrawTwice, options.plantScreens);
+        std::make_shared<PlantedCosts>(options.plantSwitchCostMs, options.plantSwitchWorkPercent, options.plantOnThread,
+                                       options.plantFrameCostPercent, options.plantDrawTwice, options.plantScreens);
     auto grabMs = std::make_shared<double>(0.0);  // the screenshot's time in the frame before
     auto harness = std::make_shared<TFrameHarness>();
     harness->frameStart = [=](int32_t frame) {

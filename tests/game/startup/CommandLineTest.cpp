@@ -135,6 +135,8 @@ TEST(CommandLineTest, ValuesLandInTheirOptions) {
                                                "kill-at-12",
                                                "--plant-switch-cost",
                                                "80",
+                                               "--plant-switch-work",
+                                               "40",
                                                "--plant-frame-cost",
                                                "100",
                                                "--plant-screen",
@@ -157,6 +159,7 @@ TEST(CommandLineTest, ValuesLandInTheirOptions) {
     EXPECT_TRUE(o.editLevel);
     EXPECT_EQ(o.failWrites, "kill-at-12");
     EXPECT_EQ(o.plantSwitchCostMs, 80);
+    EXPECT_EQ(o.plantSwitchWorkPercent, 40);
     EXPECT_EQ(o.plantFrameCostPercent, 100);
     EXPECT_EQ(o.plantScreens, (std::vector<std::string>{"Level_Summary", "MainMenu"}));
     EXPECT_TRUE(o.switchReference);
