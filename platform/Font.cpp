@@ -759,8 +759,7 @@ bool PlaceOutline(int style, const Glyph& glyph, Glyph& outline) {
     // drawn as four glyphs again, without making its pixels only to find no room for them (a
     // full atlas would have it made in every frame).
     const bool atlasRoom = !glyph.spilled && outline.fullAt != atlas.RoomFreed();
-    const auto roomBeyond = [&] { return gSpilledPixels + int64_t{w + 2} * (h + 2) <= kGlyphSpillPixels; };
-    if (!atlasRoom && !roomBeyond()) return false;
+    if (!atlasRoom && gSpilledPixels + int64_t{w + 2} * (h + 2) > kGlyphSpillPixels) return false;
     // The glyph's pixels: its cell of the atlas, or its own texture.
     const TPixmap* from = nullptr;
     int gx = 0, gy = 0;
@@ -808,7 +807,7 @@ bool PlaceOutline(int style, const Glyph& glyph, Glyph& outline) {
         if (WriteCell(style, outline, at, false)) return true;
         outline.fullAt = atlas.RoomFreed();
     }
-    if (!roomBeyond() || !SpillGlyph(style, outline, at)) return false;
+    if (!SpillGlyph(style, outline, at)) return false;
     std::erase_if(gSpilledOutlines, [](const auto& held) { return held.first.expired(); });
     gSpilledOutlines.emplace_back(outline.spilled, &outline);
     return true;

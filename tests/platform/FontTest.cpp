@@ -286,17 +286,6 @@ TEST_F(FontTest, ALargeGlyphDrawnInPiecesLooksAsDrawnWhole) {
     }
 }
 
-// The widest difference of any channel between two grabs of w x h.
-int WorstDifference(const TPixmapPtr& a, const TPixmapPtr& b, int w, int h) {
-    int worst = 0;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const testsupport::Rgb p = testsupport::RgbAt(a, x, y), q = testsupport::RgbAt(b, x, y);
-            worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-        }
-    return worst;
-}
-
 // A text's outline drawn in one layer (DrawTextOutline) looks as the text drawn four times at the
 // one-pixel diagonals, in the same colour, at full alpha (within a step of rounding, the four
 // draws rounding at each); where the atlas has no free room for an outline cell, each glyph is
@@ -341,7 +330,7 @@ TEST_F(FontTest, AnOutlineInOneLayerLooksAsFourDraws) {
             return GrabPixmap(0, 0, 1000, 700);
         };
         const TPixmapPtr four = draw(false), one = draw(true);
-        EXPECT_LE(WorstDifference(four, one, 1000, 700), 2);
+        EXPECT_LE(testsupport::MostApart(four, one), 2);
         const bool exact = c.alpha < 1.0f || c.scale != 1.0f || c.blend != ALPHABLEND;
         if (exact) {
             EXPECT_TRUE(SamePixels(four, one));
@@ -426,7 +415,7 @@ TEST_F(FontTest, GlyphsBeyondTheAtlasTakeTheOutlinesRoomThere) {
     for (int n = 0; n < 8; ++n) frame();
     const TGlyphAtlasUse settled = GlyphAtlasUse();
     EXPECT_LE(settled.spilledPixels, kGlyphSpillPixels);
-    for (int n = 0; n < 3; ++n) EXPECT_LE(WorstDifference(frame(), reference, 1366, 640), 2) << n;
+    for (int n = 0; n < 3; ++n) EXPECT_LE(testsupport::MostApart(frame(), reference), 2) << n;
     EXPECT_EQ(GlyphAtlasUse().placements, settled.placements) << "a glyph was drawn anew";
     EXPECT_EQ(testsupport::CapturedOutput().find("some are not drawn"), std::string::npos);
 }

@@ -34,18 +34,6 @@ const char* Name(Path p) {
     }
 }
 
-// The largest difference of a colour channel between two pictures of one size (256: sizes differ).
-int MostApart(const TPixmapPtr& a, const TPixmapPtr& b) {
-    if (!a || !b || a->width != b->width || a->height != b->height) return 256;
-    int most = 0;
-    for (int y = 0; y < a->height; ++y)
-        for (int x = 0; x < a->width; ++x) {
-            const testsupport::Rgb p = testsupport::RgbAt(a, x, y), q = testsupport::RgbAt(b, x, y);
-            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
-        }
-    return most;
-}
-
 class FrameCacheTest : public ::testing::Test {
 protected:
     static constexpr int kW = 640, kH = 400;
@@ -119,7 +107,7 @@ protected:
             std::vector<int> drawn;
             const FrameCacheStats before = CurrentFrameCacheStats();
             Run(p, frames, scene, [&](int f, const TPixmapPtr& frame, int n) {
-                EXPECT_LE(MostApart(frame, full[f]), 1) << "frame " << f;
+                EXPECT_LE(testsupport::MostApart(frame, full[f]), 1) << "frame " << f;
                 drawn.push_back(n);
             });
             const FrameCacheStats after = CurrentFrameCacheStats();
@@ -209,8 +197,9 @@ TEST_F(FrameCacheTest, EveryFrameIsTheFrameDrawnInFull) {
     // Drawn in full, the frames are the ones drawn quad by quad.
     std::vector<TPixmapPtr> direct;
     Run(Path::Direct, kFrames, scene, [&](int, const TPixmapPtr& frame, int) { direct.push_back(frame); });
-    Run(Path::Full, kFrames, scene,
-        [&](int f, const TPixmapPtr& frame, int) { EXPECT_LE(MostApart(frame, direct[f]), 1) << "frame " << f; });
+    Run(Path::Full, kFrames, scene, [&](int f, const TPixmapPtr& frame, int) {
+        EXPECT_LE(testsupport::MostApart(frame, direct[f]), 1) << "frame " << f;
+    });
 }
 
 // Drawn in full, a background under a board of opaque tiles is left out where the tiles paint
@@ -255,8 +244,9 @@ TEST_F(FrameCacheTest, ABackgroundUnderOpaqueTilesIsTheFrameDrawnQuadByQuad) {
         std::vector<TPixmapPtr> direct;
         Run(Path::Direct, 2, scene, [&](int, const TPixmapPtr& frame, int) { direct.push_back(frame); });
         const FrameCacheStats before = CurrentFrameCacheStats();
-        Run(Path::Full, 2, scene,
-            [&](int f, const TPixmapPtr& frame, int) { EXPECT_EQ(MostApart(frame, direct[f]), 0) << "frame " << f; });
+        Run(Path::Full, 2, scene, [&](int f, const TPixmapPtr& frame, int) {
+            EXPECT_EQ(testsupport::MostApart(frame, direct[f]), 0) << "frame " << f;
+        });
         EXPECT_EQ(CurrentFrameCacheStats().hidden > before.hidden, c.hides);
     }
 }
@@ -287,7 +277,7 @@ TEST_F(FrameCacheTest, TheKeptFrameIsWhatTheWindowShows) {
         }
         const FramePathStats after = CurrentFramePathStats();
         SetFramePath(FramePath::Auto);
-        EXPECT_EQ(MostApart(GrabPixmap(0, 0, GraphicsWidth(), GraphicsHeight()), last), 0);
+        EXPECT_EQ(testsupport::MostApart(GrabPixmap(0, 0, GraphicsWidth(), GraphicsHeight()), last), 0);
         EXPECT_EQ(after.frames - before.frames, 12);
     }
 }
@@ -350,7 +340,7 @@ TEST_F(FrameCacheTest, PicturesDrawnTexelForPixelAreCutToWhatChangedToTheBit) {
     Run(Path::Full, kFrames, scene, [&](int, const TPixmapPtr& frame, int) { full.push_back(frame); });
     const FrameCacheStats before = CurrentFrameCacheStats();
     Run(Path::Damage, kFrames, scene, [&](int f, const TPixmapPtr& frame, int) {
-        EXPECT_EQ(MostApart(frame, full[f]), 0) << "frame " << f;
+        EXPECT_EQ(testsupport::MostApart(frame, full[f]), 0) << "frame " << f;
         // A call for each spot's rectangle, and one for each picture (not one a rectangle).
         if (f >= 2) {
             EXPECT_LE(LastFrameDrawStats().drawCalls, kSpots + 2) << "frame " << f;

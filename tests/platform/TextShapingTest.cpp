@@ -202,14 +202,10 @@ TEST_F(TextShapingTest, ALaidOutTextsOutlineLooksAsFourDraws) {
         return GrabPixmap(80, 80, 200, 60);
     };
     const TPixmapPtr four = draw(false), one = draw(true);
-    int worst = 0, lit = 0;
+    int lit = 0;
     for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 200; ++x) {
-            const testsupport::Rgb a = testsupport::RgbAt(four, x, y), b = testsupport::RgbAt(one, x, y);
-            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            lit += b.r > 0 ? 1 : 0;
-        }
-    EXPECT_LE(worst, 2);
+        for (int x = 0; x < 200; ++x) lit += testsupport::RgbAt(one, x, y).r > 0 ? 1 : 0;
+    EXPECT_LE(testsupport::MostApart(four, one), 2);
     EXPECT_GT(lit, 200);
 }
 

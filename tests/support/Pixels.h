@@ -2,6 +2,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -43,6 +44,18 @@ inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 inline Rgb RgbAt(const TPixmapPtr& p, int x, int y) {
     const int v = p->ReadPixel(x, y);
     return {(v >> 16) & 255, (v >> 8) & 255, v & 255};
+}
+
+// The largest difference of a colour channel between two pictures of one size (256: sizes differ).
+inline int MostApart(const TPixmapPtr& a, const TPixmapPtr& b) {
+    if (!a || !b || a->width != b->width || a->height != b->height) return 256;
+    int most = 0;
+    for (int y = 0; y < a->height; ++y)
+        for (int x = 0; x < a->width; ++x) {
+            const Rgb p = RgbAt(a, x, y), q = RgbAt(b, x, y);
+            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+        }
+    return most;
 }
 
 // Every channel within tolerance of the wanted colour.
