@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -609,6 +610,11 @@ bool WriteCell(int style, Glyph& glyph, CoverageAt coverage, bool mayEvict = tru
     return true;
 }
 
+// The data file whose texts are drawn now (SetTextSource), and those whose letters were told
+// to be more than the atlas holds.
+std::string gTextSource;
+std::set<std::string> gToldSources;
+
 // The outlines beyond the atlas (each with the token its pixels are counted under): a glyph beyond
 // the atlas takes their room when the budget has no more, since a glyph not drawn costs the
 // player its letter and an outline given back only its cost (drawn as the glyph four times).
@@ -715,13 +721,17 @@ bool PlaceGlyph(TImageFont::Impl& impl, int style, uint32_t index, Glyph& glyph)
     if (freeRoomOnly) {
         glyph.cell = -1;
         glyph.refusedAt = atlas.RoomFreed();
-        static bool told = false;
-        if (!told) {
-            told = true;
-            PrintErrorLine(
-                "The letters drawn together are more than the glyph atlas and its spill hold (%lld pixels "
-                "each): some are not drawn.",
-                static_cast<long long>(kGlyphSpillPixels));
+        if (gToldSources.insert(gTextSource).second) {
+            if (gTextSource.empty())
+                PrintErrorLine(
+                    "The letters drawn together are more than the glyph atlas and its spill hold (%lld pixels "
+                    "each): some are not drawn.",
+                    static_cast<long long>(kGlyphSpillPixels));
+            else
+                PrintErrorLine(
+                    "The letters of '%s' drawn together are more than the glyph atlas and its spill hold (%lld "
+                    "pixels each): some are not drawn.",
+                    gTextSource.c_str(), static_cast<long long>(kGlyphSpillPixels));
         }
     }
     return false;
@@ -1183,6 +1193,11 @@ void DrawText(const std::string& text, float x, float y) {
 
 void DrawTextOutline(const std::string& text, float x, float y) {
     if (auto font = GetImageFont()) font->DrawOutline(text, x, y);
+}
+
+std::string SetTextSource(std::string file) {
+    std::swap(file, gTextSource);
+    return file;
 }
 
 int TextWidth(const std::string& text) {

@@ -51,6 +51,10 @@ void DrawText(const std::string& text, float x, float y);
 // with the glyphs beyond the atlas (a software renderer fills a text's pixels once rather than
 // four times). Elsewhere, and for an outline with room in neither, the four draws.
 void DrawTextOutline(const std::string& text, float x, float y);
+// The data file whose texts are drawn now (a screen's text file, set around that screen's
+// drawing; empty for none): when the letters drawn together are more than the glyph atlas and its
+// spill hold, the line told names it, once for each file. Returns the file set until now.
+std::string SetTextSource(std::string file);
 // The four one-pixel diagonals an outline is drawn at, in the order the four draws are made.
 constexpr int kOutlineOffsets[4][2] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 // Width of the text in pixels of the font (the sum of the advances), before scaling.

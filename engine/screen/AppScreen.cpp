@@ -15,6 +15,7 @@
 #include "engine/system/Paths.h"
 #include "engine/media/TxtFile.h"
 #include "platform/Files.h"
+#include "platform/Font.h"
 #include "platform/Input.h"
 #include "platform/Maths.h"
 #include "platform/Strings.h"
@@ -91,9 +92,12 @@ int TAppScreen::Updating() {
 
 int TAppScreen::Drawing() {
     TPictureRecord* const before = isPopUpScreen() != 0 ? nullptr : RecordPictures(&PicturesShown);
+    // The screen's texts named by a line the font tells about them (a pop-up's its own).
+    std::string source = SetTextSource(TextFileUrl.empty() ? std::string() : TextFilePath(TextFileUrl));
     Draw();
     DrawObjects();
     OnDraw();
+    SetTextSource(std::move(source));
     DrawPopUps();
     if (isPopUpScreen() == 0) RecordPictures(before);
     return 0;

@@ -468,7 +468,7 @@ TEST_F(FontTest, GlyphsBeyondTheAtlasAndItsSpillAreNotDrawnAnewInEveryFrame) {
     ASSERT_TRUE(big);
     // Four lines of seven letters of the largest size, all in the window: a page of 256 holds one,
     // the spill about fifteen.
-    const std::string lines[] = {"ABCDEFG", "HIJKLMN", "OPQRSTU", "VWXYZ@&"};
+    std::string lines[] = {"ABCDEFG", "HIJKLMN", "OPQRSTU", "VWXYZ@&"};
     const auto frame = [&] {
         SetClsColor(0, 0, 0);
         Cls();
@@ -492,6 +492,29 @@ TEST_F(FontTest, GlyphsBeyondTheAtlasAndItsSpillAreNotDrawnAnewInEveryFrame) {
     const std::string line = "some are not drawn";
     EXPECT_NE(out.find(line), std::string::npos) << out;
     EXPECT_EQ(out.find(line), out.rfind(line)) << out;
+    // Drawn for a screen, the line names its text file, once; other letters drawn for another file
+    // have a line of their own, and the first file's letters drawn again none.
+    const auto toldOnce = [](const std::string& told, const std::string& file) {
+        const std::string named = "The letters of '" + file + "' drawn together";
+        EXPECT_NE(told.find(named), std::string::npos) << told;
+        EXPECT_EQ(told.find(named), told.rfind(named)) << told;
+    };
+    testsupport::CaptureOutput();
+    SetTextSource("Local/en/First.txt");
+    lines[0] = "abcdefg";
+    for (int n = 0; n < 4; ++n) frame();
+    SetTextSource("Local/en/Second.txt");
+    lines[1] = "hijklmn";
+    for (int n = 0; n < 4; ++n) frame();
+    SetTextSource("Local/en/First.txt");
+    for (int n = 0; n < 4; ++n) frame();
+    EXPECT_EQ(SetTextSource(""), "Local/en/First.txt");
+    const std::string named = testsupport::CapturedOutput();
+    toldOnce(named, "Local/en/First.txt");
+    toldOnce(named, "Local/en/Second.txt");
+    size_t told = 0;
+    for (size_t at = named.find(line); at != std::string::npos; at = named.find(line, at + 1)) ++told;
+    EXPECT_EQ(told, 2U) << named;
 }
 
 // A line far longer than the view, begun left of it, is drawn across the whole view (the glyphs
