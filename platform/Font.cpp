@@ -722,16 +722,11 @@ bool PlaceGlyph(TImageFont::Impl& impl, int style, uint32_t index, Glyph& glyph)
         glyph.cell = -1;
         glyph.refusedAt = atlas.RoomFreed();
         if (gToldSources.insert(gTextSource).second) {
-            if (gTextSource.empty())
-                PrintErrorLine(
-                    "The letters drawn together are more than the glyph atlas and its spill hold (%lld pixels "
-                    "each): some are not drawn.",
-                    static_cast<long long>(kGlyphSpillPixels));
-            else
-                PrintErrorLine(
-                    "The letters of '%s' drawn together are more than the glyph atlas and its spill hold (%lld "
-                    "pixels each): some are not drawn.",
-                    gTextSource.c_str(), static_cast<long long>(kGlyphSpillPixels));
+            const std::string letters = gTextSource.empty() ? "The letters" : "The letters of '" + gTextSource + "'";
+            PrintErrorLine(
+                "%s drawn together are more than the glyph atlas and its spill hold (%lld pixels each): some are "
+                "not drawn.",
+                letters.c_str(), static_cast<long long>(kGlyphSpillPixels));
         }
     }
     return false;
