@@ -64,7 +64,8 @@ constexpr int64_t kLoosePicturePixels = int64_t(1) << 19;
 constexpr int kGlyphPageSide = 512;
 constexpr int kGlyphAtlasPages = 2;
 // The glyphs drawn together beyond what the atlas holds, each from a texture of its own made once
-// (rather than taking cells back from each other in every frame): as many pixels as the atlas.
+// (rather than taking cells back from each other in every frame), and large text's lines drawn as
+// one picture of their layers (platform/Font.h's DrawTextLayers): as many pixels as the atlas.
 constexpr int64_t kGlyphSpillPixels = int64_t(kGlyphAtlasPages) * kGlyphPageSide * kGlyphPageSide;
 
 // ---- What the data makes that none of the above counts, metered where it is made

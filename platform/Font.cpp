@@ -442,6 +442,21 @@ struct FontFile {
     }
 };
 
+// A line's layers drawn as one picture (DrawTextLayers): its texture and the pieces of it drawn,
+// its box from the text's place (before the handle), and when it was last drawn. Its pixels are
+// counted in gLayeredPixels while it is kept. A line that cannot be one picture (too large, its
+// letters between pixels), or found no room for it, has no texture: it is drawn in layers without
+// making it again (for no room, until there is room).
+struct LayeredLine {
+    std::shared_ptr<TGLTexture> texture;
+    std::vector<TGlyphPiece> pieces;
+    int left = 0, top = 0, width = 0, height = 0;
+    uint64_t lastUse = 0, lastFrame = 0;
+    bool layersOnly = false;
+    int64_t noRoomFor = 0;  // the pixels it found no room for (0: none)
+    std::shared_ptr<int64_t> held;
+};
+
 struct TImageFont::Impl {
     std::shared_ptr<const FontFile> file;
     FT_StreamRec stream{};  // this face's reads of the file (each face keeps its own place)
@@ -450,6 +465,8 @@ struct TImageFont::Impl {
     // Each glyph's outline drawn as one (DrawOutline), by glyph index: its box reaches a pixel
     // further each way than the glyph's.
     std::unordered_map<uint32_t, Glyph> outlines;
+    // Its lines drawn as one picture of their layers, by the text and the layers' colours.
+    std::unordered_map<std::string, LayeredLine> layered;
     // The glyph index of each character looked up so far (a text is drawn each frame, every
     // character of it looked up in the font's tables otherwise).
     std::unordered_map<char32_t, uint32_t> indices;
@@ -619,9 +636,15 @@ std::set<std::string> gToldSources;
 // the atlas takes their room when the budget has no more, since a glyph not drawn costs the
 // player its letter and an outline given back only its cost (drawn as the glyph four times).
 std::vector<std::pair<std::weak_ptr<int64_t>, Glyph*>> gSpilledOutlines;
+// Large text's line pictures (DrawTextLayers), counted with the glyphs beyond the atlas (their
+// letters take no cell of it) and apart in gLayeredPixels, each with the token its pixels are
+// counted under: a glyph beyond the atlas takes their room too, a line given back being drawn in
+// layers again.
+std::vector<std::pair<std::weak_ptr<int64_t>, LayeredLine*>> gLinePictures;
+int64_t gLayeredPixels = 0;
 
-// Outlines beyond the atlas given back, the most recent first, until `pixels` more fit the
-// budget; false when even all of them leave too little.
+// Outlines beyond the atlas given back, the most recent first, then line pictures, until `pixels`
+// more fit the budget; false when even all of them leave too little.
 bool FreeSpilledOutlines(int64_t pixels) {
     while (gSpilledPixels + pixels > kGlyphSpillPixels && !gSpilledOutlines.empty()) {
         auto [token, outline] = gSpilledOutlines.back();
@@ -630,6 +653,14 @@ bool FreeSpilledOutlines(int64_t pixels) {
         if (token.expired()) continue;
         outline->spilled.reset();
         outline->own.reset();
+    }
+    while (gSpilledPixels + pixels > kGlyphSpillPixels && !gLinePictures.empty()) {
+        auto [token, line] = gLinePictures.back();
+        gLinePictures.pop_back();
+        if (token.expired()) continue;
+        line->texture.reset();
+        line->pieces.clear();
+        line->held.reset();
     }
     return gSpilledPixels + pixels <= kGlyphSpillPixels;
 }
@@ -1109,6 +1140,261 @@ void TImageFont::DrawOutline(const std::string& text, float x, float y) {
                             DrawGlyphCell(state, style_, glyph, x0 + static_cast<float>(dx),
                                           y0 + static_cast<float>(dy), x, y);
                     });
+}
+
+// ---- Large text drawn as one picture of its layers ----
+
+namespace {
+
+uint64_t gLayeredClock = 0;
+// The most lines a font remembers (drawn as pictures or not): past it the least recently drawn
+// is forgotten.
+constexpr size_t kMostLayeredLines = 256;
+
+// A layer's share of a pixel left clear (1 less its alpha), built up as each of its draws
+// covers it: a draw at alpha `alpha` over coverage `coverage` leaves 1 - alpha * coverage of it.
+struct ClearShare {
+    int width = 0, height = 0;
+    std::vector<float> clear;
+    ClearShare(int w, int h) : width(w), height(h), clear(static_cast<size_t>(w) * static_cast<size_t>(h), 1.0f) {}
+    // A glyph's coverage (w x h bytes) drawn with its box's top left at (x, y) of the picture.
+    void Draw(const std::vector<uint8_t>& coverage, int w, int h, int x, int y, float alpha) {
+        if (alpha <= 0.0f) return;
+        for (int gy = 0; gy < h; ++gy) {
+            float* row = &clear[static_cast<size_t>(y + gy) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+            const uint8_t* from = &coverage[static_cast<size_t>(gy) * static_cast<size_t>(w)];
+            for (int gx = 0; gx < w; ++gx)
+                if (from[gx] != 0) row[gx] *= 1.0f - alpha * static_cast<float>(from[gx]) / 255.0f;
+        }
+    }
+    float Alpha(size_t at) const { return 1.0f - clear[at]; }
+};
+
+float Unit(float alpha) { return std::clamp(alpha, 0.0f, 1.0f); }
+float Channel(int value) { return static_cast<float>(std::clamp(value, 0, 255)) / 255.0f; }
+
+}  // namespace
+
+namespace {
+
+// Whether a line picture of `pixels` fits the budget of glyphs beyond the atlas, once the line
+// pictures (of any font) not drawn in this frame or the one before are given back (the least
+// recently drawn first, as long as it does not fit yet, when `freeRoom` says so).
+bool LayeredRoom(int64_t pixels, bool freeRoom) {
+    if (gSpilledPixels + pixels <= kGlyphSpillPixels) return true;
+    std::vector<LayeredLine*> idle;
+    int64_t idlePixels = 0;
+    for (const auto& [token, line] : gLinePictures)
+        if (!token.expired() && FramesShown() - line->lastFrame > 1) {
+            idle.push_back(line);
+            idlePixels += int64_t{line->width} * line->height;
+        }
+    if (gSpilledPixels - idlePixels + pixels > kGlyphSpillPixels) return false;
+    if (!freeRoom) return true;
+    std::sort(idle.begin(), idle.end(),
+              [](const LayeredLine* a, const LayeredLine* b) { return a->lastUse < b->lastUse; });
+    for (LayeredLine* line : idle) {
+        if (gSpilledPixels + pixels <= kGlyphSpillPixels) break;
+        line->texture.reset();
+        line->pieces.clear();
+        line->held.reset();
+    }
+    return true;
+}
+
+}  // namespace
+
+int64_t LayeredTextPixels() { return gLayeredPixels; }
+
+bool DrawTextLayers(const std::string& text, float x, float y, const TTextLayers& layers) {
+    auto font = GetImageFont();
+    return font && font->DrawLayers(text, x, y, layers);
+}
+
+bool TImageFont::DrawLayers(const std::string& text, float x, float y, const TTextLayers& layers) {
+    if (!GraphicsOpen() || size_ < kLayeredTextFrom || text.empty()) return false;
+    float scaleX = 1.0f, scaleY = 1.0f;
+    GetScale(scaleX, scaleY);
+    if (GetBlend() != ALPHABLEND || GetRotation() != 0.0f || scaleX != 1.0f || scaleY != 1.0f) return false;
+    if (layers.shadowX != std::floor(layers.shadowX) || layers.shadowY != std::floor(layers.shadowY)) return false;
+    if (std::abs(layers.shadowX) > static_cast<float>(size_) || std::abs(layers.shadowY) > static_cast<float>(size_))
+        return false;
+    if (LaidOut(text)) return false;
+    const float shadowAlpha = Unit(layers.shadowAlpha), outlineAlpha = Unit(layers.outlineAlpha),
+                alpha = Unit(layers.alpha);
+    char colours[192];
+    std::snprintf(colours, sizeof colours, "%d,%d,%d,%a,%a,%a;%d,%d,%d,%a;%d,%d,%d,%a", layers.shadowR, layers.shadowG,
+                  layers.shadowB, static_cast<double>(shadowAlpha), static_cast<double>(layers.shadowX),
+                  static_cast<double>(layers.shadowY), layers.outlineR, layers.outlineG, layers.outlineB,
+                  static_cast<double>(outlineAlpha), layers.r, layers.g, layers.b, static_cast<double>(alpha));
+    std::string key = text;
+    key += '\0';
+    key += colours;
+    auto& lines = impl_->layered;
+    auto found = lines.find(key);
+    if (found == lines.end()) {
+        if (lines.size() >= kMostLayeredLines) {
+            auto oldest = std::min_element(lines.begin(), lines.end(), [](const auto& a, const auto& b) {
+                return a.second.lastUse < b.second.lastUse;
+            });
+            lines.erase(oldest);
+        }
+        found = lines.emplace(key, LayeredLine{}).first;
+    }
+    LayeredLine& line = found->second;
+    line.lastUse = ++gLayeredClock;
+    line.lastFrame = FramesShown();
+    if (!line.texture) {
+        if (line.layersOnly || (line.noRoomFor > 0 && !LayeredRoom(line.noRoomFor, false))) return false;
+        if (!MakeLayered(text, layers, line)) return false;
+    }
+    float hx = 0.0f, hy = 0.0f;
+    GetHandle(hx, hy);
+    const float x0 = static_cast<float>(line.left) - hx, y0 = static_cast<float>(line.top) - hy;
+    const float w = static_cast<float>(line.width), h = static_cast<float>(line.height);
+    if (GLQuadOutsideView(x0, y0, x0 + w, y0 + h, x, y)) return true;
+    int r = 0, g = 0, b = 0;
+    GetColor(r, g, b);
+    const float stateAlpha = GetAlpha();
+    SetColor(255, 255, 255);
+    SetAlpha(1.0f);
+    const auto quad = [&](int px0, int py0, int px1, int py1) {
+        GLDrawQuad(line.texture.get(), x0 + static_cast<float>(px0), y0 + static_cast<float>(py0),
+                   x0 + static_cast<float>(px1), y0 + static_cast<float>(py1), static_cast<float>(px0) / w,
+                   static_cast<float>(py0) / h, static_cast<float>(px1) / w, static_cast<float>(py1) / h, x, y);
+    };
+    if (!gLargeGlyphsWhole && !line.pieces.empty()) {
+        for (const TGlyphPiece& p : line.pieces) quad(p.x0, p.y0, p.x1, p.y1);
+    } else {
+        quad(0, 0, line.width, line.height);
+    }
+    SetColor(r, g, b);
+    SetAlpha(stateAlpha);
+    return true;
+}
+
+bool TImageFont::MakeLayered(const std::string& text, const TTextLayers& layers, LayeredLine& line) {
+    // The glyphs at whole pixels from the text's place, as Draw places them.
+    struct Placed {
+        int x = 0, y = 0, w = 0, h = 0;
+        std::vector<uint8_t> coverage;
+    };
+    std::vector<Placed> placed;
+    const int shadowX = static_cast<int>(layers.shadowX), shadowY = static_cast<int>(layers.shadowY);
+    const bool shadow = layers.shadowAlpha > 0.0f, outline = layers.outlineAlpha > 0.0f;
+    int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    const auto takeIn = [&](int x0, int y0, int x1, int y1) {
+        left = std::min(left, x0), top = std::min(top, y0), right = std::max(right, x1), bottom = std::max(bottom, y1);
+    };
+    float pen = 0.0f;
+    for (size_t at = 0; at < text.size();) {
+        char32_t c = 0;
+        at += Utf8CodePointAt(text, at, c);
+        const uint32_t index = IndexOf(*impl_, c);
+        const float advance = GetGlyph(*impl_, style_, index).advance;
+        // Letters between pixels: drawn in layers.
+        if (pen != std::floor(pen) || std::abs(pen) > 1e6f) {
+            line.layersOnly = true;
+            return false;
+        }
+        if (FT_GlyphSlot slot = LoadGlyph(impl_->face, style_, index, true)) {
+            const FT_Bitmap& bitmap = slot->bitmap;
+            Placed glyph;
+            glyph.w = static_cast<int>(bitmap.width), glyph.h = static_cast<int>(bitmap.rows);
+            if (glyph.w > 0 && glyph.h > 0) {
+                glyph.x = static_cast<int>(pen) + slot->bitmap_left;
+                glyph.y = ascend_ - slot->bitmap_top;
+                glyph.coverage.resize(static_cast<size_t>(glyph.w) * static_cast<size_t>(glyph.h));
+                for (int gy = 0; gy < glyph.h; ++gy)
+                    for (int gx = 0; gx < glyph.w; ++gx)
+                        glyph.coverage[static_cast<size_t>(gy) * static_cast<size_t>(glyph.w) +
+                                       static_cast<size_t>(gx)] = static_cast<uint8_t>(Coverage(bitmap, gx, gy));
+                const int reach = outline ? 1 : 0;
+                takeIn(glyph.x - reach, glyph.y - reach, glyph.x + glyph.w + reach, glyph.y + glyph.h + reach);
+                if (shadow)
+                    takeIn(glyph.x + shadowX, glyph.y + shadowY, glyph.x + glyph.w + shadowX,
+                           glyph.y + glyph.h + shadowY);
+                placed.push_back(std::move(glyph));
+                // A line past the pictures' room is drawn in layers (and not looked at again).
+                if (int64_t{right - left} * (bottom - top) > kGlyphSpillPixels) {
+                    line.layersOnly = true;
+                    return false;
+                }
+            }
+        }
+        pen += advance;
+    }
+    if (placed.empty()) {
+        line.layersOnly = true;  // nothing to draw: the layers draw nothing either
+        return false;
+    }
+    const int width = right - left, height = bottom - top;
+    const int64_t pixels = int64_t{width} * height;
+    // Room for it among the line pictures: those not drawn in this frame or the one before are
+    // given back, the least recently drawn first, until it fits.
+    if (!LayeredRoom(pixels, true)) {
+        line.noRoomFor = pixels;
+        return false;
+    }
+    line.noRoomFor = 0;
+    // Each layer's alpha, as its draws blend it: the shadow the glyphs moved, the outline the
+    // glyphs at the four diagonals (as four draws, or as one outline at full alpha, alike to the
+    // rounding), the text the glyphs.
+    ClearShare shadowShare(width, height), outlineShare(width, height), textShare(width, height);
+    for (const Placed& glyph : placed) {
+        const int gx = glyph.x - left, gy = glyph.y - top;
+        if (shadow)
+            shadowShare.Draw(glyph.coverage, glyph.w, glyph.h, gx + shadowX, gy + shadowY, Unit(layers.shadowAlpha));
+        if (outline)
+            for (const auto& [dx, dy] : kOutlineOffsets)
+                outlineShare.Draw(glyph.coverage, glyph.w, glyph.h, gx + dx, gy + dy, Unit(layers.outlineAlpha));
+        textShare.Draw(glyph.coverage, glyph.w, glyph.h, gx, gy, Unit(layers.alpha));
+    }
+    // The three layers over nothing (colours times alpha, then alpha), kept as colour and alpha.
+    auto pixmap = CreatePixmap(width, height);
+    if (!pixmap) {
+        line.layersOnly = true;
+        return false;
+    }
+    const float colours[3][3] = {
+        {Channel(layers.shadowR), Channel(layers.shadowG), Channel(layers.shadowB)},
+        {Channel(layers.outlineR), Channel(layers.outlineG), Channel(layers.outlineB)},
+        {Channel(layers.r), Channel(layers.g), Channel(layers.b)},
+    };
+    // A clear pixel takes the colour of the layer nearest the text's pixels, which a filtered
+    // draw between pixels mixes into its edge.
+    const float* clearColour = outline ? colours[1] : colours[2];
+    for (int py = 0; py < height; ++py) {
+        uint8_t* to = pixmap->PixelPtr(0, py);
+        for (int px = 0; px < width; ++px, to += 4) {
+            const size_t at = static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px);
+            const float share[3] = {shadowShare.Alpha(at), outlineShare.Alpha(at), textShare.Alpha(at)};
+            float premultiplied[3] = {0.0f, 0.0f, 0.0f}, covered = 0.0f;
+            for (int l = 0; l < 3; ++l) {
+                for (int ch = 0; ch < 3; ++ch)
+                    premultiplied[ch] = colours[l][ch] * share[l] + premultiplied[ch] * (1.0f - share[l]);
+                covered = share[l] + covered * (1.0f - share[l]);
+            }
+            const auto byte = [](float v) {
+                return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+            };
+            to[3] = byte(covered);
+            for (int ch = 0; ch < 3; ++ch) to[ch] = byte(to[3] == 0 ? clearColour[ch] : premultiplied[ch] / covered);
+        }
+    }
+    line.left = left, line.top = top, line.width = width, line.height = height;
+    line.pieces = InkPieces(width, height, [&](int px, int py) { return pixmap->PixelPtr(px, py)[3] != 0; });
+    line.texture = std::make_shared<TGLTexture>(pixmap, (style_ & SMOOTHFONT) != 0, false, TTextureKind::Glyphs);
+    gLayeredPixels += pixels;
+    gSpilledPixels += pixels;
+    line.held = std::shared_ptr<int64_t>(new int64_t(pixels), [](const int64_t* held) {
+        gLayeredPixels -= *held;
+        gSpilledPixels -= *held;
+        delete held;
+    });
+    std::erase_if(gLinePictures, [](const auto& held) { return held.first.expired(); });
+    gLinePictures.emplace_back(line.held, &line);
+    return true;
 }
 
 // ---- Laid-out text (TextShaping.h) ----

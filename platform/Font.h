@@ -13,6 +13,7 @@
 #include "platform/TextShaping.h"
 
 struct FT_FaceRec_;
+struct LayeredLine;
 
 // Font styles.
 enum : int {
@@ -51,6 +52,32 @@ void DrawText(const std::string& text, float x, float y);
 // with the glyphs beyond the atlas (a software renderer fills a text's pixels once rather than
 // four times). Elsewhere, and for an outline with room in neither, the four draws.
 void DrawTextOutline(const std::string& text, float x, float y);
+// A text drawn in three layers, each in a colour and at an alpha of its own (an alpha of 0 leaves
+// the layer out): a shadow lying (shadowX, shadowY) from the text, its outline (DrawTextOutline),
+// then the text itself.
+struct TTextLayers {
+    int shadowR = 0, shadowG = 0, shadowB = 0;
+    float shadowAlpha = 0.0f, shadowX = 0.0f, shadowY = 0.0f;
+    int outlineR = 0, outlineG = 0, outlineB = 0;
+    float outlineAlpha = 0.0f;
+    int r = 255, g = 255, b = 255;
+    float alpha = 1.0f;
+};
+// Large text (kLayeredTextFrom pixels and more) whose layers are drawn as one picture of the
+// line: each layer fills the text's pixels again, which at that size costs a software renderer
+// most of a frame. The picture is made once and kept while it is drawn, its letters taking no
+// cell of the atlas: it is counted with the glyphs beyond the atlas (kGlyphSpillPixels), where
+// line pictures not drawn in this frame or the one before give their room to a new one, and a
+// glyph beyond the atlas takes theirs. At whole pixels it draws what the layers draw, to a
+// blend's rounding (between pixels its edges are filtered as the line's, where each layer's quad
+// repeats its own edge pixels: half a pixel apart at most). Only upright at scale 1 under
+// ALPHABLEND, for a text drawn one glyph a character at whole pixels apart, and a shadow a whole
+// number of pixels away; false, drawing nothing, elsewhere (and with no room for the picture):
+// the caller draws the layers one by one, as a smaller text always is.
+bool DrawTextLayers(const std::string& text, float x, float y, const TTextLayers& layers);
+constexpr int kLayeredTextFrom = 64;
+// The pixels of the line pictures kept now.
+int64_t LayeredTextPixels();
 // The data file whose texts are drawn now (a screen's text file, set around that screen's
 // drawing; empty for none): when the letters drawn together are more than the glyph atlas and its
 // spill hold, the line told names it, once for each file. Returns the file set until now.
@@ -132,6 +159,8 @@ public:
     void Draw(const std::string& text, float x, float y);
     // DrawTextOutline in this font.
     void DrawOutline(const std::string& text, float x, float y);
+    // DrawTextLayers in this font.
+    bool DrawLayers(const std::string& text, float x, float y, const TTextLayers& layers);
     // How Draw draws the character (a character missing from the font as the missing-glyph box,
     // a control character as nothing), rendered apart: nothing is added to the font's atlas.
     TGlyphDrawing Drawing(char32_t c);
@@ -167,6 +196,8 @@ private:
     // the view, as EachGlyphInView, `font` the one the glyph is of.
     template <class DrawGlyph>
     void EachLaidGlyphInView(const TTextLayout& layout, float x, float y, float reach, DrawGlyph drawGlyph);
+    // The line's layers drawn into one picture (DrawLayers); false when it is drawn in layers.
+    bool MakeLayered(const std::string& text, const TTextLayers& layers, LayeredLine& line);
     TImageFont() = default;
     std::unique_ptr<Impl> impl_;
     int size_ = 0;

@@ -37,6 +37,13 @@ void AppGlobalManager::DrawClassText(const std::string& text, float x, float y) 
     PushSettings();
     SetBlend(ALPHABLEND);
     if (cls->Font) SetImageFont(cls->Font);
+    if (cls->Shadow || cls->OutLIne) {
+        const float shadowX = cls->Shadow ? cls->Shadow->y : 0.0f, shadowY = cls->Shadow ? cls->Shadow->w : 0.0f;
+        if (LayoutDrawLayers(text, x, y, *cls, RemR, RemG, RemB, RemA, shadowX, shadowY)) {
+            PopSettings();
+            return;
+        }
+    }
     if (cls->Shadow) DrawClassTextShadow(text, x, y);
     if (cls->OutLIne) DrawClassTextOutline(text, x, y);
     if (cls->Rgb) {

@@ -62,6 +62,29 @@ void LayoutDrawOutline(const std::string& text, float x, float y) {
         gRenderer.Draw(text, x + static_cast<float>(dx), y + static_cast<float>(dy));
 }
 
+bool LayoutDrawLayers(const std::string& text, float x, float y, const TTextClass& cls, int r, int g, int b,
+                      float alpha, float shadowX, float shadowY) {
+    if (gRenderer.Draw || (!cls.Shadow && !cls.OutLIne)) return false;
+    TTextLayers layers;
+    if (cls.Shadow) {
+        layers.shadowAlpha = alpha * cls.Shadow->x;
+        layers.shadowX = shadowX;
+        layers.shadowY = shadowY;
+    }
+    if (cls.OutLIne) {
+        layers.outlineR = cls.OutLIne->r, layers.outlineG = cls.OutLIne->g, layers.outlineB = cls.OutLIne->b;
+        layers.outlineAlpha = alpha * cls.OutLIne->a;
+    }
+    if (cls.Rgb) {
+        layers.r = cls.Rgb->r, layers.g = cls.Rgb->g, layers.b = cls.Rgb->b;
+        layers.alpha = alpha * cls.Rgb->a;
+    } else {
+        layers.r = r, layers.g = g, layers.b = b;
+        layers.alpha = alpha;
+    }
+    return DrawTextLayers(text, x, y, layers);
+}
+
 // ---------------------------------------------------------------------------------------------
 
 void TAppTextWord::Draw(float px, float py) const { LayoutDrawText(word, px, py); }
@@ -119,11 +142,18 @@ float TAppTextLine::Draw(float x, float y, const TTextClass* cls) const {
         LayoutDrawText(line, x, y);
         return 0.0f;
     }
-    if (cls->Shadow) DrawShadow(x, y, *cls);
-    if (cls->OutLIne) DrawOutline(x, y, *cls);
     float a = GetAlpha();
     int r, g, b;
     GetColor(r, g, b);
+    if (cls->Shadow || cls->OutLIne) {
+        float sx = 1, sy = 1;
+        GetScale(sx, sy);
+        const float shadowX = cls->Shadow ? cls->Shadow->y * sx : 0.0f,
+                    shadowY = cls->Shadow ? cls->Shadow->w * sy : 0.0f;
+        if (LayoutDrawLayers(line, x, y, *cls, r, g, b, a, shadowX, shadowY)) return 0.0f;
+    }
+    if (cls->Shadow) DrawShadow(x, y, *cls);
+    if (cls->OutLIne) DrawOutline(x, y, *cls);
     if (cls->Rgb) {
         SetColor(cls->Rgb->r, cls->Rgb->g, cls->Rgb->b);
         SetAlpha(a * cls->Rgb->a);

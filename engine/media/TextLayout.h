@@ -31,6 +31,12 @@ void LayoutDrawText(const std::string& text, float x, float y);
 // The text's outline in the current colour and alpha: the text drawn four times at the one-pixel
 // diagonals (the platform's DrawTextOutline, or four draws of an installed renderer).
 void LayoutDrawOutline(const std::string& text, float x, float y);
+// The class's shadow (black, (shadowX, shadowY) from the text), outline and text, the text in
+// the class's colour or else (r, g, b), each layer at its alpha in the class times `alpha`, drawn
+// as one picture of the line where the platform draws it so (large text: DrawTextLayers). False,
+// drawing nothing, where the layers are to be drawn one by one (and under an installed renderer).
+bool LayoutDrawLayers(const std::string& text, float x, float y, const TTextClass& cls, int r, int g, int b,
+                      float alpha, float shadowX, float shadowY);
 
 // ---------------------------------------------------------------------------------------------
 

@@ -346,6 +346,132 @@ TEST_F(FontTest, AnOutlineInOneLayerLooksAsFourDraws) {
     EXPECT_EQ(GlyphAtlasUse().cells, glyphsOnly + 1);
 }
 
+// Large text with a shadow and an outline drawn as one picture of the line (DrawTextLayers) looks
+// as its three layers drawn one by one (within three steps of rounding: the layers round at each
+// of their blends, six with an outline at less than full alpha), over stripes that show any pixel
+// changed; made once and drawn again from the picture.
+// Smaller text, a scale, a turn, another blend and a shadow between pixels are left to the layers.
+TEST_F(FontTest, LargeTextsLayersDrawnAsOnePictureLookAsTheLayers) {
+    const std::string path = testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf";
+    auto big = LoadImageFont(path, 128, SMOOTHFONT);
+    auto largest = LoadImageFont(path, kMaxFontSize, SMOOTHFONT);
+    auto small = LoadImageFont(path, 42, SMOOTHFONT);
+    ASSERT_TRUE(big && largest && small);
+    TTextLayers layers;
+    layers.shadowAlpha = 0.5f, layers.shadowX = 1.0f, layers.shadowY = 2.0f;
+    layers.outlineR = 38, layers.outlineG = 66, layers.outlineB = 110, layers.outlineAlpha = 1.0f;
+    layers.r = 255, layers.g = 250, layers.b = 240, layers.alpha = 1.0f;
+    TTextLayers faded = layers;
+    faded.shadowAlpha = 0.3f, faded.outlineAlpha = 0.6f, faded.alpha = 0.6f;
+    TTextLayers noShadow = layers;
+    noShadow.shadowAlpha = 0.0f;
+    const struct {
+        const char* name;
+        TImageFontPtr font;
+        TTextLayers layers;
+        float scale, degrees;
+        int blend;
+        bool asOne;  // drawn as one picture
+    } cases[] = {
+        {"128", big, layers, 1.0f, 0.0f, ALPHABLEND, true},
+        {"128 faded", big, faded, 1.0f, 0.0f, ALPHABLEND, true},
+        {"128 no shadow", big, noShadow, 1.0f, 0.0f, ALPHABLEND, true},
+        {"256", largest, layers, 1.0f, 0.0f, ALPHABLEND, true},
+        {"42", small, layers, 1.0f, 0.0f, ALPHABLEND, false},
+        {"128 scaled", big, layers, 1.5f, 0.0f, ALPHABLEND, false},
+        {"128 turned", big, layers, 1.0f, 10.0f, ALPHABLEND, false},
+        {"128 light", big, layers, 1.0f, 0.0f, LIGHTBLEND, false},
+        {"128 shadow between pixels", big,
+         [&] {
+             TTextLayers half = layers;
+             half.shadowX = 1.5f;
+             return half;
+         }(),
+         1.0f, 0.0f, ALPHABLEND, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The lines of the cases before, drawn two frames ago, give their room to this case's.
+        Flip(0);
+        Flip(0);
+        const auto draw = [&](bool asOne) {
+            DrawStripes();
+            SetImageFont(c.font);
+            SetBlend(c.blend);
+            SetScale(c.scale, c.scale);
+            SetRotation(c.degrees);
+            bool drawnAsOne = false;
+            for (const float y : {60.0f, 400.0f}) {
+                // (At 256 pixels a line of ten letters would take most of the room.)
+                const std::string text = y > 100 ? "\u0416\u0417\u0418" : c.font == largest ? "0g!" : "Quilt, 0g!";
+                if (asOne) {
+                    drawnAsOne = DrawTextLayers(text, 40.0f, y, c.layers);
+                    if (drawnAsOne) continue;
+                }
+                SetColor(c.layers.shadowR, c.layers.shadowG, c.layers.shadowB);
+                SetAlpha(c.layers.shadowAlpha);
+                DrawText(text, 40.0f + c.layers.shadowX, y + c.layers.shadowY);
+                SetColor(c.layers.outlineR, c.layers.outlineG, c.layers.outlineB);
+                SetAlpha(c.layers.outlineAlpha);
+                DrawTextOutline(text, 40.0f, y);
+                SetColor(c.layers.r, c.layers.g, c.layers.b);
+                SetAlpha(c.layers.alpha);
+                DrawText(text, 40.0f, y);
+            }
+            ResetDrawState();
+            EXPECT_EQ(drawnAsOne, asOne && c.asOne);
+            return GrabPixmap(0, 0, 1000, 700);
+        };
+        const TPixmapPtr inLayers = draw(false);
+        const int64_t before = LayeredTextPixels();
+        const TPixmapPtr asOne = draw(true);
+        EXPECT_LE(testsupport::MostApart(inLayers, asOne), 3);
+        if (!c.asOne) {
+            EXPECT_TRUE(SamePixels(inLayers, asOne));
+            EXPECT_EQ(LayeredTextPixels(), before);
+            continue;
+        }
+        // Made once: the same pictures drawn again, nothing more kept.
+        const int64_t kept = LayeredTextPixels();
+        EXPECT_GT(kept, before);
+        EXPECT_TRUE(SamePixels(asOne, draw(true)));
+        EXPECT_EQ(LayeredTextPixels(), kept);
+    }
+}
+
+// The line pictures stay within the budget of glyphs beyond the atlas, which counts them: a line
+// whose picture alone would pass it is drawn in layers, and so is one that finds the room taken by
+// lines drawn in the same frame; a line drawn no more gives its room to the next.
+TEST_F(FontTest, LinePicturesStayWithinTheirRoom) {
+    auto font = LoadImageFont(testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf", kMaxFontSize, SMOOTHFONT);
+    ASSERT_TRUE(font);
+    SetImageFont(font);
+    TTextLayers layers;
+    layers.outlineAlpha = 1.0f;
+    // A W of 256 pixels is about 250 x 190 pixels: 40 of them pass the room.
+    EXPECT_FALSE(DrawTextLayers(std::string(40, 'W'), 0, 0, layers));
+    EXPECT_EQ(LayeredTextPixels(), 0);
+    ASSERT_TRUE(DrawTextLayers("WW", 0, 0, layers));
+    const int64_t two = LayeredTextPixels();
+    EXPECT_GT(two, 0);
+    // Lines drawn in one frame until the room is full: the next is drawn in layers.
+    int drawn = 1;
+    std::string text = "WW";
+    while (drawn < 64 && DrawTextLayers(text += "W", 0, 0, layers)) ++drawn;
+    ASSERT_LT(drawn, 64);
+    EXPECT_LE(LayeredTextPixels(), kGlyphSpillPixels);
+    EXPECT_EQ(GlyphAtlasUse().spilledPixels, LayeredTextPixels());
+    EXPECT_FALSE(DrawTextLayers(text, 0, 0, layers));  // told at once, without making it again
+    // Two frames later the lines not drawn since give their room back.
+    Flip(0);
+    Flip(0);
+    EXPECT_TRUE(DrawTextLayers(text, 0, 0, layers));
+    EXPECT_LE(LayeredTextPixels(), kGlyphSpillPixels);
+    font.reset();
+    ResetFonts();
+    EXPECT_EQ(LayeredTextPixels(), 0);  // a font let go takes its pictures with it
+}
+
 // An outline that finds no free room in a full atlas is made once, in a texture of its own counted
 // with the glyphs beyond the atlas: alike in every frame, no cell taken and nothing made again.
 // Drawn as the glyph four times it cost four layers of the glyph's pixels in every frame.

@@ -8,6 +8,7 @@
 #include "engine/media/AppFont.h"
 #include "engine/media/StyledText.h"
 #include "engine/media/TextClass.h"
+#include "engine/media/TextLayout.h"
 #include "engine/media/TextLayoutTestSupport.h"
 #include "platform/Files.h"
 #include "platform/Font.h"
@@ -200,6 +201,64 @@ TEST_F(StyledTextTest, GlyphsAreReallyDrawn) {
     EXPECT_TRUE(near(shadow, 100, 100, 100)) << std::hex << shadow;
     EXPECT_TRUE(near(untouched, 200, 200, 200)) << std::hex << untouched;
     EXPECT_FLOAT_EQ(GetAlpha(), 0.5f);
+}
+
+// Large class text with a shadow and an outline, drawn by the class and by a laid-out line, is
+// one picture of each line (platform/Font.h's DrawTextLayers) that looks as its layers drawn one
+// by one; the draw state is left as found. The shipped data's sizes keep their layers.
+TEST_F(StyledTextTest, LargeClassTextIsDrawnAsOnePictureOfItsLayers) {
+    ASSERT_NO_FATAL_FAILURE(testsupport::OpenWideWindow());
+    auto cls = std::make_shared<TTextClass>();
+    cls->Font = GetAppFont(FontPath(), 128);
+    ASSERT_TRUE(cls->Font);
+    cls->Rgb = CreateRGB(255, 250, 240, 1.0f);
+    cls->OutLIne = CreateRGB(38, 66, 110, 1.0f);
+    cls->Shadow = CreateDim(0.5f, 1, 2, 0);  // 1 right, 2 down
+    TAppTextLine line;
+    line.AddWord("Quilt");
+    const auto draw = [&](bool asOne) {
+        ResetDrawState();
+        SetClsColor(40, 160, 90);
+        Cls();
+        SetColor(10, 20, 30);
+        const int64_t before = LayeredTextPixels();
+        if (asOne) {
+            SetTextClass(cls);
+            DrawClassText("Ok!", 100, 100);
+            SetImageFont(cls->Font);  // a laid-out line is drawn in the font in force
+            line.Draw(100, 400, cls.get());
+            EXPECT_GT(LayeredTextPixels(), before);
+        } else {
+            SetImageFont(cls->Font);
+            for (const auto& [text, y] : {std::pair<std::string, float>{"Ok!", 100}, {line.line, 400}}) {
+                SetColor(0, 0, 0);
+                SetAlpha(0.5f);
+                DrawText(text, 101, y + 2);
+                SetColor(38, 66, 110);
+                SetAlpha(1.0f);
+                DrawTextOutline(text, 100, y);
+                SetColor(255, 250, 240);
+                DrawText(text, 100, y);
+            }
+        }
+        int r = 0, g = 0, b = 0;
+        GetColor(r, g, b);
+        EXPECT_EQ(r + g + b, asOne ? 60 : 255 + 250 + 240);
+        ResetDrawState();
+        return GrabPixmap(0, 0, 1000, 700);
+    };
+    const TPixmapPtr layers = draw(false), asOne = draw(true);
+    EXPECT_LE(testsupport::MostApart(layers, asOne), 3);
+    ResetDrawState();
+    Cls();
+    EXPECT_GT(testsupport::MostApart(GrabPixmap(0, 0, 1000, 700), asOne), 150);  // the text shows
+
+    // At the largest size the shipped data uses, the layers as ever.
+    cls->Font = GetAppFont(FontPath(), 42);
+    const int64_t kept = LayeredTextPixels();
+    SetTextClass(cls);
+    DrawClassText("Ok!", 100, 100);
+    EXPECT_EQ(LayeredTextPixels(), kept);
 }
 
 }  // namespace
