@@ -1173,10 +1173,6 @@ struct ClearShare {
 float Unit(float alpha) { return std::clamp(alpha, 0.0f, 1.0f); }
 float Channel(int value) { return static_cast<float>(std::clamp(value, 0, 255)) / 255.0f; }
 
-}  // namespace
-
-namespace {
-
 // Whether a line picture of `pixels` fits the budget of glyphs beyond the atlas, once the line
 // pictures (of any font) not drawn in this frame or the one before are given back (the least
 // recently drawn first, as long as it does not fit yet, when `freeRoom` says so).

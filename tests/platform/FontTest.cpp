@@ -546,6 +546,33 @@ TEST_F(FontTest, GlyphsBeyondTheAtlasTakeTheOutlinesRoomThere) {
     EXPECT_EQ(testsupport::CapturedOutput().find("some are not drawn"), std::string::npos);
 }
 
+// Line pictures never keep a letter from being drawn: with the budget beyond the atlas full of
+// them, glyphs that the atlas cannot hold take their room (the lines are drawn in layers again).
+TEST_F(FontTest, GlyphsBeyondTheAtlasTakeTheLinePicturesRoom) {
+    auto big = LoadImageFont(testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf", kMaxFontSize, SMOOTHFONT);
+    ASSERT_TRUE(big);
+    SetImageFont(big);
+    TTextLayers layers;
+    layers.outlineAlpha = 1.0f;
+    std::string text = "W";
+    while (DrawTextLayers(text += "W", 0, 400, layers)) {
+    }
+    const int64_t held = LayeredTextPixels();
+    ASSERT_GT(held, kGlyphSpillPixels / 2);
+    // Five letters of the largest size, which a page of 256 holds one of, in every frame.
+    SetFontAtlasLimit(256, 1);
+    testsupport::CaptureOutput();
+    for (int n = 0; n < 8; ++n) {
+        Cls();
+        DrawText("ABDEG", 2, 2);
+        Flip(0);
+    }
+    EXPECT_LT(LayeredTextPixels(), held);
+    EXPECT_GT(GlyphAtlasUse().spilledPixels, LayeredTextPixels());
+    EXPECT_LE(GlyphAtlasUse().spilledPixels, kGlyphSpillPixels);
+    EXPECT_EQ(testsupport::CapturedOutput().find("some are not drawn"), std::string::npos);
+}
+
 // More glyphs drawn in every frame than the atlas holds: after a few frames giving cells back to
 // each other, the glyphs given back twice running are drawn from textures of their own, made once;
 // every frame after that draws the same pixels as with room for all, without a glyph drawn anew.
