@@ -645,23 +645,30 @@ int64_t gLayeredPixels = 0;
 
 // Outlines beyond the atlas given back, the most recent first, then line pictures, until `pixels`
 // more fit the budget; false when even all of them leave too little.
+void GiveBack(Glyph& outline) {
+    outline.spilled.reset();
+    outline.own.reset();
+}
+void GiveBack(LayeredLine& line) {
+    line.texture.reset();
+    line.pieces.clear();
+    line.held.reset();
+}
+
+// The holders of the list given back, the most recent first, until `pixels` more fit the budget.
+template <class Holder>
+void GiveBackUntilFits(std::vector<std::pair<std::weak_ptr<int64_t>, Holder*>>& holders, int64_t pixels) {
+    while (gSpilledPixels + pixels > kGlyphSpillPixels && !holders.empty()) {
+        auto [token, holder] = holders.back();
+        holders.pop_back();
+        // A token still held is held by that holder alone: the holder is alive.
+        if (!token.expired()) GiveBack(*holder);
+    }
+}
+
 bool FreeSpilledOutlines(int64_t pixels) {
-    while (gSpilledPixels + pixels > kGlyphSpillPixels && !gSpilledOutlines.empty()) {
-        auto [token, outline] = gSpilledOutlines.back();
-        gSpilledOutlines.pop_back();
-        // A token still held is held by that outline alone: the outline is alive.
-        if (token.expired()) continue;
-        outline->spilled.reset();
-        outline->own.reset();
-    }
-    while (gSpilledPixels + pixels > kGlyphSpillPixels && !gLinePictures.empty()) {
-        auto [token, line] = gLinePictures.back();
-        gLinePictures.pop_back();
-        if (token.expired()) continue;
-        line->texture.reset();
-        line->pieces.clear();
-        line->held.reset();
-    }
+    GiveBackUntilFits(gSpilledOutlines, pixels);
+    GiveBackUntilFits(gLinePictures, pixels);
     return gSpilledPixels + pixels <= kGlyphSpillPixels;
 }
 
@@ -1191,9 +1198,7 @@ bool LayeredRoom(int64_t pixels, bool freeRoom) {
               [](const LayeredLine* a, const LayeredLine* b) { return a->lastUse < b->lastUse; });
     for (LayeredLine* line : idle) {
         if (gSpilledPixels + pixels <= kGlyphSpillPixels) break;
-        line->texture.reset();
-        line->pieces.clear();
-        line->held.reset();
+        GiveBack(*line);
     }
     return true;
 }
