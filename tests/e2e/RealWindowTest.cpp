@@ -382,6 +382,15 @@ std::function<bool(const std::string&)> XDoTool(const std::string& display) {
     };
 }
 
+// Weston's X11 output learns where the X pointer is only when the pointer enters its window: moved
+// inside it before that, Weston's pointer starts from a place of its own and every click lands off
+// by as much. The X screen of a test that clicks through Weston is taller than Weston's output
+// (1366x768 at the top left), and the pointer is taken out below the output and back in.
+const std::string kWestonClickScreen = "1366x800";
+bool PointerIntoWeston(const std::function<bool(const std::string&)>& xdotool) {
+    return xdotool("mousemove --sync 683 790 sleep 0.2 mousemove --sync 683 400 sleep 0.2");
+}
+
 // What the X server shows: the window `id`, or the whole screen ("-root").
 TPixmapPtr Grab(const testsupport::TempDir& dir, const XServer& x, const std::string& id, const std::string& name) {
     const std::string file = dir.file(name + ".xwd");
@@ -935,15 +944,16 @@ TEST(RealWindowE2E, WaylandClicksOnTheFullScreenLandWhereThePointerShows) {
     auto level = LaidOutLevel(1);
     ASSERT_TRUE(level);
     testsupport::TempDir dir;
-    XServer x(dir);
+    XServer x(dir, kWestonClickScreen);
     ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
     Weston weston(dir, x);
     ASSERT_TRUE(weston.ready()) << testsupport::ReadFileBytes(dir.file("weston.txt"));
     const std::vector<std::string> env = weston.GameEnv(true);
     LiveGame game(dir, env, "--level 1 --from-menu --menu-frames 100000 --frames 200000");
     ASSERT_TRUE(game.ReachFrame(kPlayFrame)) << game.Output();
-    // Weston's own window fills the X screen: a point of its output is that point of the screen.
+    // Weston's own window is at the X screen's top left: a point of its output is that point of the screen.
     const auto xdotool = XDoTool(x.display());
+    ASSERT_TRUE(PointerIntoWeston(xdotool));
     ASSERT_TRUE(xdotool("mousemove --sync 683 400"));
     ASSERT_TRUE(game.Pass(1)) << game.Output();
     ASSERT_TRUE(xdotool("key super+f"));
@@ -974,7 +984,7 @@ TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResizeAndTheFull
     auto level = LaidOutLevel(1);
     ASSERT_TRUE(level);
     testsupport::TempDir dir;
-    XServer x(dir);
+    XServer x(dir, kWestonClickScreen);
     ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
     Weston weston(dir, x);
     ASSERT_TRUE(weston.ready()) << testsupport::ReadFileBytes(dir.file("weston.txt"));
@@ -982,6 +992,7 @@ TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResizeAndTheFull
     LiveGame game(dir, env, "--frame-path " + path + " --level 1 --from-menu --menu-frames 100000 --frames 200000");
     ASSERT_TRUE(game.ReachFrame(kPlayFrame)) << game.Output();
     const auto xdotool = XDoTool(x.display());
+    ASSERT_TRUE(PointerIntoWeston(xdotool));
     // The board as the screen shows it, once it stays where it is (the level faded in, the window
     // at its new size), and not where it was before (`before`, when given).
     const auto same = [](const Geometry& a, const Geometry& b) {
