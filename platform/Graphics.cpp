@@ -95,6 +95,8 @@ int gWinW = 0, gWinH = 0, gPixW = 0, gPixH = 0;
 float gVirtualW = 0.0f, gVirtualH = 0.0f;
 
 int gOverrideW = 0, gOverrideH = 0;
+// A test's stand-in for the size the window system shows (SetShownWindowSizeOverride).
+int gShownW = 0, gShownH = 0;
 GraphicsRefusal gRefusal = nullptr;
 
 int gSwapInterval = -1;
@@ -866,8 +868,20 @@ void EndGraphics() {
 }
 
 bool GraphicsOpen() { return gWindow != nullptr; }
-int GraphicsWidth() { return gWinW > 0 ? gWinW : gWidth; }
-int GraphicsHeight() { return gWinH > 0 ? gWinH : gHeight; }
+int GraphicsWidth() {
+    if (gShownW > 0) return gShownW;
+    return gWinW > 0 ? gWinW : gWidth;
+}
+int GraphicsHeight() {
+    if (gShownH > 0) return gShownH;
+    return gWinH > 0 ? gWinH : gHeight;
+}
+
+void SetShownWindowSizeOverride(int width, int height) {
+    const bool set = width > 0 && height > 0;
+    gShownW = set ? width : 0;
+    gShownH = set ? height : 0;
+}
 
 void ForgetWindowPicture() {
     gCache.Forget();

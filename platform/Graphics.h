@@ -103,6 +103,9 @@ struct WindowFrame {
 WindowFrame OpenWindowFrame(int waitMs = 0);
 // Moves the open window so that its picture's top-left corner is at (x, y) on the desktop.
 void MoveOpenWindow(int x, int y);
+// Tests: GraphicsWidth and GraphicsHeight report this size whatever the window's (0, 0 clears it):
+// a window manager that shows the window at another size for a moment than the one asked.
+void SetShownWindowSizeOverride(int width, int height);
 // Tests: when set, every Graphics call is offered to it first and fails when it answers true.
 using GraphicsRefusal = bool (*)(int width, int height, int depth);
 void SetGraphicsRefusal(GraphicsRefusal refuse);

@@ -51,6 +51,7 @@ protected:
         AppInitGraphics();
     }
     void TearDown() override {
+        SetShownWindowSizeOverride(0, 0);
         SetGraphicsRefusal(nullptr);
         SetDesktopSizeOverride(0, 0);
         AppSettings::Reset();
@@ -216,6 +217,26 @@ TEST_F(DisplayTest, AWindowOnASmallDesktopTakesTheLargestSizeOfItsShapeThatFits)
         EXPECT_EQ(GetGraphicsWidth(), 1024);
         EXPECT_EQ(GetGraphicsHeight(), 768);
     }
+}
+
+// A window manager leaving the full screen can show the window at the size it had before for a
+// moment, with the request for the screen's size still to come: the window is fitted by the size
+// the game asked, so the last size asked leaves room for the frame (by what the window showed, the
+// game asked nothing smaller, and the screen's size was the last request the manager acted on).
+TEST_F(DisplayTest, AWindowBackFromTheFullScreenIsFittedByTheSizeAskedNotTheSizeShownForAMoment) {
+    OpenFromNothing(1366, 768, 0, 0);
+    ASSERT_EQ(GraphicsWidth(), 1280);
+    GraphicsSwitchFullScreen();
+    ASSERT_EQ(GraphicsDepth(), 32);
+    gAttempts.clear();
+    SetShownWindowSizeOverride(1280, 720);
+    GraphicsSwitchFullScreen();
+    SetShownWindowSizeOverride(0, 0);
+    ASSERT_FALSE(gAttempts.empty());
+    EXPECT_EQ(gAttempts.front(), Attempt(1366, 768, 0));
+    EXPECT_EQ(gAttempts.back(), Attempt(1280, 720, 0));
+    EXPECT_EQ(GraphicsWidth(), 1280);
+    EXPECT_EQ(GraphicsHeight(), 720);
 }
 
 // On a large (or dense) desktop the window opens larger, in its shape, taking 70% of the room; on
