@@ -94,6 +94,9 @@ BLOCKS_FILLED = ["Awards.txt", os.path.join("Sound", "Tracks.txt")]
 MENU_FRAMES, USAGE_FRAMES = 130, 120
 # "200 emitters": copies of the main menu's petals, each at the most particles a pool may hold.
 EMITTERS, POOL_LIMIT = 200, 16384
+# "12,000 game objects": empty objects after the main menu's own, three blocks and entries each
+# (within what one block file may hold of all of them).
+OBJECTS = 12000
 # "100 short-claiming effects": the effect's last page claims a tenth of a second.
 SHORT_CLAIM = 0.1
 # The text at its own line limit (kMaxDataTextLines) beside the shipped ones.
@@ -154,6 +157,14 @@ def emitters_folder(dst, count, pool):
     copies = "".join(petals.replace('Name = "Petals"', 'Name = "Petals%d"' % n, 1)
                      .replace("Id = ", "Id = 8%03d" % n, 1) for n in range(count))
     return data_copy(dst, {MENU: menu[:end] + copies + menu[end:]})
+
+
+def objects_folder(dst, count):
+    """data/ with the main menu's file holding count more game objects, each an empty one."""
+    with open(os.path.join(DATA, MENU), encoding="latin-1") as f:
+        menu = f.read().rstrip()
+    assert menu.endswith("}")
+    return data_copy(dst, {MENU: menu[:-1] + "GameObject{ Basic{ Type = 0 } }\n" * count + "}\n"})
 
 
 def line_limit_folder(dst, path):
@@ -323,7 +334,7 @@ def data_budgets():
     for declared in re.findall(r"^constexpr (?:int64_t|int) (k\w+ = [^;{]+);", text, re.M):
         # One constant or several ("kA = 1, kB = 2").
         for name, expression in re.findall(r"(k\w+) = ([^,]+)(?:,\s*|$)", declared):
-            expression = re.sub(r"(?:int64_t|databudget::)", "", expression)
+            expression = re.sub(r"(?:int64_t|databudget::)", "", expression).replace("sizeof(void*)", "8")
             found[name] = int(eval(expression, {}, dict(found)))  # the header's own integer expressions
     return found
 
@@ -455,6 +466,7 @@ def cases(base):
         ("cursor 8192x8192", lambda dst: flat_pictures_folder(dst, [CURSOR], 8192), [os.path.basename(CURSOR)]),
         ("%d emitters at the pool limit" % EMITTERS, lambda dst: emitters_folder(dst, EMITTERS, POOL_LIMIT),
          [os.path.basename(MENU)]),
+        ("{:,} game objects".format(OBJECTS), lambda dst: objects_folder(dst, OBJECTS), [os.path.basename(MENU)]),
         # More distinct letters than the atlas's two pages hold at once (18 cells of 128, 4 of 256).
         ("button texts at 128, 24 letters", lambda dst: glyph_buttons_folder(dst, 128, 6), ["MainMenu.txt", "Classes.dat"]),
         ("button texts at 256, 8 letters", lambda dst: glyph_buttons_folder(dst, 256, 2), ["MainMenu.txt", "Classes.dat"]),

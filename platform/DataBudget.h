@@ -70,8 +70,19 @@ constexpr int64_t kGlyphSpillPixels = int64_t(kGlyphAtlasPages) * kGlyphPageSide
 
 // ---- What the data makes that none of the above counts, metered where it is made
 // (platform/DataMeter.h): the particles of every emitter, made as they are first needed (the
-// shipped emitters may make at most 1,392, some 350 KB) ----
-constexpr int64_t kMaxDataMadeBytes = 1 * databudget::MiB;
+// shipped emitters may make at most 1,392), and the game objects of every screen and pop-up, made
+// as its file is read (the shipped files make 899: the kingdom 212, the stages map 144, the
+// players' pop-up 104...). Beside what the shipped data makes, room for some 900 more objects (or
+// 6,700 particles), as much in one file as in all ----
+// What a particle made counts: the particle with its count, its place in the queue and its slot
+// in each in-use array.
+constexpr int64_t kDataParticleBytes = int64_t(sizeof(void*)) * 8 + 208;
+// What a game object read from the data counts, as measured: 12,000 of them in the main menu's
+// file held 1.2 KB each empty, 2.0 KB each a button (its state, its drawing, their strings); each
+// costs the frames of its screen too (12,000 empty ones made a menu frame 2.4 times as costly).
+constexpr int64_t kDataGameObjectBytes = 2048;
+constexpr int64_t kShippedDataMadeBytes = 1392 * kDataParticleBytes + 899 * kDataGameObjectBytes;
+constexpr int64_t kMaxDataMadeBytes = kShippedDataMadeBytes + 1792 * databudget::KiB;
 
 // ---- The account ----
 // A start on the shipped data at its peak, at the main menu (headless: 117 to 125 MiB measured).
@@ -99,7 +110,7 @@ constexpr TDataBudget kDataBudgets[] = {
     {"sounds", "bytes", kMaxSoundBytes, 1800000, 1},
     {"a screen's pictures", "pixels", kScreenPicturePixels, 1049088, 4},
     {"pictures outside a screen", "pixels", kLoosePicturePixels, 200000, 4},
-    {"what the data makes besides", "bytes", kMaxDataMadeBytes, 360000, 1},
+    {"what the data makes besides", "bytes", kMaxDataMadeBytes, kShippedDataMadeBytes, 1},
     {"the glyph atlas", "pixels", int64_t(kGlyphAtlasPages) * kGlyphPageSide* kGlyphPageSide, 262144, 8},
     {"glyphs beyond the atlas", "pixels", kGlyphSpillPixels, 0, 8},
 };

@@ -1,6 +1,7 @@
 #include "platform/DataMeter.h"
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -11,15 +12,46 @@ std::atomic<int64_t> g_held{0};
 std::mutex g_toldLock;
 std::set<std::string> g_told;
 std::atomic<uint64_t> g_refusals{0};
-}  // namespace
+// What the holds of each file count, for the files that count anything, and their lock. They live
+// as long as the process: holds given back by what is destroyed at its exit (an exit() that a lost
+// display leads to runs the destructors of statics in any order) still find them.
+struct FileCounts {
+    std::mutex lock;
+    std::map<std::string, int64_t> made;
+};
+FileCounts& Files() {
+    static FileCounts* const files = new FileCounts();
+    return *files;
+}
 
-bool TDataHold::Set(int64_t bytes) {
-    const int64_t more = bytes - bytes_;
+// `more` bytes taken from the budget (given back when negative); false, taking nothing, past it.
+bool TakeFromBudget(int64_t more) {
     if (more > 0 && g_held.fetch_add(more) + more > kMaxDataMadeBytes) {
         g_held.fetch_sub(more);
         return false;
     }
     if (more < 0) g_held.fetch_add(more);
+    return true;
+}
+}  // namespace
+
+bool TDataHold::Set(int64_t bytes) {
+    const int64_t more = bytes - bytes_;
+    if (file_.empty()) {
+        if (!TakeFromBudget(more)) return false;
+    } else {
+        FileCounts& files = Files();
+        const std::lock_guard<std::mutex> lock(files.lock);
+        const auto at = files.made.find(file_);
+        const int64_t made = at == files.made.end() ? 0 : at->second;
+        if (more > 0 && made + more > DataMadeFileShare()) return false;
+        if (!TakeFromBudget(more)) return false;
+        if (made + more == 0) {
+            if (at != files.made.end()) files.made.erase(at);
+        } else {
+            files.made[file_] = made + more;
+        }
+    }
     bytes_ = bytes;
     return true;
 }
@@ -28,6 +60,15 @@ int64_t DataMadeHeld() { return g_held.load(); }
 
 int64_t DataMadeBudget() { return kMaxDataMadeBytes; }
 
+int64_t DataMadeFileShare() { return FileShare(kMaxDataMadeBytes, kShippedDataMadeBytes); }
+
+int64_t DataMadeByFile(const std::string& file) {
+    FileCounts& files = Files();
+    const std::lock_guard<std::mutex> lock(files.lock);
+    const auto at = files.made.find(file);
+    return at == files.made.end() ? 0 : at->second;
+}
+
 bool SayDataMadeRefused(const std::string& file, const std::string& what) {
     {
         const std::lock_guard<std::mutex> lock(g_toldLock);
@@ -35,10 +76,10 @@ bool SayDataMadeRefused(const std::string& file, const std::string& what) {
     }
     ++g_refusals;
     PrintErrorLine(
-        "The file '%s' would make more %s than the data may hold at once (%lld bytes, %lld of them held "
-        "now); it makes no more",
+        "The file '%s' would make more %s than the data may hold at once (%lld bytes, one file %lld of them, "
+        "%lld held now); it makes no more",
         file.empty() ? "(in memory)" : file.c_str(), what.c_str(), static_cast<long long>(kMaxDataMadeBytes),
-        static_cast<long long>(g_held.load()));
+        static_cast<long long>(DataMadeFileShare()), static_cast<long long>(g_held.load()));
     return true;
 }
 

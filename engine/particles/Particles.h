@@ -75,9 +75,8 @@ public:
     // The particles made and not dropped, in use or free.
     int32_t MadeCount() const { return made_; }
 
-    // What a particle made costs the meter: the particle with its count, its place in the queue
-    // and its slot in each in-use array.
-    static constexpr int64_t kParticleBytes = int64_t(sizeof(void*)) * 8 + 208;
+    // What a particle made costs the meter (platform/DataBudget.h).
+    static constexpr int64_t kParticleBytes = kDataParticleBytes;
     // The file the pool's emitter was loaded from, named when the meter stops the pool.
     std::string Origin;
 

@@ -17,6 +17,7 @@
 #include "engine/window/Mouse.h"
 #include "engine/system/Error.h"
 #include "engine/data/BoxedNumbers.h"
+#include "platform/DataMeter.h"
 #include "platform/Files.h"
 #include "platform/Random.h"
 #include "platform/Strings.h"
@@ -804,9 +805,19 @@ TGameObjectPtr CreateNewGameObjectByType(int type) { return Types().Create(type)
 // Game-object blocks, files and folders
 
 TGameObjectPtr LoadGameObject(const TBlockFilePtr& block, TLoadList* list, const std::string& prefix) {
+    // Each object counted as the file being read makes it: past what one file or the whole data
+    // may make, the file makes no more objects, with one line for it.
+    const std::string file = FileNowRead();
+    if (DataMadeStopped(file)) return nullptr;
+    auto held = std::make_shared<TDataHold>(file);
+    if (!held->Set(kDataGameObjectBytes)) {
+        SayDataMadeRefused(file, "game objects");
+        return nullptr;
+    }
     const int type = TruncToInt(GetBFNumber(block, "Basic::Type", 0));
     TGameObjectPtr obj = CreateNewGameObjectByType(type);
     if (!obj) return nullptr;
+    obj->MadeHold = std::move(held);
     obj->Prefix = prefix;
     obj->Load(block, list);
     obj->OnLoaded();

@@ -28,6 +28,7 @@ class TAppCollider;
 class TAppDrawObject;
 class TAsset;
 class TGameObject;
+class TDataHold;
 
 using TGameObjectPtr = std::shared_ptr<TGameObject>;
 using TGameObjectList = std::vector<TGameObjectPtr>;
@@ -48,6 +49,9 @@ public:
     int32_t UpdateLayer = 0;           // the key of the screen's update layers
     int32_t isExporting = 0;           // 1 while written out as a game-object folder
     std::string Prefix;                // folder ("/"-terminated) the object was read from; "" inline
+    // What the object counts against what the data may make (platform/DataMeter.h), for the file
+    // it was read from, while it lives (copies share it); null for an object the code made.
+    std::shared_ptr<TDataHold> MadeHold;
 
     // name "GameObject", one state "DEFAULT" that is both current and default.
     TGameObject();

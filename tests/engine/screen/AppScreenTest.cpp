@@ -2,6 +2,7 @@
 // passes and the life cycle.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/screen/GameObject.h"
 #include "engine/media/TxtFile.h"
 #include "engine/system/FileRequester.h"
+#include "platform/DataMeter.h"
 #include "platform/Files.h"
 #include "platform/Image.h"
 #include "platform/Strings.h"
@@ -139,6 +141,48 @@ TEST_F(AppScreenTest, LoadSaveAndLoadAgainGivesTheSameObjects) {
         EXPECT_EQ(ObjectText(again->Objects[i]), ObjectText(expected[i]));
     }
     EXPECT_EQ(again->GetTxt(1), "Play");
+}
+
+// The game objects a screen file makes are counted as that file makes them: past what one file
+// may make, the file makes no more, with one line naming it; another file's objects are all made,
+// and a screen's objects gone give their room back.
+TEST_F(AppScreenTest, AScreenFileMakesTheGameObjectsItsShareHoldsAndNoMore) {
+    ResetDataMadeRefusals();
+    const int64_t before = DataMadeHeld();
+    const int fits = static_cast<int>(DataMadeFileShare() / kDataGameObjectBytes);
+    const auto screenOf = [&](const std::string& name, int objects) {
+        std::string text = "Data{\nName = \"" + name + "\"\n}\nObjects{\n";
+        for (int i = 0; i < objects; ++i) text += "GameObject{\nBasic{\nName = \"O" + std::to_string(i) + "\"\n}\n}\n";
+        const std::string file = dir.path() + "/" + name + ".AppScreen";
+        WriteFileBytes(file, text + "}\n");
+        WriteFileBytes(LocalizeDir + name + ".txt", "Play\n");
+        return file;
+    };
+    const std::string many = screenOf("Many", fits + 40), few = screenOf("Few", 30);
+    {
+        auto crowded = MakeScreen("Many"), other = MakeScreen("Few");
+        testsupport::CaptureOutput();
+        crowded->LoadFromFile(many);
+        other->LoadFromFile(few);
+        const std::string out = testsupport::CapturedOutput();
+        EXPECT_EQ(static_cast<int>(crowded->Objects.size()), fits);
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_NE(out.find("The file '" + many + "' would make more game objects than the data may hold"),
+                  std::string::npos)
+            << out;
+        EXPECT_EQ(other->Objects.size(), 30u) << "another file is let through";
+        EXPECT_EQ(DataMadeByFile(many), fits * kDataGameObjectBytes);
+        EXPECT_EQ(DataMadeHeld(), before + (fits + 30) * kDataGameObjectBytes);
+        // Read again, the refused file makes nothing more and says nothing more.
+        testsupport::CaptureOutput();
+        MakeScreen("Many")->LoadFromFile(many);
+        EXPECT_EQ(testsupport::CapturedOutput(), "");
+        crowded->Free();
+        other->Free();
+    }
+    EXPECT_EQ(DataMadeByFile(many), 0);
+    EXPECT_EQ(DataMadeHeld(), before) << "the screens' objects gone, their room is given back";
+    ResetDataMadeRefusals();
 }
 
 TEST_F(AppScreenTest, ReportsCarryTheirExactTexts) {
