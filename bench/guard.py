@@ -131,8 +131,12 @@ REFERENCE = {
     "board 30x30 waiting / its whole draw": 0.41, "board 30x30 in play / its whole draw": 0.43,
     "board 40x40 waiting / its whole draw": 0.36, "board 40x40 in play / its whole draw": 0.63,
     "boards' whole draw / the floor": 2.0,
-    "main menu / the floor": 0.21, "level summary / the floor": 0.17, "summary effects / the floor": 0.45,
-    "stages map / the floor": 0.13, "kingdom / the floor": 0.24,
+    # The screens against the floor, measured on e07fa43: 0.16, 0.10 to 0.11, 0.33 to 0.34, 0.07 and
+    # 0.17 to 0.18, on eight cores and on two alike; twice as costly 0.34 to 0.35, 0.21, 0.68, 0.14
+    # to 0.15 and 0.36. The figures set on 055189d on another machine (0.21, 0.17, 0.45, 0.13, 0.24)
+    # put the bounds of the summary and the map above their doubled figures here.
+    "main menu / the floor": 0.17, "level summary / the floor": 0.12, "summary effects / the floor": 0.38,
+    "stages map / the floor": 0.08, "kingdom / the floor": 0.20,
     "main menu / the floor's memory": 1.25, "board / the floor's memory": 1.31,
     "map, 99 won / the floor's memory": 1.40,
     "costliest switch / the reference work": 0.30,
