@@ -28,7 +28,8 @@ before its test did (an exit midway, or before the tests ran) leaves none; when 
 would turn a failure into a pass (WILL_FAIL, PASS_REGULAR_EXPRESSION, where the test passes on what
 it prints whatever its status) or leave a test out (DISABLED), a test-include file's too, and the
 skips file does not name the test so, with its reason; and when the skips file breaks its rules or
-names what is no test. With --found, a plain run that passed writes the tests FOUND names as having
+names what is no test. It then tells the processor time RECORD's "cpu" lines add up to, and the
+costliest tests. With --found, a plain run that passed writes the tests FOUND names as having
 started threads (tests/support/TestMain.cpp), the thread job's scope, to BUILD/tests/threaded.txt;
 finding none fails.
 
@@ -182,6 +183,34 @@ def read_record(path):
         return {tuple(line.split(None, 1)) for line in f.read().splitlines() if ' ' in line}
 
 
+def read_costs(path):
+    """{test: processor seconds} of the "cpu SECONDS TEST" lines the test programs wrote as each
+    test ended (a test run twice: both runs added)."""
+    costs = {}
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f.read().splitlines():
+                fields = line.split(None, 2)
+                if len(fields) == 3 and fields[0] == 'cpu':
+                    try:
+                        costs[fields[2]] = costs.get(fields[2], 0.0) + float(fields[1])
+                    except ValueError:
+                        pass
+    return costs
+
+
+def tell_costs(path, most=12):
+    """Prints what the tests' processor time added up to, and the costliest tests."""
+    costs = read_costs(path)
+    if not costs:
+        return
+    top = sorted(costs.items(), key=lambda cost: (-cost[1], cost[0]))[:most]
+    print(f'test_list: the test programs\' tests took {sum(costs.values()) / 60:.1f} processor-minutes '
+          f'(theirs and the games and servers they started); the costliest:')
+    for name, seconds in top:
+        print(f'    {seconds:7.1f} s  {name}')
+
+
 def told(title, names):
     """Prints the names under the title; True when there were any."""
     if not names:
@@ -262,6 +291,7 @@ def check(args):
     failed |= told(f'counted as skipped with no record that the test ended so ({args.record})', sorted(
         t for t in skipped & programs_tests if ('skipped', t) not in record))
     failed |= told(f'named in {args.skips_name} and not a test of these programs, or not so', stale)
+    tell_costs(args.record)
     if failed or not args.found:
         return 1 if failed else 0
     # The tests that started threads, for the thread sanitizer's job.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -61,18 +62,37 @@ void AppendLine(const std::string& path, const std::string& line) {
 // QUILTORA_TEST_RECORD naming a file (`make test` and the sanitizer jobs set it), each test that
 // ended and passed adds "passed Suite.Test" to it, one that skipped itself "skipped Suite.Test";
 // tools/test_list.py check fails every test ctest counted as passed or skipped without its line.
+// Each test that ended also adds "cpu SECONDS Suite.Test": the processor time it took, its own
+// threads' and that of the processes it started and waited for (the games, the servers), which
+// test_list.py adds up and tells the costliest of (where a run's time goes, on any machine).
 class TestRecord : public ::testing::EmptyTestEventListener {
 public:
     explicit TestRecord(std::string path) : path_(std::move(path)) {}
+    void OnTestStart(const ::testing::TestInfo&) override { started_ = ProcessorSeconds(); }
     void OnTestEnd(const ::testing::TestInfo& test) override {
+        const std::string name = std::string(test.test_suite_name()) + "." + test.name();
+        char cpu[32];
+        std::snprintf(cpu, sizeof cpu, "cpu %.2f ", ProcessorSeconds() - started_);
+        AppendLine(path_, cpu + name + "\n");
         const ::testing::TestResult& result = *test.result();
         if (result.Failed()) return;
-        AppendLine(path_, std::string(result.Skipped() ? "skipped " : "passed ") + test.test_suite_name() + "." +
-                              test.name() + "\n");
+        AppendLine(path_, std::string(result.Skipped() ? "skipped " : "passed ") + name + "\n");
     }
 
 private:
+    // User and system time of this process and of its children that ended and were waited for.
+    static double ProcessorSeconds() {
+        double seconds = 0.0;
+        for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+            rusage usage{};
+            getrusage(who, &usage);
+            seconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                       static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+        }
+        return seconds;
+    }
     std::string path_;
+    double started_ = 0.0;
 };
 
 // Which tests start threads: the thread sanitizer's job (tools/sanitize thread) runs those. With
