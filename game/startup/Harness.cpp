@@ -381,6 +381,9 @@ std::string MemoryPartsLine() {
 void StartHarnessTimings(const HarnessOptions& options, double mainEnteredMs) {
     if (!options.timings) return;
     std::printf("timing main %.3f\n", mainEnteredMs);
+    // Out at once: one who watches the output tells a game that stands still before its first
+    // frame (opening the window, loading) from one that never got this far.
+    std::fflush(stdout);
     TellLargePictureDecodes(true);
 }
 

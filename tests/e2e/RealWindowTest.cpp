@@ -289,21 +289,23 @@ public:
     LiveGame(const LiveGame&) = delete;
     LiveGame& operator=(const LiveGame&) = delete;
     pid_t pid() const { return pid_; }
-    std::string Output() const { return testsupport::ReadFileBytes(out_); }
+    // What it printed, and after a wait for it that ran out, where it stood then.
+    std::string Output() const { return testsupport::ReadFileBytes(out_) + stuck_; }
     // Waits until the game has drawn `frame` frames after its main menu came (its "frames" lines
     // come every 60); false when it ended or did not get there within 200 seconds, times
     // TimeScale() (a loaded machine draws Weston's frames in 0.2 s each).
     bool ReachFrame(int frame) {
-        return testsupport::WaitUntil(
-                   [&] {
-                       if (exited_ || waitpid(pid_, &status_, WNOHANG) == pid_) {
-                           exited_ = true;
-                           return true;
-                       }
-                       return Drawn() >= frame;
-                   },
-                   std::chrono::seconds(200), std::chrono::milliseconds(50)) &&
-               !exited_;
+        const bool reached = testsupport::WaitUntil(
+            [&] {
+                if (exited_ || waitpid(pid_, &status_, WNOHANG) == pid_) {
+                    exited_ = true;
+                    return true;
+                }
+                return Drawn() >= frame;
+            },
+            std::chrono::seconds(200), std::chrono::milliseconds(50));
+        if (!reached && !exited_) stuck_ = testsupport::ProcessReport(pid_);
+        return reached && !exited_;
     }
     // Waits until the game has drawn at least `frames` frames more than it had when asked (the game
     // runs on while a test grabs and looks: a frame number counted by the test may already be past).
@@ -334,7 +336,7 @@ public:
 private:
     // The frames drawn since the main menu came, as the last "frames" line says; -1 before one.
     int Drawn() const {
-        const std::string out = Output();
+        const std::string out = testsupport::ReadFileBytes(out_);
         const int menu = TimingFrame(out, "main-menu");
         const size_t at = out.rfind("\nframes ");
         return menu >= 0 && at != std::string::npos ? std::atoi(out.c_str() + at + 8) - menu : -1;
@@ -344,6 +346,7 @@ private:
     pid_t pid_ = -1;
     bool exited_ = false;
     int status_ = 0;
+    std::string stuck_;  // where the game stood when a wait for it ran out
 };
 
 // An xwd file (32-bit pixels, any byte order and colour masks) as a pixmap; null when unreadable.

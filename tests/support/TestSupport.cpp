@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -43,6 +44,43 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
         std::this_thread::sleep_for(poll);
     }
     return done();
+}
+
+std::string ProcessReport(int pid) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::error_code ec;
+    if (!std::filesystem::exists(proc, ec)) return "\nprocess " + std::to_string(pid) + ": gone\n";
+    std::ostringstream out;
+    out << "\nprocess " << pid << ", still running; its threads (name, state, kernel wait, user and system ticks):\n";
+    for (const auto& task : std::filesystem::directory_iterator(proc + "/task", ec)) {
+        const std::string base = task.path().string();
+        std::string stat = ReadFileBytes(base + "/stat");
+        // After the name's closing parenthesis: state, then fields 4 to 13; utime and stime are 14 and 15.
+        const size_t close = stat.rfind(')');
+        std::istringstream fields(close == std::string::npos ? "" : stat.substr(close + 1));
+        std::string state, field;
+        fields >> state;
+        for (int skipped = 0; skipped < 10; ++skipped) fields >> field;
+        std::string user, system;
+        fields >> user >> system;
+        std::string name = ReadFileBytes(base + "/comm");
+        if (!name.empty() && name.back() == '\n') name.pop_back();
+        out << "  " << task.path().filename().string() << " " << name << " " << state << " "
+            << ReadFileBytes(base + "/wchan") << " " << user << " " << system << "\n";
+    }
+    if (std::system("command -v gdb >/dev/null 2>&1") == 0) {
+        const std::string command = Timeout(60) + "gdb -batch -nx -p " + std::to_string(pid) +
+                                    " -ex 'thread apply all bt 30' 2>&1 | grep -E '^(Thread|#)'";
+        std::string stacks;
+        if (FILE* p = popen(command.c_str(), "r")) {
+            char buffer[512];
+            size_t n;
+            while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) stacks.append(buffer, n);
+            pclose(p);
+        }
+        out << "its stacks:\n" << stacks;
+    }
+    return out.str();
 }
 
 TempDir::TempDir() {

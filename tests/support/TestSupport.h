@@ -36,6 +36,11 @@ std::string Timeout(int seconds);
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
                std::chrono::milliseconds poll = std::chrono::milliseconds(5));
 
+// Where a running process stands, for a test that waited for it in vain: each of its threads'
+// name, state, kernel wait and processor time, then every thread's stack when gdb is there to
+// read it (a hang says where it hangs, a busy loop shows as time).
+std::string ProcessReport(int pid);
+
 // A fresh temporary folder, removed when the object goes.
 class TempDir {
 public:
