@@ -93,18 +93,22 @@ TEST_F(KingdomRunTest, PurchasesOutliveAGameKilledRightAfterThem) {
         out);
     ASSERT_GE(pid, 0);
     // The "frames" line of the mark, counted from the main menu's frame.
-    bool bought = false;
+    bool bought = false, ended = false;
     testsupport::WaitUntil(
         [&] {
             const std::string output = testsupport::ReadFileBytes(out);
             const int menu = TimingFrame(output, "main-menu");
             bought =
                 menu >= 0 && output.find("\nframes " + std::to_string(menu + secondUp + 3) + " ") != std::string::npos;
-            return bought || waitpid(pid, nullptr, WNOHANG) != 0;
+            ended = !bought && waitpid(pid, nullptr, WNOHANG) != 0;
+            return bought || ended;
         },
         std::chrono::seconds(240), std::chrono::milliseconds(20));
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    // (A game that ended by itself is reaped: its number may be another process's by now.)
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
     ASSERT_TRUE(bought) << testsupport::ReadFileBytes(out);
 
     GameRun run = RunGame(dir, FromMenu(shown) + Script(dir, ToKingdom(start)));

@@ -67,22 +67,30 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
 }
 
 // Waits for the process up to `limit` (times TimeScale()); its exit status, or -1 when it did not
-// end or was killed.
-int Wait(pid_t pid, std::chrono::seconds limit) {
+// end or was killed. Once it is reaped `pid` becomes -1: its number is free then for any new
+// process on the machine (another test's game, with process numbers wrapping within minutes on a
+// busy one), and no signal may reach it through the old number.
+int Wait(pid_t& pid, std::chrono::seconds limit) {
+    if (pid <= 0) return -1;
     int status = 0;
-    const bool ended = testsupport::WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, limit,
-                                              std::chrono::milliseconds(20));
-    return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const pid_t waited = pid;
+    if (!testsupport::WaitUntil([&] { return waitpid(waited, &status, WNOHANG) == waited; }, limit,
+                                std::chrono::milliseconds(20)))
+        return -1;
+    pid = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Asks the process to end, then makes it.
-void Stop(pid_t pid) {
+// Asks the process to end, then makes it; `pid` is -1 after.
+void Stop(pid_t& pid) {
     if (pid <= 0) return;
     kill(pid, SIGTERM);
-    if (Wait(pid, std::chrono::seconds(10)) == -1) {
+    Wait(pid, std::chrono::seconds(10));
+    if (pid > 0) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
     }
+    pid = -1;
 }
 
 // A command's standard output ("" when it fails).
@@ -124,14 +132,16 @@ public:
     explicit XServer(const testsupport::TempDir& dir, const std::string& size = "1366x768") {
         for (int attempt = 0; attempt < 3 && display_.empty(); ++attempt) {
             const std::string number = Start(dir, size);
-            if (number.empty()) continue;
+            if (number.empty()) {
+                Stop(pid_);
+                continue;
+            }
             if (testsupport::WaitUntil([&] { return XServerAnswers(number); }, std::chrono::seconds(10),
                                        std::chrono::milliseconds(50))) {
                 display_ = ":" + number;
                 break;
             }
             Stop(pid_);
-            pid_ = -1;
         }
     }
     ~XServer() { Stop(pid_); }
@@ -289,7 +299,11 @@ public:
     LiveGame(const LiveGame&) = delete;
     LiveGame& operator=(const LiveGame&) = delete;
     pid_t pid() const { return pid_; }
-    // What it printed, and after a wait for it that ran out, where it stood then.
+    // A signal to the game while it runs (none once it has ended and its number may be another's).
+    void Signal(int signal) {
+        if (!exited_ && pid_ > 0) kill(pid_, signal);
+    }
+    // What it printed, and after a wait for it that ran out, where it stood then (or how it ended).
     std::string Output() const { return testsupport::ReadFileBytes(out_) + stuck_; }
     // Waits until the game has drawn `frame` frames after its main menu came (its "frames" lines
     // come every 60); false when it ended or did not get there within 200 seconds, times
@@ -305,6 +319,10 @@ public:
             },
             std::chrono::seconds(200), std::chrono::milliseconds(50));
         if (!reached && !exited_) stuck_ = testsupport::ProcessReport(pid_);
+        if (exited_ && stuck_.empty())
+            stuck_ = WIFSIGNALED(status_)
+                         ? "\n(the game was ended by signal " + std::to_string(WTERMSIG(status_)) + ")\n"
+                         : "\n(the game ended with status " + std::to_string(WEXITSTATUS(status_)) + ")\n";
         return reached && !exited_;
     }
     // Waits until the game has drawn at least `frames` frames more than it had when asked (the game
@@ -318,11 +336,13 @@ public:
     bool Pass(int frames) { return ReachFrame(std::max(Drawn(), 0) + frames); }
     // Ends the game the normal way (the screenshot written) and gives its exit status.
     int End() {
-        if (exited_) return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
-        kill(pid_, SIGTERM);
-        const int status = Wait(pid_, std::chrono::seconds(60));
-        if (status != -1) pid_ = -1;
-        return status;
+        if (!exited_) {
+            kill(pid_, SIGTERM);
+            exited_ = testsupport::WaitUntil([&] { return waitpid(pid_, &status_, WNOHANG) == pid_; },
+                                             std::chrono::seconds(60), std::chrono::milliseconds(20));
+            if (!exited_) return -1;
+        }
+        return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
     }
     TPixmapPtr Frame() const { return LoadPixmap(dir_.file("shot.png")); }
     // Waits for the game to end by itself; its exit status, -1 when it did not end so in time.
@@ -1197,9 +1217,9 @@ TEST(RealWindowE2E, AWindowManagerThatAnswersLateWithTheScreensSizeIsAskedTheWin
     ASSERT_TRUE(xdotool("windowsize " + window + " 1366 768"));
     // A machine loaded so that the game, too, stands still for longer than the hold's 20 seconds:
     // the hold also counts the game's own frames, and the window is asked its size again all the same.
-    kill(game.pid(), SIGSTOP);
+    game.Signal(SIGSTOP);
     std::this_thread::sleep_for(std::chrono::seconds(21));
-    kill(game.pid(), SIGCONT);
+    game.Signal(SIGCONT);
     openbox.Busy(false);
     stays(start.w, start.h);
     ASSERT_TRUE(xdotool("windowsize --sync " + window + " 1000 562"));
