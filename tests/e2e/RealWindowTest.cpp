@@ -318,11 +318,12 @@ public:
                 return Drawn() >= frame;
             },
             std::chrono::seconds(200), std::chrono::milliseconds(50));
-        if (!reached && !exited_) stuck_ = testsupport::ProcessReport(pid_);
+        if (!reached && !exited_) stuck_ = testsupport::ProcessReport(pid_) + ServerLogs();
         if (exited_ && stuck_.empty())
-            stuck_ = WIFSIGNALED(status_)
-                         ? "\n(the game was ended by signal " + std::to_string(WTERMSIG(status_)) + ")\n"
-                         : "\n(the game ended with status " + std::to_string(WEXITSTATUS(status_)) + ")\n";
+            stuck_ = (WIFSIGNALED(status_)
+                          ? "\n(the game was ended by signal " + std::to_string(WTERMSIG(status_)) + ")\n"
+                          : "\n(the game ended with status " + std::to_string(WEXITSTATUS(status_)) + ")\n") +
+                     ServerLogs();
         return reached && !exited_;
     }
     // Waits until the game has drawn at least `frames` frames more than it had when asked (the game
@@ -354,6 +355,17 @@ public:
     }
 
 private:
+    // What the servers of the test (the X server, the window manager, Weston) printed, for a wait
+    // that failed: the last lines of each.
+    std::string ServerLogs() const {
+        std::string logs;
+        for (const char* name : {"xvfb.txt", "openbox.txt", "weston.txt"}) {
+            const std::string text = testsupport::ReadFileBytes(dir_.file(name));
+            if (!text.empty())
+                logs += std::string("\n") + name + ":\n" + text.substr(text.size() > 2000 ? text.size() - 2000 : 0);
+        }
+        return logs;
+    }
     // The frames drawn since the main menu came, as the last "frames" line says; -1 before one.
     int Drawn() const {
         const std::string out = testsupport::ReadFileBytes(out_);
