@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -42,8 +43,13 @@ using namespace e2e;
 // and errors into the file `out`; `passFd`, when given, is handed to it as its descriptor 3.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& out,
             int passFd = -1) {
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid != 0) return pid;
+    // Ended with the test: a test process killed (by ctest's time limit) leaves no server or game
+    // running on, drawing for the rest of the run.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
     for (const std::string& e : env) {
         if (e[0] == '-') {
             unsetenv(e.c_str() + 1);
