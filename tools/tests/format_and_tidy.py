@@ -3,7 +3,8 @@ passes both; an unformatted line fails the format check and a finding fails tidy
 .clang-format or .clang-tidy in a subfolder, which would narrow the check for that folder, fails
 its script however clean the files are. Tidy's clean results are kept by a key of what they rest on:
 a file unchanged since a clean run, in the same tree or in a copy of it elsewhere, is not looked at
-again, and one whose own text or whose header changed is."""
+again, and one whose own text or whose header changed is. The last clean run's keys, recorded with
+the sources, serve a fresh machine the same way."""
 import json
 import os
 
@@ -50,6 +51,20 @@ def tidy_cache_cases(cases, tmp):
     second = tidy_tree(os.path.join(tmp, "second"), files)
     cases.expect_run("a second checkout of the same files finds the first one's clean results",
                      run_tidy(second, cache), True, "0 of 1 files to look at")
+    # The record of the last clean run goes with the sources: a fresh machine (an empty cache) with
+    # the same files looks at none of them, and one whose file has changed looks at it and fails
+    # on its finding.
+    with open(os.path.join(first, "tools", "tidy-clean.txt")) as f:
+        record = f.read()
+    fresh = tidy_tree(os.path.join(tmp, "fresh"), dict(files, **{"tools/tidy-clean.txt": record}))
+    cases.expect_run("a fresh machine's checkout finds the clean results its sources record",
+                     run_tidy(fresh, os.path.join(tmp, "empty-cache")), True, "0 of 1 files to look at")
+    changed = tidy_tree(os.path.join(tmp, "changed"),
+                        dict(files, **{"tools/tidy-clean.txt": record,
+                                       "platform/Sum.cpp": '#include "platform/Sum.h"\n' + FINDING}))
+    cases.expect_run("a file changed since the recorded clean run is looked at, and its finding fails tidy",
+                     run_tidy(changed, os.path.join(tmp, "empty-cache-2")), False, "1 of 1 files to look at",
+                     "misc-redundant-expression")
     # -Werror (make tidy WERROR=1, as CI runs it) changes no verdict of a clean file: no warning is
     # no error. A flag that changes what the compiler reads does.
     werror = tidy_tree(os.path.join(tmp, "werror"), files, "-Werror")
