@@ -711,6 +711,32 @@ Uint32 FullScreenFlag(int width, int height, int depth) {
     return SDL_WINDOW_FULLSCREEN;
 }
 
+// SDL shows an X11 window by mapping it, then waiting with no time limit for the X server to say
+// it is mapped. A window manager that hangs (or that took the request and then ended) never has it
+// mapped, and the game would stand before its first frame for ever, its window listed but never
+// drawn. So the window is made hidden and mapped here, then waited for kMapWaitMs at most: mapped
+// by then, SDL is told it is shown (it waits no more, and where no window manager runs it gives the
+// window the keyboard's focus); not, the map event SDL reads whenever the manager comes round does.
+constexpr Uint32 kMapWaitMs = 5000;
+
+bool OnX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, "x11") == 0;
+}
+
+void ShowX11Window(SDL_Window* window) {
+    if (!X11MapWithoutWaiting(window)) {
+        SDL_ShowWindow(window);
+        return;
+    }
+    const Uint32 until = SDL_GetTicks() + kMapWaitMs;
+    while (!X11WindowMapped(window)) {
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), until)) return;
+        SDL_Delay(5);
+    }
+    SDL_ShowWindow(window);
+}
+
 // A new window for the one context (made with the first window), replacing what was open.
 bool MakeWindow(int width, int height, int depth) {
     // Every window gets the same attributes, so the one context can move between them.
@@ -723,6 +749,8 @@ bool MakeWindow(int width, int height, int depth) {
         posX = posY = 0;
         if (gOverrideW > 0 && gOverrideH > 0) windowFlags |= SDL_WINDOW_BORDERLESS;
     }
+    const bool x11 = OnX11();
+    if (x11) windowFlags |= SDL_WINDOW_HIDDEN;
     SDL_Window* window = SDL_CreateWindow(gTitle.c_str(), posX, posY, width, height, windowFlags);
     if (!window) {
         gError = std::string("window: ") + SDL_GetError();
@@ -750,6 +778,7 @@ bool MakeWindow(int width, int height, int depth) {
     }
     if (gWindow) SDL_DestroyWindow(gWindow);
     gWindow = window;
+    if (x11) ShowX11Window(window);
     return true;
 }
 

@@ -19,8 +19,12 @@ struct XlibCalls {
                           unsigned*) = nullptr;
     XErrorHandler (*setErrorHandler)(XErrorHandler) = nullptr;
     int (*sync)(Display*, Bool) = nullptr;
+    int (*mapRaised)(Display*, Window) = nullptr;
+    int (*flush)(Display*) = nullptr;
+    Status (*getWindowAttributes)(Display*, Window, XWindowAttributes*) = nullptr;
     bool Loaded() const {
-        return internAtom && getWindowProperty && free && defaultRootWindow && getGeometry && setErrorHandler && sync;
+        return internAtom && getWindowProperty && free && defaultRootWindow && getGeometry && setErrorHandler && sync &&
+               mapRaised && flush && getWindowAttributes;
     }
 };
 
@@ -37,6 +41,9 @@ const XlibCalls& Xlib() {
         FindSymbol(x11, c.getGeometry, "XGetGeometry");
         FindSymbol(x11, c.setErrorHandler, "XSetErrorHandler");
         FindSymbol(x11, c.sync, "XSync");
+        FindSymbol(x11, c.mapRaised, "XMapRaised");
+        FindSymbol(x11, c.flush, "XFlush");
+        FindSymbol(x11, c.getWindowAttributes, "XGetWindowAttributes");
         return c;
     }();
     return calls;
@@ -128,4 +135,23 @@ bool X11WindowSize(SDL_Window* window, int& width, int& height) {
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
+}
+
+bool X11MapWithoutWaiting(SDL_Window* window) {
+    Display* display = nullptr;
+    Window id = 0;
+    if (!X11Of(window, display, id)) return false;
+    Xlib().mapRaised(display, id);
+    Xlib().flush(display);
+    return true;
+}
+
+bool X11WindowMapped(SDL_Window* window) {
+    Display* display = nullptr;
+    Window id = 0;
+    if (!X11Of(window, display, id)) return false;
+    XWindowAttributes attributes{};
+    const XErrorsCounted errors(display);
+    return Xlib().getWindowAttributes(display, id, &attributes) != 0 && !errors.Failed() &&
+           attributes.map_state != IsUnmapped;
 }

@@ -12,3 +12,8 @@ bool X11WithoutWindowManager(SDL_Window* window);
 // The window's size in pixels as the X server has it now; false where it cannot be told (not an
 // X11 window, or the server does not answer).
 bool X11WindowSize(SDL_Window* window, int& width, int& height);
+// Asks the X server to map the window (a window manager, where one runs, is asked to) and returns
+// at once; false when it is no X11 window.
+bool X11MapWithoutWaiting(SDL_Window* window);
+// True when the X server has the window mapped (shown, or shown once its parent is).
+bool X11WindowMapped(SDL_Window* window);

@@ -203,14 +203,31 @@ std::string GameWindow(const std::string& display) {
     return id.substr(0, id.find('\n'));
 }
 
-// Openbox managing the windows of `x`, running once it has named its own window on the root.
+// Openbox managing the windows of `x`, ready once it acts on requests. It names its own window on
+// the root early in its start, and requests that reach it before its start is over can lie unread
+// until the next one comes (a window's request to be shown, with nothing after it, was never acted
+// on: a game under test waited 14 minutes for its window to be shown). So it is asked to switch to
+// its second desktop and back, the request sent again until the root says it was done.
 class Openbox {
 public:
     Openbox(const testsupport::TempDir& dir, const XServer& x) {
         pid_ = Spawn({"openbox", "--sm-disable"}, {"DISPLAY=" + x.display()}, dir.file("openbox.txt"));
-        const std::string ask = "DISPLAY=" + x.display() + " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null";
-        ready_ = testsupport::WaitUntil([&] { return Capture(ask).find("window id") != std::string::npos; },
-                                        std::chrono::seconds(30), std::chrono::milliseconds(50));
+        const std::string on = "DISPLAY=" + x.display() + " ";
+        auto desktopIs = [&](int desktop) {
+            Capture(on + testsupport::Timeout(10) + "xdotool set_desktop " + std::to_string(desktop) + " 2>/dev/null");
+            return Capture(on + "xprop -root _NET_CURRENT_DESKTOP 2>/dev/null").find("= " + std::to_string(desktop)) !=
+                   std::string::npos;
+        };
+        ready_ = testsupport::WaitUntil(
+                     [&] {
+                         return Capture(on + "xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
+                                std::string::npos;
+                     },
+                     std::chrono::seconds(30), std::chrono::milliseconds(50)) &&
+                 testsupport::WaitUntil([&] { return desktopIs(1); }, std::chrono::seconds(30),
+                                        std::chrono::milliseconds(100)) &&
+                 testsupport::WaitUntil([&] { return desktopIs(0); }, std::chrono::seconds(30),
+                                        std::chrono::milliseconds(100));
     }
     ~Openbox() {
         Busy(false);
@@ -1158,6 +1175,35 @@ public:
     std::string window;
     Geometry opened;
 };
+
+// A window manager that never answers the request to show the window (openbox stopped from before
+// the game starts, as one that hangs): the game does not wait for it for ever, but runs on with its
+// window not yet shown, and the window is shown once the manager comes round.
+TEST(RealWindowE2E, AWindowManagerThatDoesNotAnswerTheShowingStillLetsTheGameRun) {
+    testsupport::TempDir dir;
+    XServer x(dir);
+    ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
+    Openbox openbox(dir, x);
+    ASSERT_TRUE(openbox.ready()) << testsupport::ReadFileBytes(dir.file("openbox.txt"));
+    openbox.Busy(true);
+    LiveGame game(dir, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"},
+                  "--from-menu --menu-frames 100000 --frames 200000");
+    ASSERT_TRUE(game.ReachFrame(60)) << game.Output();
+    const std::string window = GameWindow(x.display());
+    ASSERT_FALSE(window.empty()) << game.Output();
+    auto mapState = [&] {
+        const std::string info = Capture("DISPLAY=" + x.display() + " xwininfo -id " + window + " 2>/dev/null");
+        const size_t at = info.find("Map State: ");
+        return at == std::string::npos ? std::string() : info.substr(at + 11, info.find('\n', at) - at - 11);
+    };
+    EXPECT_EQ(mapState(), "IsUnMapped");
+    openbox.Busy(false);
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return mapState() == "IsViewable"; }, std::chrono::seconds(30),
+                                       std::chrono::milliseconds(50)))
+        << mapState();
+    ASSERT_TRUE(game.Advance(60)) << game.Output();
+    EXPECT_EQ(game.End(), 0) << game.Output();
+}
 
 // A window manager that acts on the way back from the full screen only after the game has made its
 // window (openbox stopped for a while, as on a loaded machine) still gets the window back at the
