@@ -5,7 +5,8 @@
 
 A file's key is a hash of everything clang-tidy's verdict on it rests on: the file's compile
 command from BUILD/compile_commands.json, its preprocessed text (the file and every header it
-reads, the system's too), its name, the checks' configuration CONFIG and clang-tidy's version.
+reads, the system's too), its name, the checks' configuration CONFIG and clang-tidy's version
+(less the line naming the machine's processor).
 Paths below the checkout are hashed relative to it, so that a second checkout of one commit, or
 CI's fresh clone in another folder, finds the keys the first one left. tools/run-tidy runs
 clang-tidy only on the files whose key no clean run has left in the cache, and leaves the keys of
@@ -69,7 +70,11 @@ def main():
     build, jobs, config = sys.argv[2], int(sys.argv[3]), sys.argv[4]
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         entries = {os.path.realpath(os.path.join(e["directory"], e["file"])): e for e in json.load(f)}
-    version = subprocess.run(["clang-tidy", "--version"], stdout=subprocess.PIPE, check=True).stdout
+    # clang-tidy's version, less the line naming this machine's processor ("Host CPU: znver3"), which
+    # changes nothing clang-tidy says: with it, every key changed from one CI machine to the next.
+    version = b"\n".join(line for line in subprocess.run(["clang-tidy", "--version"], stdout=subprocess.PIPE,
+                                                          check=True).stdout.splitlines()
+                         if not line.strip().startswith(b"Host CPU:"))
     with open(config, "rb") as f:
         base = version + b"\0" + f.read() + b"\0"
     files = [line.strip() for line in sys.stdin if line.strip()]

@@ -7,6 +7,7 @@ again, and one whose own text or whose header changed is. The last clean run's k
 the sources, serve a fresh machine the same way."""
 import json
 import os
+import shutil
 
 import citest
 
@@ -20,10 +21,25 @@ def check_format(at):
     return citest.run(["tools/check-format"], cwd=at, env=citest.plain_env(JOBS="2"))
 
 
-def run_tidy(at, cache=None):
+def run_tidy(at, cache=None, **extra):
     """tools/run-tidy in AT; with CACHE, the clean results kept there (else none kept)."""
-    env = citest.plain_env(XDG_CACHE_HOME=cache) if cache else citest.plain_env(TIDY_CACHE="off")
+    env = citest.plain_env(XDG_CACHE_HOME=cache, **extra) if cache else citest.plain_env(TIDY_CACHE="off", **extra)
     return citest.run(["tools/run-tidy", "build", "2"], cwd=at, env=env)
+
+
+# clang-tidy as another machine has it: the real one, its version told through sed's EDIT.
+OTHER_CLANG_TIDY = """#!/bin/sh
+if [ "$1" = --version ]; then "$REAL" --version | sed "$EDIT"; else exec "$REAL" "$@"; fi
+"""
+
+
+def other_clang_tidy(tmp, name, edit):
+    """The environment of a run whose clang-tidy tells its version edited by EDIT (a sed script)."""
+    folder = os.path.join(tmp, name)
+    citest.write(folder, {"clang-tidy": OTHER_CLANG_TIDY})
+    os.chmod(os.path.join(folder, "clang-tidy"), 0o755)
+    real = shutil.which("clang-tidy")
+    return {"PATH": folder + os.pathsep + os.environ["PATH"], "REAL": real, "EDIT": edit}
 
 
 def tidy_tree(at, files, flags=""):
@@ -59,6 +75,16 @@ def tidy_cache_cases(cases, tmp):
     fresh = tidy_tree(os.path.join(tmp, "fresh"), dict(files, **{"tools/tidy-clean.txt": record}))
     cases.expect_run("a fresh machine's checkout finds the clean results its sources record",
                      run_tidy(fresh, os.path.join(tmp, "empty-cache")), True, "0 of 1 files to look at")
+    # Another machine of the same packages, on another processor (clang-tidy names it in its
+    # version), finds them too; a clang-tidy of another version does not.
+    cases.expect_run("a fresh machine on another processor finds the clean results its sources record",
+                     run_tidy(fresh, os.path.join(tmp, "empty-cache-cpu"),
+                              **other_clang_tidy(tmp, "cpu", "s/Host CPU: .*/Host CPU: some-other-cpu/")),
+                     True, "0 of 1 files to look at")
+    cases.expect_run("a fresh machine with another clang-tidy looks at the files again",
+                     run_tidy(fresh, os.path.join(tmp, "empty-cache-version"),
+                              **other_clang_tidy(tmp, "version", "s/version [0-9.]*/version 99.0.1/")),
+                     True, "1 of 1 files to look at")
     changed = tidy_tree(os.path.join(tmp, "changed"),
                         dict(files, **{"tools/tidy-clean.txt": record,
                                        "platform/Sum.cpp": '#include "platform/Sum.h"\n' + FINDING}))
