@@ -724,17 +724,36 @@ bool OnX11() {
     return driver != nullptr && std::strcmp(driver, "x11") == 0;
 }
 
+// A window whose showing was not seen by then is looked at again about once a second (Flip): a
+// window manager that took the request and then ended (stopped under a loaded machine, openbox
+// has been seen to exit on coming back) leaves it unmapped for ever, so with no manager running
+// any more the window is mapped again, which the X server then does at once.
+bool gMapUnconfirmed = false;
+Uint32 gNextMapCheck = 0;
+
 void ShowX11Window(SDL_Window* window) {
+    gMapUnconfirmed = false;
     if (!X11MapWithoutWaiting(window)) {
         SDL_ShowWindow(window);
         return;
     }
     const Uint32 until = SDL_GetTicks() + kMapWaitMs;
     while (!X11WindowMapped(window)) {
-        if (SDL_TICKS_PASSED(SDL_GetTicks(), until)) return;
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), until)) {
+            gMapUnconfirmed = true;
+            gNextMapCheck = SDL_GetTicks() + 1000;
+            return;
+        }
         SDL_Delay(5);
     }
     SDL_ShowWindow(window);
+}
+
+void CheckUnconfirmedMap() {
+    if (!gMapUnconfirmed || !gWindow || !SDL_TICKS_PASSED(SDL_GetTicks(), gNextMapCheck)) return;
+    gNextMapCheck = SDL_GetTicks() + 1000;
+    if (X11WindowMapped(gWindow)) gMapUnconfirmed = false;
+    else if (X11WithoutWindowManager(gWindow)) X11MapWithoutWaiting(gWindow);
 }
 
 // A new window for the one context (made with the first window), replacing what was open.
@@ -955,6 +974,7 @@ void Flip(int sync) {
         // frame after frame without bound (its memory grows all run long): wait for it here.
         if (gWindowHasNoDisplay) glFinish();
         RefreshSizes();
+        CheckUnconfirmedMap();
         if (gWarmUp.Pending()) gWarmUp.Step(gBatch, gFrames, kWarmUpBudgetMs);
         // The next frame's shapes are recorded (not when every shape is drawn on its own, nor
         // before the scissor, which the cache's redrawing relies on, is set).

@@ -236,6 +236,13 @@ public:
     Openbox(const Openbox&) = delete;
     Openbox& operator=(const Openbox&) = delete;
     bool ready() const { return ready_; }
+    // Whether it ended by itself (reaped then: its number is free).
+    bool Ended() {
+        int status = 0;
+        if (pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != pid_) return pid_ <= 0;
+        pid_ = -1;
+        return true;
+    }
     // A window manager too busy to act (stopped), as on a loaded machine, or running again.
     void Busy(bool busy) {
         if (pid_ > 0) kill(pid_, busy ? SIGSTOP : SIGCONT);
@@ -1196,11 +1203,17 @@ TEST(RealWindowE2E, AWindowManagerThatDoesNotAnswerTheShowingStillLetsTheGameRun
         const size_t at = info.find("Map State: ");
         return at == std::string::npos ? std::string() : info.substr(at + 11, info.find('\n', at) - at - 11);
     };
-    EXPECT_EQ(mapState(), "IsUnMapped");
+    // Openbox can end by itself around being stopped on a loaded machine (status 1, nothing
+    // said): the window manager that took the request is gone then, and the game, finding none,
+    // maps its window itself.
+    const bool ended = openbox.Ended();
+    if (!ended) {
+        EXPECT_EQ(mapState(), "IsUnMapped");
+    }
     openbox.Busy(false);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return mapState() == "IsViewable"; }, std::chrono::seconds(30),
                                        std::chrono::milliseconds(50)))
-        << mapState();
+        << mapState() << (ended || openbox.Ended() ? " (openbox ended)" : "");
     ASSERT_TRUE(game.Advance(60)) << game.Output();
     EXPECT_EQ(game.End(), 0) << game.Output();
 }
