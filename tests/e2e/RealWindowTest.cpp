@@ -101,14 +101,9 @@ void Stop(pid_t& pid) {
 
 // A command's standard output ("" when it fails).
 std::string Capture(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[256];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        if (pclose(p) != 0) out.clear();
-    }
-    return out;
+    bool succeeded = false;
+    std::string out = testsupport::CommandOutput(command, &succeeded);
+    return succeeded ? out : std::string();
 }
 
 // Whether a client reaches the X server of display number `number` both ways a client may try:
@@ -238,10 +233,15 @@ public:
     bool ready() const { return ready_; }
     // Whether it ended by itself (reaped then: its number is free).
     bool Ended() {
-        int status = 0;
-        if (pid_ <= 0 || waitpid(pid_, &status, WNOHANG) != pid_) return pid_ <= 0;
+        Wait(pid_, std::chrono::seconds(0));
+        return pid_ <= 0;
+    }
+    // Gone at once, stopped or not, whatever it had taken.
+    void Kill() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
         pid_ = -1;
-        return true;
     }
     // A window manager too busy to act (stopped), as on a loaded machine, or running again.
     void Busy(bool busy) {
@@ -1185,8 +1185,9 @@ public:
 
 // A window manager that never answers the request to show the window (openbox stopped from before
 // the game starts, as one that hangs): the game does not wait for it for ever, but runs on with its
-// window not yet shown, and the window is shown once the manager comes round.
-TEST(RealWindowE2E, AWindowManagerThatDoesNotAnswerTheShowingStillLetsTheGameRun) {
+// window not yet shown. The window is shown once the manager comes round (`ends` false) or, where
+// the manager ends with the request taken (`ends`: killed), by the game itself finding none.
+void RunUnderAWindowManagerThatDoesNotAnswer(bool ends) {
     testsupport::TempDir dir;
     XServer x(dir);
     ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
@@ -1203,19 +1204,27 @@ TEST(RealWindowE2E, AWindowManagerThatDoesNotAnswerTheShowingStillLetsTheGameRun
         const size_t at = info.find("Map State: ");
         return at == std::string::npos ? std::string() : info.substr(at + 11, info.find('\n', at) - at - 11);
     };
-    // Openbox can end by itself around being stopped on a loaded machine (status 1, nothing
-    // said): the window manager that took the request is gone then, and the game, finding none,
-    // maps its window itself.
+    // Openbox can also end by itself around being stopped on a loaded machine (status 1, nothing
+    // said): the window manager that took the request is gone then, and the game maps its window.
     const bool ended = openbox.Ended();
     if (!ended) {
         EXPECT_EQ(mapState(), "IsUnMapped");
     }
-    openbox.Busy(false);
+    if (ends) openbox.Kill();
+    else openbox.Busy(false);
     EXPECT_TRUE(testsupport::WaitUntil([&] { return mapState() == "IsViewable"; }, std::chrono::seconds(30),
                                        std::chrono::milliseconds(50)))
         << mapState() << (ended || openbox.Ended() ? " (openbox ended)" : "");
     ASSERT_TRUE(game.Advance(60)) << game.Output();
     EXPECT_EQ(game.End(), 0) << game.Output();
+}
+
+TEST(RealWindowE2E, AWindowManagerThatDoesNotAnswerTheShowingStillLetsTheGameRun) {
+    RunUnderAWindowManagerThatDoesNotAnswer(false);
+}
+
+TEST(RealWindowE2E, AWindowManagerThatEndsWithoutShowingTheWindowLeavesTheGameToShowIt) {
+    RunUnderAWindowManagerThatDoesNotAnswer(true);
 }
 
 // A window manager that acts on the way back from the full screen only after the game has made its

@@ -46,6 +46,19 @@ bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
     return done();
 }
 
+std::string CommandOutput(const std::string& command, bool* succeeded) {
+    std::string out;
+    bool ok = false;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[512];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        ok = pclose(p) == 0;
+    }
+    if (succeeded) *succeeded = ok;
+    return out;
+}
+
 std::string ProcessReport(int pid) {
     const std::string proc = "/proc/" + std::to_string(pid);
     std::error_code ec;
@@ -71,14 +84,7 @@ std::string ProcessReport(int pid) {
     if (std::system("command -v gdb >/dev/null 2>&1") == 0) {
         const std::string command = Timeout(60) + "gdb -batch -nx -p " + std::to_string(pid) +
                                     " -ex 'thread apply all bt 30' 2>&1 | grep -E '^(Thread|#)'";
-        std::string stacks;
-        if (FILE* p = popen(command.c_str(), "r")) {
-            char buffer[512];
-            size_t n;
-            while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) stacks.append(buffer, n);
-            pclose(p);
-        }
-        out << "its stacks:\n" << stacks;
+        out << "its stacks:\n" << CommandOutput(command);
     }
     return out.str();
 }

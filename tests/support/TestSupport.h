@@ -36,6 +36,10 @@ std::string Timeout(int seconds);
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
                std::chrono::milliseconds poll = std::chrono::milliseconds(5));
 
+// What a shell command printed on its standard output; `succeeded`, when given, says whether it
+// ran and ended with status 0.
+std::string CommandOutput(const std::string& command, bool* succeeded = nullptr);
+
 // Where a running process stands, for a test that waited for it in vain: each of its threads'
 // name, state, kernel wait and processor time, then every thread's stack when gdb is there to
 // read it (a hang says where it hangs, a busy loop shows as time).
