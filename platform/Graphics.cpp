@@ -942,6 +942,8 @@ bool RefreshWindowSize() {
     return winW != gWinW || winH != gWinH || pixW != gPixW || pixH != gPixH;
 }
 
+bool SendRefusedWindowRequest() { return X11SendRefusedRequest(gWindow); }
+
 int GraphicsDepth() { return gDepth; }
 std::string GraphicsError() { return gError; }
 

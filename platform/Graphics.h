@@ -50,6 +50,9 @@ bool RefreshWindowSize();
 // and shown whole. For a loop that draws rarely, after the window system changed the window under
 // it (its buffers may take the new size some frames late).
 void ForgetWindowPicture();
+// Sends the window's X server a request it refuses (tests of the game going on after an X error;
+// --plant-x-error). False when the window is no X11 window.
+bool SendRefusedWindowRequest();
 // 0 for a window, the depth asked for a full screen.
 int GraphicsDepth();
 // Why the last Graphics call failed.

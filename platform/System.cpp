@@ -27,8 +27,10 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 #include "platform/Strings.h"
+#include "platform/WindowSystem.h"
 
 extern char** environ;
 
@@ -263,7 +265,6 @@ using XIOErrorHandlerFn = int (*)(void* display);
 std::function<void()> gDisplayLostHandler;
 std::atomic<bool> gDisplayLost{false};
 const std::thread::id gMainThread = std::this_thread::get_id();
-XErrorHandlerFn gPreviousErrorHandler = nullptr;
 XIOErrorHandlerFn gPreviousIOErrorHandler = nullptr;
 // The Wayland display SDL's window is on, and libwayland's wl_display_get_error for it.
 void* gWaylandDisplay = nullptr;
@@ -276,13 +277,43 @@ void DisplayIsLost() {
     std::fflush(nullptr);
 }
 
-// An X error that reached the outermost handler: no code expected it (code that does puts its
-// own handler in place around the call), and Xlib's own handler after SDL's ends the process.
-int OnXError(void* display, void* event) {
-    DisplayIsLost();
-    if (gPreviousErrorHandler) gPreviousErrorHandler(display, event);
-    // (A handler before ours that let the game go on: it goes on without its window no further.)
-    _exit(1);
+// X errors that reached the outermost handler (no code expected them: code that does puts its
+// own handler in place around the call), for the main thread to look at after the next pump of
+// events (EndIfDisplayLost): the last one's codes, error | request << 8 | minor << 16.
+std::atomic<unsigned> gXErrorsTaken{0};
+std::atomic<unsigned> gLastXError{0};
+
+// Xlib's own handler after SDL's ends the process on any error: one request refused (a copy of a
+// frame to a window that had just changed size) cost the player the game. An error is noted here
+// and judged on the main thread, where the window can be asked about (a handler may send no
+// request): the window destroyed under the game is the display lost, anything else is told and
+// the game goes on.
+int OnXError(void* /*display*/, void* event) {
+    const auto* error = static_cast<const XErrorEvent*>(event);
+    gLastXError = unsigned(error->error_code) | unsigned(error->request_code) << 8 | unsigned(error->minor_code) << 16;
+    ++gXErrorsTaken;
+    return 0;
+}
+
+// The X errors taken since last looked at: the game ends as for a lost display when its window is
+// gone; otherwise each kind of error is told once (the first 20 kinds) and the game goes on.
+void LookAtXErrors() {
+    static unsigned seen = 0;
+    static std::vector<unsigned> told;
+    const unsigned taken = gXErrorsTaken.load();
+    if (taken == seen) return;
+    seen = taken;
+    if (X11WindowGone(SDL_GL_GetCurrentWindow())) {
+        DisplayIsLost();
+        std::fprintf(stderr, "The game's window was closed by another program: the game ends.\n");
+        std::fflush(nullptr);
+        _exit(1);
+    }
+    const unsigned last = gLastXError.load();
+    if (told.size() >= 20 || std::find(told.begin(), told.end(), last) != told.end()) return;
+    told.push_back(last);
+    std::fprintf(stderr, "The X server refused a request of the game (error %u, request %u.%u); the game goes on.\n",
+                 last & 0xFFu, (last >> 8) & 0xFFu, (last >> 16) & 0xFFu);
 }
 
 // The X connection broke; Xlib ends the process once this returns.
@@ -329,13 +360,14 @@ void WatchForLostDisplay() {
     FindSymbol(xlib, setIOError, "XSetIOErrorHandler");
     if (setError && setIOError) {
         installed = true;
-        gPreviousErrorHandler = setError(&OnXError);
+        setError(&OnXError);
         gPreviousIOErrorHandler = setIOError(&OnXIOError);
     }
     dlclose(xlib);
 }
 
 void EndIfDisplayLost() {
+    LookAtXErrors();
     if (!gWaylandError || !gWaylandDisplay) return;
     const int error = gWaylandError(gWaylandDisplay);
     if (error == 0) return;

@@ -68,9 +68,10 @@ bool ShowPlainDialogFor(const std::string& title, const std::string& text, int s
 // line breaks it holds are kept, the blanks at a break dropped.
 std::string WrapDialogText(const std::string& text, size_t columns);
 
-// The window's display lost for good. Xlib ends the process from inside its handlers: when the X
-// connection breaks (the server gone), and when an X error comes that no code expected (the
-// window destroyed under the game). Before it does, the handler set here runs once, on the main
+// The window's display lost for good: the X connection broken (the server gone; Xlib ends the
+// process from inside its handler), or the game's window destroyed under it (an X error that no
+// code expected, the window then asked about on the main thread; an X error while the window is
+// there is told on standard error, and the game goes on). Before it ends, the handler set here runs once, on the main
 // thread (on another thread nothing is run: the game's state is the main thread's), so that what
 // is unsaved is saved; then the process ends as Xlib ends it (status 1, its message on standard
 // error). The handler must neither draw nor touch the window; from then on no dialog is shown
@@ -82,7 +83,8 @@ void WatchForLostDisplay();
 // failed (the compositor gone), runs the handler as above and ends the process with status 1, a
 // line on standard error saying why. Called after every pump of the events, where libwayland
 // finds the connection gone (a game whose compositor had gone went on without its window, a
-// core busy, for as long as it was left). Does nothing elsewhere.
+// core busy, for as long as it was left). On X11 it looks at the X errors taken since the last
+// call (above). Does nothing elsewhere.
 void EndIfDisplayLost();
 // Whether the display was lost (its handler ran or runs).
 bool DisplayLost();

@@ -407,23 +407,26 @@ void WindowFrames::Present(bool whole, const std::vector<PixelRect>& rects, int 
             const GlxCalls& g = Glx();
             if (!g.Current()) break;
             // A window resized by the window system after its size was last taken (a window
-            // manager applies a size asked for later, and says so by exposing the window): the
-            // frame drawn is of the old size and is not sent; the next one is drawn whole.
-            if (exposed) {
-                int w = 0, h = 0;
-                DrawableSize(w, h);
-                if (w != boundW_ || h != boundH_) {
-                    TakeDrawableSize();
-                    return;
-                }
+            // manager applies a size asked for later; a full screen left by a window manager
+            // that then ended, in the middle of a frame): the frame drawn is of the old size and
+            // is not sent; the next one is drawn whole. Looked at every frame, not only when the
+            // window was exposed: a copy past the buffer's size is an X error.
+            int w = 0, h = 0;
+            DrawableSize(w, h);
+            if (w != boundW_ || h != boundH_) {
+                TakeDrawableSize();
+                return;
             }
+            // Never past the buffer GLX has, whatever size the window was last told to be.
+            const PixelRect sent = boundW_ > 0 && boundH_ > 0 ? all.Meet(PixelRect{0, 0, boundW_, boundH_}) : all;
+            if (sent.Empty()) break;
             void* display = g.getCurrentDisplay();
             const unsigned long drawable = g.getCurrentDrawable();
             if (whole) {
-                g.copySubBuffer(display, drawable, 0, 0, all.x1, all.y1);
+                g.copySubBuffer(display, drawable, 0, 0, sent.x1, sent.y1);
             } else {
                 for (const PixelRect& r : rects) {
-                    const PixelRect p = r.Meet(all);
+                    const PixelRect p = r.Meet(sent);
                     if (!p.Empty()) g.copySubBuffer(display, drawable, p.x0, p.y0, p.x1 - p.x0, p.y1 - p.y0);
                 }
                 inPart = true;

@@ -155,3 +155,23 @@ bool X11WindowMapped(SDL_Window* window) {
     return Xlib().getWindowAttributes(display, id, &attributes) != 0 && !errors.Failed() &&
            attributes.map_state != IsUnmapped;
 }
+
+bool X11WindowGone(SDL_Window* window) {
+    Display* display = nullptr;
+    Window id = 0;
+    if (!X11Of(window, display, id)) return false;
+    XWindowAttributes attributes;
+    const XErrorsCounted errors(display);
+    const Status got = Xlib().getWindowAttributes(display, id, &attributes);
+    return got == 0 || errors.Failed();
+}
+
+bool X11SendRefusedRequest(SDL_Window* window) {
+    Display* display = nullptr;
+    Window id = 0;
+    if (!X11Of(window, display, id)) return false;
+    // No client is given resource ids this low: the server answers BadWindow.
+    Xlib().mapRaised(display, 1);
+    Xlib().flush(display);
+    return true;
+}

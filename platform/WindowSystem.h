@@ -17,3 +17,9 @@ bool X11WindowSize(SDL_Window* window, int& width, int& height);
 bool X11MapWithoutWaiting(SDL_Window* window);
 // True when the X server has the window mapped (shown, or shown once its parent is).
 bool X11WindowMapped(SDL_Window* window);
+// True only when the window is X11's and the X server says it is not there any more (destroyed by
+// another program); false where the server has it, and where it is no X11 window.
+bool X11WindowGone(SDL_Window* window);
+// Sends the X server a request it refuses (a map of a window no client has), the error coming
+// back later through the outermost handler: the test of that handler. False when no X11 window.
+bool X11SendRefusedRequest(SDL_Window* window);

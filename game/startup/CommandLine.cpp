@@ -145,6 +145,7 @@ const std::vector<OptionEntry>& Entries() {
         {{"--plant-screen", "NAME,...", V::Names, nullptr}, [](H& o, S v) { ReadNames(v, o.plantScreens); }},
         {{"--plant-draw-twice", nullptr, V::None, nullptr}, [](H& o, S) { o.plantDrawTwice = true; }},
         {{"--plant-on-thread", nullptr, V::None, nullptr}, [](H& o, S) { o.plantOnThread = true; }},
+        {{"--plant-x-error", nullptr, V::None, nullptr}, [](H& o, S) { o.plantXError = true; }},
         {{"--switch-reference", nullptr, V::None, nullptr}, [](H& o, S) { o.switchReference = true; }},
         {{"--help", nullptr, V::None, "print this and end (also -h)"}, nullptr},
         {{"--version", nullptr, V::None, "print the version and end"}, nullptr},

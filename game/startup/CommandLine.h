@@ -47,6 +47,9 @@ struct HarnessOptions {
     // switch's slow frame only in the frame that makes them in a switch: those screens alone made
     // costlier.
     std::vector<std::string> plantScreens;
+    // When the main menu comes, a request the X server refuses is sent on the window's connection
+    // (hidden): the test that an X error, the window still there, does not end the game.
+    bool plantXError = false;
     // With --timings: a fixed work measured at every switch, the switch's reference (hidden).
     bool switchReference = false;
 };

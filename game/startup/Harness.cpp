@@ -420,6 +420,7 @@ void InstallHarness(const HarnessOptions& options) {
     const bool editLevel = options.editLevel;
     const bool fromMenu = options.fromMenu;
     const bool paced = options.paced;
+    const bool plantXError = options.plantXError;
     auto switches = std::make_shared<SwitchFrames>(options.switchReference);
     auto planted =
         std::make_shared<PlantedCosts>(options.plantSwitchCostMs, options.plantSwitchWorkPercent, options.plantOnThread,
@@ -437,6 +438,7 @@ void InstallHarness(const HarnessOptions& options) {
         if (*menuFrame < 0 && MainMenu && Control::CurrScreen == MainMenu) {
             *menuFrame = frame;
             if (paced) SetPacedFixedClock(true);
+            if (plantXError) SendRefusedWindowRequest();
             if (timings) {
                 rusage usage{};
                 getrusage(RUSAGE_SELF, &usage);

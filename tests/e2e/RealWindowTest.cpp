@@ -715,10 +715,34 @@ TEST(RealWindowE2E, ALostDisplayEndsTheGameWithWhatWasPlayedSaved) {
             ASSERT_EQ(std::system(close.c_str()), 0);
         }
         EXPECT_EQ(game.Ended(), 1) << game.Output();
+        if (!serverGone) {
+            EXPECT_NE(game.Output().find("The game's window was closed by another program: the game ends."),
+                      std::string::npos)
+                << game.Output();
+        }
         auto progress = LevelInProgress(dir);
         ASSERT_TRUE(progress) << game.Output();
         for (int col = 0; col < level->Cols; ++col) EXPECT_EQ(progress->Tile(0, col, 1)->isCovered, 0) << col;
     }
+}
+
+// An X error while the game's window is there (a request the server refuses: a copy to a window
+// that had just changed size did so) is told once and the game goes on; Xlib's own handler ended
+// it with status 1. The window destroyed under the game still ends it, as above.
+TEST(RealWindowE2E, AnXErrorWithTheWindowThereIsToldAndTheGameGoesOn) {
+    testsupport::TempDir dir;
+    XServer x(dir);
+    ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
+    LiveGame game(dir, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + x.display(), "-WAYLAND_DISPLAY"},
+                  "--plant-x-error --menu-frames 100000 --frames 200000");
+    ASSERT_TRUE(game.ReachFrame(180)) << game.Output();
+    ASSERT_EQ(game.End(), 0) << game.Output();
+    const std::string out = game.Output();
+    EXPECT_NE(out.find("The X server refused a request of the game (error 3, request 8.0); the game goes on."),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("X Error of failed request"), std::string::npos) << out;
+    EXPECT_EQ(out.find("closed by another program"), std::string::npos) << out;
 }
 
 // The same under Wayland: the compositor gone while a level is in play ends the game, which first
