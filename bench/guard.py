@@ -134,11 +134,14 @@ REFERENCE = {
     # The screens against the floor, measured on e07fa43: 0.16, 0.10 to 0.11, 0.33 to 0.34, 0.07 and
     # 0.17 to 0.18, on eight cores and on two alike; twice as costly 0.34 to 0.35, 0.21, 0.68, 0.14
     # to 0.15 and 0.36. The figures set on 055189d on another machine (0.21, 0.17, 0.45, 0.13, 0.24)
-    # put the bounds of the summary and the map above their doubled figures here. The map's is set
-    # higher than its quiet top (0.08): CI's run, beside the address lane's tests (load 8 to 14 on
-    # eight cores), read the unchanged map at 0.12 in all three attempts, past 0.08 x 1.45; 0.09
-    # puts the bound (0.13) between that and the map drawn twice as costly quiet (0.14 to 0.15).
-    "main menu / the floor": 0.17, "level summary / the floor": 0.12, "summary effects / the floor": 0.38,
+    # put the bounds of the summary and the map above their doubled figures here. Since, on the
+    # machines of this session and of CI alike, the unchanged build reads every screen higher
+    # against the floor (the game's code unchanged): the menu 0.21, the summary 0.15 to 0.16, its
+    # effects 0.41, the map 0.11 to 0.12 (0.12 in all three of CI's attempts, past 0.08 x 1.45), the
+    # kingdom 0.23 to 0.25; twice as costly 0.40, 0.31, 0.81, 0.23, 0.48. The summary's and the map's
+    # references are set so that their bounds (0.18, 0.13) lie between those unchanged figures and
+    # the doubled ones of the machine before (0.21, 0.14 to 0.15).
+    "main menu / the floor": 0.17, "level summary / the floor": 0.125, "summary effects / the floor": 0.38,
     "stages map / the floor": 0.09, "kingdom / the floor": 0.20,
     "main menu / the floor's memory": 1.25, "board / the floor's memory": 1.31,
     "map, 99 won / the floor's memory": 1.40,
