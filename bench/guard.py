@@ -30,8 +30,8 @@ Each ratio is a figure against a reference measured in the same run, next to it 
   (the same runs' counts, ShapesAsked in platform/Graphics.h): a part drawn again (the board a
   second time a frame, the main menu twice) shows there whatever its share of the frame's time,
   and a count no load moves.
-A ratio's bound is its figure on the build that set it (REFERENCE, measured on a quiet machine)
-times its part's margin (BOARD_MARGIN, WHOLE_DRAW_MARGIN, SCREEN_MARGIN, SWITCH_MARGIN,
+A ratio's bound is its figure on the build that set it (REFERENCE, measured on a quiet machine;
+the screens' on a processor that reads them otherwise, REFERENCE_BY_PROCESSOR) times its part's margin (BOARD_MARGIN, WHOLE_DRAW_MARGIN, SCREEN_MARGIN, SWITCH_MARGIN,
 MEMORY_MARGIN), past what the
 noise of a machine at twice its cores' load reached (docs/PERFORMANCE.md, "The performance
 guard"), and under twice the figure: a build twice as costly in any of them fails (the screens'
@@ -134,15 +134,10 @@ REFERENCE = {
     # The screens against the floor, measured on e07fa43: 0.16, 0.10 to 0.11, 0.33 to 0.34, 0.07 and
     # 0.17 to 0.18, on eight cores and on two alike; twice as costly 0.34 to 0.35, 0.21, 0.68, 0.14
     # to 0.15 and 0.36. The figures set on 055189d on another machine (0.21, 0.17, 0.45, 0.13, 0.24)
-    # put the bounds of the summary and the map above their doubled figures here. Since, on the
-    # machines of this session and of CI alike, the unchanged build reads every screen higher
-    # against the floor (the game's code unchanged): the menu 0.21, the summary 0.15 to 0.16, its
-    # effects 0.41, the map 0.11 to 0.12 (0.12 in all three of CI's attempts, past 0.08 x 1.45), the
-    # kingdom 0.23 to 0.25; twice as costly 0.40, 0.31, 0.81, 0.23, 0.48. The summary's and the map's
-    # references are set so that their bounds (0.18, 0.13) lie between those unchanged figures and
-    # the doubled ones of the machine before (0.21, 0.14 to 0.15).
-    "main menu / the floor": 0.17, "level summary / the floor": 0.125, "summary effects / the floor": 0.38,
-    "stages map / the floor": 0.09, "kingdom / the floor": 0.20,
+    # put the bounds of the summary and the map above their doubled figures here. A processor whose
+    # figures differ has its own (REFERENCE_BY_PROCESSOR).
+    "main menu / the floor": 0.17, "level summary / the floor": 0.12, "summary effects / the floor": 0.38,
+    "stages map / the floor": 0.08, "kingdom / the floor": 0.20,
     "main menu / the floor's memory": 1.25, "board / the floor's memory": 1.31,
     "map, 99 won / the floor's memory": 1.40,
     "costliest switch / the reference work": 0.30,
@@ -186,6 +181,41 @@ REFERENCE = {
     "main menu: shapes a frame": 143.1, "level summary: shapes a frame": 162.0,
     "summary effects: shapes a frame": 162.9, "stages map: shapes a frame": 310.0, "kingdom: shapes a frame": 199.9,
 }
+# The screens against the floor on processors where they read otherwise, the game's code the same:
+# the floor is all pixels, a screen's frame mostly the game's own work and the renderer's set-up,
+# and processors weigh the two differently. By (vendor, family) as /proc/cpuinfo gives them; each
+# replaces REFERENCE's figure on such a processor.
+REFERENCE_BY_PROCESSOR = {
+    # AMD Zen 3 (and 4): the top of ten runs on 2466541 beside a two-core CI run, the unchanged build
+    # (the main menu 0.21 to 0.22, the summary 0.15 to 0.17, its effects 0.39 to 0.42, the map 0.11
+    # to 0.12, the kingdom 0.23 to 0.25; CI's own run of 23659bc read the same); twice as costly,
+    # in the self-test's runs, 0.40 to 0.43, 0.31, 0.81, 0.23, 0.48. With REFERENCE's figures the
+    # map's and the summary's bounds (0.116, 0.174) lay under these unchanged ones.
+    ("AuthenticAMD", "25"): {
+        "main menu / the floor": 0.22, "level summary / the floor": 0.16, "summary effects / the floor": 0.42,
+        "stages map / the floor": 0.12, "kingdom / the floor": 0.25,
+    },
+}
+
+
+def processor():
+    """(vendor, family) of this machine's processors, as /proc/cpuinfo gives them; empty where it
+    does not say."""
+    fields = {}
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                key, _, value = line.partition(":")
+                fields.setdefault(key.strip(), value.strip())
+                if not line.strip():
+                    break
+    except OSError:
+        pass
+    return (fields.get("vendor_id", ""), fields.get("cpu family", ""))
+
+
+PROCESSOR = processor()
+REFERENCE.update(REFERENCE_BY_PROCESSOR.get(PROCESSOR, {}))
 GAME_ARGS = []
 BUSY = []  # ["--busy", "16"]: the switches measured beside busy loops (calibrating the bound)
 
@@ -409,7 +439,9 @@ def guard(exe, parts, jobs):
         if not todo or attempt == ATTEMPTS:
             break
         print("guard: measured again (attempt %d of %d): %s" % (attempt + 1, ATTEMPTS, ", ".join(sorted(missed))))
-    print("\nthe guard's ratios (load average now %s, %.0f s):" % (load_average(), time.time() - start))
+    print("\nthe guard's ratios (load average now %s, %.0f s; references of %s):" % (
+        load_average(), time.time() - start,
+        "this processor, %s family %s" % PROCESSOR if PROCESSOR in REFERENCE_BY_PROCESSOR else "the table"))
     for name, value in figures.items():
         if name not in REFERENCE:
             print("  %-42s %6.2f  (told, not bounded)" % (name, value))
