@@ -87,9 +87,10 @@ MEASURED = 120  # frames of a board measured
 BOARD_MARGIN = 1.9
 # No board's bound above this share of its whole draw, whatever its reference times the margin
 # (30x20 and 40x40 in play would be 1.10 and 1.20): a build that draws every frame whole (no frame
-# cache, no buffer age: --game-arg for each) took every board to 0.93 to 1.10, and must fail; the
+# cache, no buffer age: --game-arg for each) took every board to 0.92 to 1.21 in CI's runs, and
+# must fail (0.83 on two cores with six others busy beside them, under a cap of 0.85); the
 # unchanged build's costliest board reached 0.64.
-BOARD_CAP = 0.85
+BOARD_CAP = 0.80
 SCREEN_MARGIN = 1.45
 # The boards' whole draw against the floor: 2.05 to 2.43 beside 16 busy loops, every frame twice
 # as costly 3.98 to 4.46, the board drawn twice a frame (a second draw of the level) 3.35 where the
