@@ -71,10 +71,11 @@ std::string WrapDialogText(const std::string& text, size_t columns);
 // The window's display lost for good: the X connection broken (the server gone; Xlib ends the
 // process from inside its handler), or the game's window destroyed under it (an X error that no
 // code expected, the window then asked about on the main thread; an X error while the window is
-// there is told on standard error, and the game goes on). Before it ends, the handler set here runs once, on the main
-// thread (on another thread nothing is run: the game's state is the main thread's), so that what
-// is unsaved is saved; then the process ends as Xlib ends it (status 1, its message on standard
-// error). The handler must neither draw nor touch the window; from then on no dialog is shown
+// there is told on standard error, and the game goes on). Before the game ends, the handler set
+// here runs once, on the main thread (on another thread nothing is run: the game's state is the
+// main thread's), so that what is unsaved is saved; then the process ends with status 1 and a
+// line on standard error (Xlib's for a broken connection, the game's own for a destroyed
+// window). The handler must neither draw nor touch the window; from then on no dialog is shown
 // (ShowPlainDialog is false). Set by start-up; WatchForLostDisplay installs the X handlers when a
 // window opens on X11 (the window layer calls it).
 void SetDisplayLostHandler(std::function<void()> handler);

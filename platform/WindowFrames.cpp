@@ -110,8 +110,8 @@ const GlxCalls& Glx() {
     return calls;
 }
 
-// The copy-sub-buffer path: the window's size as the X server has it now (0 x 0 where GLX cannot
-// tell).
+// The copy-sub-buffer path: the size of the buffer GLX holds for the window, as it took it from
+// the X server at the last swap or viewport (no request is sent; 0 x 0 where GLX cannot tell).
 void DrawableSize(int& width, int& height) {
     width = height = 0;
     const GlxCalls& g = Glx();

@@ -108,6 +108,12 @@ Window WindowProperty(Display* display, Window on, Atom property) {
     return errors.Failed() ? 0 : named;
 }
 
+// The window's attributes as the X server has them now; false when it has no such window.
+bool WindowAttributes(Display* display, Window id, XWindowAttributes& attributes) {
+    const XErrorsCounted errors(display);
+    return Xlib().getWindowAttributes(display, id, &attributes) != 0 && !errors.Failed();
+}
+
 }  // namespace
 
 bool X11WithoutWindowManager(SDL_Window* window) {
@@ -151,19 +157,15 @@ bool X11WindowMapped(SDL_Window* window) {
     Window id = 0;
     if (!X11Of(window, display, id)) return false;
     XWindowAttributes attributes{};
-    const XErrorsCounted errors(display);
-    return Xlib().getWindowAttributes(display, id, &attributes) != 0 && !errors.Failed() &&
-           attributes.map_state != IsUnmapped;
+    return WindowAttributes(display, id, attributes) && attributes.map_state != IsUnmapped;
 }
 
 bool X11WindowGone(SDL_Window* window) {
     Display* display = nullptr;
     Window id = 0;
     if (!X11Of(window, display, id)) return false;
-    XWindowAttributes attributes;
-    const XErrorsCounted errors(display);
-    const Status got = Xlib().getWindowAttributes(display, id, &attributes);
-    return got == 0 || errors.Failed();
+    XWindowAttributes attributes{};
+    return !WindowAttributes(display, id, attributes);
 }
 
 bool X11SendRefusedRequest(SDL_Window* window) {
