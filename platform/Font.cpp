@@ -983,6 +983,17 @@ void SetLargeGlyphsWhole(bool whole) { gLargeGlyphsWhole = whole; }
 
 bool TImageFont::CanDraw(char32_t c) const { return FT_Get_Char_Index(impl_->face, c) != 0; }
 
+int64_t TImageFont::CellPixels(char32_t c) {
+    if (c < 32) return 0;
+    if (!CanDraw(c)) return int64_t{size_ + 2} * (size_ + 2);
+    FT_GlyphSlot slot = LoadGlyph(impl_->face, style_, GlyphIndex(impl_->face, c), false);
+    if (!slot || slot->metrics.width <= 0 || slot->metrics.height <= 0) return 0;
+    // The rendered box is the outline's, rounded out to whole pixels, and a pixel more where
+    // its edges fall between pixels; the cell frames it with one more on each side.
+    const int64_t w = (slot->metrics.width + 63) / 64 + 1, h = (slot->metrics.height + 63) / 64 + 1;
+    return (w + 2) * (h + 2);
+}
+
 int TImageFont::Width(const std::string& text) {
     if (const TTextLayout* layout = LaidOut(text)) return static_cast<int>(std::lround(layout->width));
     float width = 0.0f;
@@ -1519,6 +1530,8 @@ void ResetFonts() {
     gDefaultTried = false;
     gDefaultPath.clear();
 }
+
+int64_t GlyphRoomPixels() { return int64_t{AtlasPages()} * AtlasSide() * AtlasSide() + kGlyphSpillPixels; }
 
 void SetFontAtlasLimit(int side, int pages) {
     Atlas().Clear();

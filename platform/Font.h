@@ -113,6 +113,10 @@ struct TGlyphAtlasUse {
     uint64_t placements = 0;  // cells given out so far (a glyph drawn into the atlas)
 };
 TGlyphAtlasUse GlyphAtlasUse();
+// The pixels of glyphs drawn together that the atlas and the room beyond it hold at most: a
+// screen whose texts' glyphs take more would have some of them not drawn, or drawn anew in
+// every frame.
+int64_t GlyphRoomPixels();
 
 // How a font draws one character: the pen's advance, where its pixels lie from the pen and the
 // baseline, and the coverage of each (a byte a pixel, row by row). Two characters that draw
@@ -170,6 +174,12 @@ public:
     // Whether the character is drawn as itself: the font has it, or a fallback font of the
     // desktop does (FallbackImageFont).
     bool CanShow(char32_t c) const;
+    // The pixels the character's glyph takes of the glyph atlas once drawn (its box and the
+    // cell's frame), from the font's measures alone: nothing is rendered or added to the atlas. A
+    // character the font lacks counts as a glyph of the font's size a side (what a fallback
+    // font's glyph, or the missing-glyph box, takes at most but for a few pixels), a control
+    // character or a blank as nothing.
+    int64_t CellPixels(char32_t c);
 
     // For the text layout (platform/TextShaping.h): the font's FreeType face; the glyph index of
     // the character (0 for one the font lacks: its missing-glyph box; a control character has

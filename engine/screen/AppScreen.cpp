@@ -191,6 +191,8 @@ int TAppScreen::LoadFromFile(const std::string& url) {
     FileUrl = url;
     TextFileUrl = DefaultTextFileUrl(FileUrl);
     CurrentlyLoadingScreen = this;
+    textGlyphs_.clear();
+    textGlyphPixels_ = 0;
     _LoadData(root);
     _LoadTextFile(TextFileUrl);
     _LoadFlags(root);
@@ -387,6 +389,36 @@ TGameObjectPtr TAppScreen::GetFirstGameObject() {
     for (auto& obj : Objects)
         if (obj) return obj;
     return nullptr;
+}
+
+std::string TAppScreen::TextFileName() const { return TextFilePath(TextFileUrl); }
+
+bool TAppScreen::TakeTextGlyphs(const TImageFontPtr& font, const std::string& text, const std::string& file) {
+    const TImageFontPtr drawn = font ? font : DefaultImageFont();
+    if (!drawn || text.empty()) return true;
+    std::vector<std::pair<const TImageFont*, char32_t>> fresh;
+    int64_t pixels = 0;
+    const int64_t room = GlyphRoomPixels() - textGlyphPixels_;
+    for (size_t at = 0; at < text.size();) {
+        char32_t c = 0;
+        at += Utf8CodePointAt(text, at, c);
+        const std::pair<const TImageFont*, char32_t> glyph{drawn.get(), c};
+        if (textGlyphs_.count(glyph) != 0 || std::find(fresh.begin(), fresh.end(), glyph) != fresh.end()) continue;
+        fresh.push_back(glyph);
+        pixels += drawn->CellPixels(c);
+        // Measured no further than it takes to see the text does not fit.
+        if (pixels > room) {
+            static std::set<std::string> told;
+            if (told.insert(file).second)
+                Error("The letters of '" + file + "' drawn together on the screen '" + name +
+                      "' need more of the glyph atlas than it and the room beyond it hold (" +
+                      std::to_string(GlyphRoomPixels()) + " pixels): its texts that do not fit are left out");
+            return false;
+        }
+    }
+    textGlyphs_.insert(fresh.begin(), fresh.end());
+    textGlyphPixels_ += pixels;
+    return true;
 }
 
 std::string TAppScreen::GetTxt(int line) {

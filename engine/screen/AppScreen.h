@@ -21,11 +21,14 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/screen/AppObj.h"
 #include "engine/screen/GameObject.h"
+#include "platform/Font.h"
 #include "platform/Image.h"
 
 class TAsset;
@@ -137,6 +140,15 @@ public:
     virtual TGameObjectPtr GetFirstGameObject();
     // Line n (from 1) of the text file; "" with an error line when the screen has none.
     virtual std::string GetTxt(int line);
+    // The text file as it is read (the language named), for the lines that tell of it.
+    std::string TextFileName() const;
+    // Whether a text read from the data for this screen, drawn in `font` (the default font when
+    // null), is drawn: its glyphs are counted once each for the screen (its texts are drawn
+    // together), and a text whose new glyphs would take more of the glyph atlas beside those
+    // counted before than it and the room beyond it hold (GlyphRoomPixels) is left out and
+    // counts nothing, its letters being more than can be drawn at once. The first text left out
+    // of a file tells it in one line naming `file`.
+    bool TakeTextGlyphs(const TImageFontPtr& font, const std::string& text, const std::string& file);
 
     // ---- Layers ----
     // Every object of the tree in pre-order (top-level objects in order, each followed by its
@@ -268,6 +280,11 @@ public:
 
     // 1 for a pop-up.
     virtual int isPopUpScreen() const { return 0; }
+
+private:
+    // The glyphs TakeTextGlyphs counted (each font's characters) and the pixels they take.
+    std::set<std::pair<const TImageFont*, char32_t>> textGlyphs_;
+    int64_t textGlyphPixels_ = 0;
 };
 
 using TAppScreenPtr = std::shared_ptr<TAppScreen>;

@@ -311,6 +311,12 @@ void LoadStoredText(const TBlockFilePtr& block, TAppScreen* screen, TStoredText&
     } else {
         text.Class = TTextClass::DefaultClass;
     }
+    // A text whose letters cannot be drawn beside the screen's other texts is left out.
+    if (screen == nullptr) screen = TAppDrawObject::CurrScreen;
+    if (screen != nullptr && !text.Text.empty() &&
+        !screen->TakeTextGlyphs(text.Class ? text.Class->Font : nullptr, text.Text,
+                                n != 0 ? screen->TextFileName() : screen->FileUrl))
+        text.Text.clear();
 }
 
 namespace {

@@ -24,6 +24,7 @@
 #include "engine/media/TextLayoutTestSupport.h"
 #include "engine/media/TxtFile.h"
 #include "platform/Files.h"
+#include "platform/Font.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
 #include "support/CountingSound.h"
@@ -631,6 +632,52 @@ TEST_F(UIObjectTest, TextTakesItsLineFromTheScreensTextFileAndFallsBackToTheDefa
     EXPECT_EQ(isBFEntry(saved, "GameObject::OwnData::Text"), 0);
     EXPECT_EQ(GetBFString(saved, "GameObject::OwnData::Class", 0), "Def. Text Class");
     EXPECT_EQ(GetBFInt(saved, "GameObject::OwnData::Sizes", 0), 200);
+}
+
+// A screen's texts from the data are drawn together: a text whose letters would take more of the
+// glyph atlas beside the screen's others than it and the room beyond it hold is left out, with one
+// line naming its file however many are; a text whose letters fit beside those is let through,
+// before the refusal and after it (letters counted already cost nothing more), and the default
+// font's texts too.
+TEST_F(UIObjectTest, ATextWhoseLettersTheGlyphAtlasCannotHoldBesideTheScreensOthersIsLeftOut) {
+    texttest::FakeText fake;
+    auto huge = std::make_shared<TTextClass>();
+    huge->id = "Huge";
+    huge->Font = LoadImageFont(testsupport::SourceDir() + "/data/fonts/DejaVuSans.ttf", kMaxFontSize);
+    ASSERT_NE(huge->Font, nullptr);
+    AppClassManager::AddTextClass(huge);
+    std::string every;  // every printable ASCII letter: at the largest size, more than the room holds
+    for (char c = '!'; c <= '~'; ++c) every += c;
+    int64_t everyPixels = 0;
+    for (char c : every) everyPixels += huge->Font->CellPixels(static_cast<char32_t>(c));
+    ASSERT_GT(everyPixels, GlyphRoomPixels());
+    testsupport::WriteFileBytes(dir.file("Menu.txt"), "ABCDEFGH\n" + every + "\nHEAD\n" + every + "x\nPlay on\n");
+    std::string objects;
+    const char* const lines[][2] = {{"Eight", "1"}, {"Every", "2"}, {"Head", "3"}, {"Again", "4"}, {"Small", "5"}};
+    for (const auto& [name, line] : lines)
+        objects += ObjectBlock(name, 1,
+                               std::string("Sizes = 200, 40\nTextLine = ") + line + "\nClass = \"" +
+                                   (std::string(name) == "Small" ? "Def. Text Class" : "Huge") + "\"\n");
+    auto screen = std::make_shared<TAppScreen>();
+    screen->LoadFromFile(WriteScreen(objects, dir.file("Menu.txt")));
+    const auto text = [&](const char* name) {
+        auto widget = std::dynamic_pointer_cast<TUIText>(screen->FindObject(name));
+        return widget ? widget->Text : std::string("(none)");
+    };
+    EXPECT_EQ(text("Eight"), "ABCDEFGH");
+    EXPECT_EQ(text("Every"), "");
+    EXPECT_EQ(text("Head"), "HEAD") << "letters counted already fit";
+    EXPECT_EQ(text("Again"), "");
+    EXPECT_EQ(text("Small"), "Play on");
+    ASSERT_EQ(reports.errors.size(), 1u);
+    EXPECT_NE(reports.errors[0].find("The letters of '" + dir.file("Menu.txt") +
+                                     "' drawn together on the screen 'Menu' need more of the glyph atlas"),
+              std::string::npos)
+        << reports.errors[0];
+    // The line reference is kept: saved, the screen reads its text file again.
+    auto saved = CreateBlockFile("saved");
+    screen->FindObject("Every")->Save(saved);
+    EXPECT_EQ(GetBFInt(saved, "GameObject::OwnData::TextLine", 0), 2);
 }
 
 TEST_F(UIObjectTest, TextWithoutAScreenOrWithItsOwnClass) {
