@@ -311,12 +311,14 @@ void LoadStoredText(const TBlockFilePtr& block, TAppScreen* screen, TStoredText&
     } else {
         text.Class = TTextClass::DefaultClass;
     }
-    // A text whose letters cannot be drawn beside the screen's other texts is left out.
+    // A text whose letters cannot be drawn beside the screen's other texts is left out, told as
+    // its file's: the screen's text file, else the file the object is read from.
     if (screen == nullptr) screen = TAppDrawObject::CurrScreen;
-    if (screen != nullptr && !text.Text.empty() &&
-        !screen->TakeTextGlyphs(text.Class ? text.Class->Font : nullptr, text.Text,
-                                n != 0 ? screen->TextFileName() : screen->FileUrl))
-        text.Text.clear();
+    if (screen != nullptr && !text.Text.empty()) {
+        const std::string read = FileNowRead();
+        const std::string file = n != 0 ? screen->TextFileName() : read.empty() ? screen->FileUrl : read;
+        if (!screen->TakeTextGlyphs(text.Class ? text.Class->Font : nullptr, text.Text, file)) text.Text.clear();
+    }
 }
 
 namespace {
