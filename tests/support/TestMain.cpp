@@ -165,9 +165,12 @@ int main(int argc, char** argv) {
     // A real OpenGL context on Mesa's software renderer, and an audio device that plays silently.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // ctest runs many suites and game processes at once: the software renderer's own threads
-    // (one per core by default) would only fight over the cores. The caller may set another count.
-    setenv("LP_NUM_THREADS", "2", 0);
+    // ctest runs many suites and game processes at once, so every core has work already: the
+    // software renderer draws on the thread that asks (no threads of its own, which by default
+    // are one per core), as threads of its own would only fight over the cores and cost their
+    // hand-offs (two of them took 11% more processor time over a playthrough and a tour of taps).
+    // The caller may set another count.
+    setenv("LP_NUM_THREADS", "0", 0);
     // No test ever opens a real browser: tests that open pages install their own recorder.
     SetURLOpener([](const std::string&) { return false; });
     ::testing::InitGoogleTest(&argc, argv);
