@@ -396,15 +396,14 @@ std::string TAppScreen::TextFileName() const { return TextFilePath(TextFileUrl);
 bool TAppScreen::TakeTextGlyphs(const TImageFontPtr& font, const std::string& text, const std::string& file) {
     const TImageFontPtr drawn = font ? font : DefaultImageFont();
     if (!drawn || text.empty()) return true;
-    std::vector<std::pair<const TImageFont*, char32_t>> fresh;
+    std::set<std::pair<const TImageFont*, char32_t>> fresh;
     int64_t pixels = 0;
     const int64_t room = GlyphRoomPixels() - textGlyphPixels_;
     for (size_t at = 0; at < text.size();) {
         char32_t c = 0;
         at += Utf8CodePointAt(text, at, c);
         const std::pair<const TImageFont*, char32_t> glyph{drawn.get(), c};
-        if (textGlyphs_.count(glyph) != 0 || std::find(fresh.begin(), fresh.end(), glyph) != fresh.end()) continue;
-        fresh.push_back(glyph);
+        if (textGlyphs_.count(glyph) != 0 || !fresh.insert(glyph).second) continue;
         pixels += drawn->CellPixels(c);
         // Measured no further than it takes to see the text does not fit.
         if (pixels > room) {
