@@ -1,7 +1,5 @@
 #include "platform/DrawWarmUp.h"
 
-#include <GL/gl.h>
-
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -50,60 +48,21 @@ std::shared_ptr<TGLTexture> MakeTexture(int width, int height, bool filtered, bo
     return std::make_shared<TGLTexture>(pixmap, filtered, mipmapped);
 }
 
-// A few pixels of the window copied into a texture, as the frame cache copies the window: the
-// renderer compiles its code for that copy the first time (on the first screen whose frames hold
-// still, tens of milliseconds of that frame). The window's pixels stay as they are.
-void CopyFromWindow() {
-    constexpr int kSide = 16;
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, kSide, kSide, 0);
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, kSide, kSide);
-    glDeleteTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
-    // An error here (a window too small) is the warm-up's, not the next call's.
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-    }
-}
-
 }  // namespace
 
 void DrawWarmUp::Step(QuadBatch& batch, WindowFrames& frames, double budgetMs) {
     if (!pending_) return;
     static const std::vector<Combination> combinations = Combinations();
-    // The copy from the window first, then the mipmaps and the combinations, offscreen.
-    const int steps = 1 + kMipmapSteps + static_cast<int>(combinations.size());
+    // The mipmaps first, then the combinations.
+    const int steps = kMipmapSteps + static_cast<int>(combinations.size());
     const double start = SteadyNowMs();
-    batch.Flush();
-    if (next_ == 0) {
-        CopyFromWindow();
-        ++next_;
-    }
-    GLint viewport[4];
-    GLint scissor[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    glGetIntegerv(GL_SCISSOR_BOX, scissor);
-    const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
     constexpr int kSide = 16;
     std::shared_ptr<TGLTexture> textures[kSamplings];
-    const bool drawn = frames.DrawOffscreen(kSide, kSide, [&] {
-        glViewport(0, 0, kSide, kSide);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, kSide, kSide);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(0.0, kSide, kSide, 0.0, -1.0, 1.0);
-        glMatrixMode(GL_MODELVIEW);
-        glPushMatrix();
-        glLoadIdentity();
+    // Drawn where the frames are drawn, in a corner put back after (the copy aside is the frame
+    // cache's copy of the window, warmed up too).
+    const bool drawn = frames.DrawInPlace(kSide, [&] {
         do {
-            const auto step = static_cast<size_t>(next_ - 1);
+            const auto step = static_cast<size_t>(next_);
             if (step < std::size(kMipmapShapes)) {
                 // The analyzer loses the bound checked on the line above inside this lambda.
                 // NOLINTNEXTLINE(clang-analyzer-core.CallAndMessage)
@@ -128,15 +87,8 @@ void DrawWarmUp::Step(QuadBatch& batch, WindowFrames& frames, double budgetMs) {
             }
             ++next_;
         } while (next_ < steps && SteadyNowMs() - start < budgetMs);
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
-        glPopMatrix();
     });
-    // Gone before the window's drawing resumes (their quads were drawn out).
+    // Gone once their quads were drawn out.
     for (auto& texture : textures) texture = nullptr;
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
-    if (!scissored) glDisable(GL_SCISSOR_TEST);
     if (!drawn || next_ >= steps) pending_ = false;
 }

@@ -3,10 +3,10 @@
 // that makes a texture's mipmaps the first time it makes them for a shape of texture: tens of
 // milliseconds each, which a screen shown for the first time would otherwise pay all in one
 // frame. The warm-up draws each combination the game's screens draw with once (their blends, plain
-// or textured, modulated or as it is, each kind of sampling) and
-// makes mipmaps of a few shapes, into a small framebuffer object of its own, and copies a few
-// pixels of the window into a texture (as the frame cache copies it), a few milliseconds' worth
-// at each frame's end. Not for callers outside platform/.
+// or textured, modulated or as it is, each kind of sampling) where the frames are drawn, in a
+// corner whose pixels it puts back (the code is compiled for the target's pixel layout, so a
+// target of its own would warm up code the frames never use), and makes mipmaps of a few shapes,
+// a few milliseconds' worth at each frame's end. Not for callers outside platform/.
 #pragma once
 
 class QuadBatch;

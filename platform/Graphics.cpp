@@ -365,6 +365,8 @@ double LastPaceWaitMs() { return gLastPaceWaitMs; }
 
 void WarmUpDrawing() { gWarmUp.Start(); }
 
+bool WarmingUpDrawing() { return gWarmUp.Pending(); }
+
 void SetPacedFixedClock(bool on) {
     gPacedFixedClock = on;
     gPaceStarted = false;

@@ -73,6 +73,8 @@ void SetPacedFixedClock(bool on);
 // way of drawing the game uses (platform/DrawWarmUp.h): a software renderer compiles its code for
 // each the first time it is used, which would otherwise cost the frame that first shows a screen.
 void WarmUpDrawing();
+// The warm-up is under way.
+bool WarmingUpDrawing();
 // How long the last Flip or WaitFrame slept to keep the pace, in milliseconds (0 when it did not
 // wait): a frame's own work is its time less this.
 double LastPaceWaitMs();

@@ -319,24 +319,61 @@ bool WindowFrames::MakeKept() {
     return true;
 }
 
-bool WindowFrames::DrawOffscreen(int width, int height, const std::function<void()>& draw) {
-    if (!gFbo.Loaded()) gFbo = LoadFbo();
-    if (!gFbo.Loaded()) return false;
+bool WindowFrames::DrawInPlace(int side, const std::function<void()>& draw) {
+    if (GLContextGeneration() == 0 || window_.pixW < side || window_.pixH < side) return false;
     batch_.Flush();
-    GLuint fb = 0, tex = 0;
-    gFbo.gen(1, &fb);
-    glGenTextures(1, &tex);
-    glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, kGlBgra, GL_UNSIGNED_BYTE, nullptr);
-    gFbo.bind(kGlFramebuffer, fb);
-    gFbo.texture2D(kGlFramebuffer, kGlColorAttachment0, GL_TEXTURE_2D, tex, 0);
-    const bool complete = fb != 0 && tex != 0 && gFbo.status(kGlFramebuffer) == kGlFramebufferComplete;
-    if (complete) draw();
-    gFbo.bind(kGlFramebuffer,
-              path_ == FramePath::KeptTexture && generation_ == GLContextGeneration() ? framebuffer_ : 0);
-    if (fb) gFbo.remove(1, &fb);
-    if (tex) DeleteGLTexture(tex);
-    return complete;
+    BindDrawing();
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }  // errors of earlier calls are not this drawing's
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    GLuint saved = 0;
+    glGenTextures(1, &saved);
+    glBindTexture(GL_TEXTURE_2D, saved);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // The same copy as the frame cache's of the whole window.
+    glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 0, 0, side, side, 0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    if (saved == 0 || glGetError() != GL_NO_ERROR) {
+        if (saved) DeleteGLTexture(saved);
+        return false;
+    }
+    GLint viewport[4];
+    GLint scissor[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetIntegerv(GL_SCISSOR_BOX, scissor);
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    glViewport(0, 0, side, side);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, side, side);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, side, side, 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    draw();
+    // The pixels put back texel for pixel, as they were: the copy's first row is the bottom one.
+    RunStyle back;
+    back.id = saved;
+    back.blend = SOLIDBLEND;
+    back.replace = true;
+    const auto s = static_cast<float>(side);
+    const BatchVertex corners[4] = {
+        {0, s, 0, 0, 1, 1, 1, 1}, {s, s, 1, 0, 1, 1, 1, 1}, {s, 0, 1, 1, 1, 1, 1, 1}, {0, 0, 0, 1, 1, 1, 1, 1}};
+    batch_.Add(back, corners);
+    batch_.Flush();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glScissor(scissor[0], scissor[1], scissor[2], scissor[3]);
+    if (!scissored) glDisable(GL_SCISSOR_TEST);
+    DeleteGLTexture(saved);
+    return true;
 }
 
 // Drawing goes to the kept frame's framebuffer object, or to the window.

@@ -51,10 +51,13 @@ public:
     void Present(bool whole, const std::vector<PixelRect>& rects, int interval, int exposures);
     // The GL context is gone, and the framebuffer object with it.
     void ContextGone();
-    // `draw` draws into a small framebuffer object of its own, of the window's pixel layout,
-    // instead of the window; then drawing goes where it went before. False (nothing drawn)
-    // without framebuffer objects.
-    bool DrawOffscreen(int width, int height, const std::function<void()>& draw);
+    // `draw` draws into the bottom-left side x side pixels of where frames are drawn (the window,
+    // or the kept frame's framebuffer object), the viewport, scissor and projection set to them
+    // (x right, y down, in pixels); the pixels are copied aside before and put back after, so the
+    // frame is as it was. Drawn where the frames are, the software renderer's code compiled for
+    // it is the frames' own: a target of another pixel layout (one with alpha, where the window
+    // has none) has code of its own. False (nothing drawn) when the target is smaller.
+    bool DrawInPlace(int side, const std::function<void()>& draw);
     // Frame-path figures for --timings.
     FramePathStats Stats() const;
 

@@ -282,6 +282,30 @@ TEST_F(FrameCacheTest, TheKeptFrameIsWhatTheWindowShows) {
     }
 }
 
+// The renderer's warm-up draws in the bottom-left corner of where the frames are drawn and puts
+// its pixels back: a still scene, whose corner has a pixel of its own colour each, shows no
+// trace of it on any path, the paths that keep the last frame included.
+TEST_F(FrameCacheTest, TheWarmUpLeavesNoTraceInTheFrames) {
+    auto back = LoadImage(drawscene::OpaqueRamp(), FILTEREDIMAGE);
+    auto corner = CreatePixmap(16, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            corner->WritePixel(x, y,
+                               int(0xFF000000u | unsigned(x * 16) << 16 | unsigned(y * 16) << 8 | unsigned(x + y)));
+    auto cornerImage = LoadImage(corner, 0);
+    const auto scene = [&](int f) {
+        if (f == 1) WarmUpDrawing();
+        ResetDrawState();
+        Cls();
+        SetBlend(SOLIDBLEND);
+        DrawImageRect(back, 0, 0, kW, kH);
+        DrawImage(cornerImage, 0, kH - 16);
+    };
+    // The warm-up has fewer steps than these frames (one a frame at least).
+    Compare(32, scene, {Path::Copy, Path::Damage, Path::Kept});
+    EXPECT_FALSE(WarmingUpDrawing());
+}
+
 // Spots that change every frame under a layer that covers the window (the copy holds both):
 // each spot is drawn again over the copy, as one rectangle of its own up to sixteen, joined with
 // its neighbours past that.
