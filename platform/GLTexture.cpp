@@ -388,8 +388,9 @@ bool TGLTexture::EnsurePixels() {
 void DeleteGLTexture(unsigned id) {
     const GLuint name = id;
     glDeleteTextures(1, &name);
-    // The software renderer frees the storage only once its queued work is sent (RendererCosts.h).
-    if (CurrentRendererCosts().flushAtTextureDeletion) glFlush();
+    // The software renderer frees the storage only when it takes up again the scene that drew with
+    // it: the queued work is finished so that the next drawing takes that scene (RendererCosts.h).
+    if (CurrentRendererCosts().finishAtTextureDeletion) glFinish();
 }
 
 int64_t TGLTexture::Release() {

@@ -167,7 +167,7 @@ void GLTextureChanging(const TGLTexture* texture);
 // The texture of this GL name goes away: quads of it still waiting are drawn first.
 void GLTextureDeleting(unsigned id);
 // Deletes the GL texture `id`, its storage given back as soon as the renderer lets it go (on the
-// software renderer, its queued work sent for it: RendererCosts.h).
+// software renderer, its queued work finished for it: RendererCosts.h).
 void DeleteGLTexture(unsigned id);
 
 // A texture of this many bytes or more is made in storage touched ahead (TWarmStorage), where the

@@ -20,7 +20,7 @@ RendererCosts RendererCostsFor(std::string_view rendererName) {
     costs.software = name.empty() || name.find("llvmpipe") != std::string::npos ||
                      name.find("softpipe") != std::string::npos || name.find("swrast") != std::string::npos ||
                      name.find("software rasterizer") != std::string::npos;
-    costs.flushAtTextureDeletion = costs.software;
+    costs.finishAtTextureDeletion = costs.software;
     costs.warmTextureStorage = costs.software;
     return costs;
 }

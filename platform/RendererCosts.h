@@ -27,15 +27,17 @@
 struct RendererCosts {
     // The renderer is Mesa's software one.
     bool software = true;
-    // glFlush after each texture is deleted (DeleteGLTexture, GLTexture.h). The software renderer
+    // glFinish after each texture is deleted (DeleteGLTexture, GLTexture.h). The software renderer
     // frees a texture's storage only when it reuses the scene (its record of one stretch of queued
-    // work) that last drew it, and it reuses the lowest finished scene first, so a texture last
-    // drawn in a higher one can stay allocated for the rest of the run: the loading screen's
-    // window-sized background stayed on the main menu (4 MB). Sending the queued work at each
-    // deletion keeps more of its scenes in turn; it costs no wait. A GPU driver frees a deleted
-    // texture's storage once the GPU is done with what drew it, whatever is queued: a flush there
-    // would only send a half-made batch of commands early, so it gets none.
-    bool flushAtTextureDeletion = true;
+    // work) that last drew it, and it reuses the lowest finished scene first. Drawing queued after
+    // a scene is sent off but not yet finished takes up a higher scene, which then keeps what it
+    // drew until a frame busy enough to need it again: the loading screen's window-sized
+    // background stayed allocated on the main menu (4 MB) in some runs, in most under load. So
+    // the queued work is finished at each deletion (a wait for what the frame has queued, once a
+    // frame where several textures go), and the drawing after it takes up the lowest scene again.
+    // A GPU driver frees a deleted texture's storage once the GPU is done with what drew it,
+    // whatever is queued: a wait there would only stall the frame, so it gets none.
+    bool finishAtTextureDeletion = true;
     // A large texture's storage touched ahead, in the heap (TWarmStorage, GLTexture.h): the large
     // pictures' textures and the frame cache's copy of the window. The software renderer keeps a
     // texture's storage in the process's memory and clears all of it in the call that makes it,

@@ -18,7 +18,7 @@ TEST(RendererCostsTest, TheModelFollowsTheRenderersName) {
         SCOPED_TRACE(name);
         const RendererCosts costs = RendererCostsFor(name);
         EXPECT_TRUE(costs.software);
-        EXPECT_TRUE(costs.flushAtTextureDeletion);
+        EXPECT_TRUE(costs.finishAtTextureDeletion);
         EXPECT_TRUE(costs.warmTextureStorage);
     }
     // GPU drivers (LLVM in the second's name is a GPU's compiler, not the software renderer).
@@ -28,7 +28,7 @@ TEST(RendererCostsTest, TheModelFollowsTheRenderersName) {
         SCOPED_TRACE(name);
         const RendererCosts costs = RendererCostsFor(name);
         EXPECT_FALSE(costs.software);
-        EXPECT_FALSE(costs.flushAtTextureDeletion);
+        EXPECT_FALSE(costs.finishAtTextureDeletion);
         EXPECT_FALSE(costs.warmTextureStorage);
     }
 }
