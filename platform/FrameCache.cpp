@@ -221,8 +221,7 @@ bool FrameCache::CopyWindow() {
         std::snprintf(why, sizeof why, "the window's %d x %d pixels are more than a texture's %d", w.pixW, w.pixH,
                       most);
     } else {
-        for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-        }  // errors of earlier calls are not the copy's
+        DropGLErrors();  // errors of earlier calls are not the copy's
         if (texture_ == 0 || textureGeneration_ != w.generation) {
             GLuint id = 0;
             glGenTextures(1, &id);

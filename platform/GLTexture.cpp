@@ -393,6 +393,11 @@ void DeleteGLTexture(unsigned id) {
     if (CurrentRendererCosts().finishAtTextureDeletion) glFinish();
 }
 
+void DropGLErrors() {
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }
+}
+
 int64_t TGLTexture::Release() {
     if (!source_ || !source_->FromFile()) return 0;
     TPictureFlow::Forget(this);

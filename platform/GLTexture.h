@@ -169,6 +169,9 @@ void GLTextureDeleting(unsigned id);
 // Deletes the GL texture `id`, its storage given back as soon as the renderer lets it go (on the
 // software renderer, its queued work finished for it: RendererCosts.h).
 void DeleteGLTexture(unsigned id);
+// Drops the errors earlier GL calls left (a bounded number), so that the next check sees only
+// what the calls after it do.
+void DropGLErrors();
 
 // A texture of this many bytes or more is made in storage touched ahead (TWarmStorage), where the
 // renderer is the software one (RendererCosts.h); up to kWarmWhileDecodingBytes (a picture of 2

@@ -285,8 +285,7 @@ bool WindowFrames::MakeKept() {
     const char* why = nullptr;
     GLint most = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-    }  // errors of earlier calls are not the kept frame's
+    DropGLErrors();  // errors of earlier calls are not the kept frame's
     if (window_.pixW > most || window_.pixH > most) why = "the window is larger than a texture can be";
     if (!why && framebuffer_ == 0) {
         GLuint fb = 0, tex = 0;
@@ -323,8 +322,7 @@ bool WindowFrames::DrawInPlace(int side, const std::function<void()>& draw) {
     if (GLContextGeneration() == 0 || window_.pixW < side || window_.pixH < side) return false;
     batch_.Flush();
     BindDrawing();
-    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
-    }  // errors of earlier calls are not this drawing's
+    DropGLErrors();  // errors of earlier calls are not this drawing's
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     GLuint saved = 0;
