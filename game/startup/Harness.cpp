@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/screen/Control.h"
@@ -425,10 +426,15 @@ void InstallHarness(const HarnessOptions& options) {
     auto planted =
         std::make_shared<PlantedCosts>(options.plantSwitchCostMs, options.plantSwitchWorkPercent, options.plantOnThread,
                                        options.plantFrameCostPercent, options.plantDrawTwice, options.plantScreens);
-    auto grabMs = std::make_shared<double>(0.0);  // the screenshot's time in the frame before
+    auto grabMs = std::make_shared<double>(0.0);                      // the screenshot's time in the frame before
+    auto windowSize = std::make_shared<std::pair<int, int>>(-1, -1);  // as last told
     auto harness = std::make_shared<TFrameHarness>();
     harness->frameStart = [=](int32_t frame) {
         if (timings) switches->FrameStarts(frame, *grabMs);
+        if (timings && GraphicsOpen() && *windowSize != std::pair{GraphicsWidth(), GraphicsHeight()}) {
+            *windowSize = {GraphicsWidth(), GraphicsHeight()};
+            std::printf("window %d %d %d\n", windowSize->first, windowSize->second, frame);
+        }
         planted->FrameStarts();
         *grabMs = 0.0;
         if (timings && !*loadingSeen && Control::CurrScreen) {

@@ -44,6 +44,9 @@ void InstallWriteFaults(const std::string& kind);
 //                                          cache's shares of the window drawn again and changed,
 //                                          summed over the frames so far (FrameCacheStats), and
 //                                          the shapes asked to be drawn so far (ShapesAsked)
+// and at the first frame and at every frame after which the window's size has changed (a window
+// manager's or a compositor's resize, a full screen):
+//   "window <width> <height> <frame>"  the window's size in its pixels, as the game reads it
 // and at every screen switch (through the cross-fade or at once), once it is over:
 //   "switch <from> <to> <frame> <frames> <longest-ms> <at-frame> <longest-cpu-ms> <longest-process-ms>
 //    <at-frame> <reference-ms> <all-cpu-ms> <making-cpu-ms> <making-process-ms>"

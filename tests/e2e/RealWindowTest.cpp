@@ -17,12 +17,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -257,11 +259,12 @@ private:
 // runtime folder of its own.
 class Weston {
 public:
-    Weston(const testsupport::TempDir& dir, const XServer& x)
+    // Its output (a window of the X server at its top left) `width` x `height`.
+    Weston(const testsupport::TempDir& dir, const XServer& x, int width = 1366, int height = 768)
         : runtime_(dir.file("runtime")), socket_("quiltora-test-" + std::to_string(getpid())) {
         mkdir(runtime_.c_str(), 0700);
-        pid_ = Spawn({"weston", "--backend=x11-backend.so", "--socket=" + socket_, "--width=1366", "--height=768",
-                      "--no-config", "--idle-time=0"},
+        pid_ = Spawn({"weston", "--backend=x11-backend.so", "--socket=" + socket_, "--width=" + std::to_string(width),
+                      "--height=" + std::to_string(height), "--no-config", "--idle-time=0"},
                      {"DISPLAY=" + x.display(), "XDG_RUNTIME_DIR=" + runtime_, "-WAYLAND_DISPLAY"},
                      dir.file("weston.txt"));
         struct stat st;
@@ -384,6 +387,15 @@ public:
         return exited_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
     }
 
+    // The window's size as the game last read it (its last "window" line); 0 x 0 before one.
+    std::pair<int, int> WindowSize() const {
+        const std::string out = testsupport::ReadFileBytes(out_);
+        const size_t at = out.rfind("\nwindow ");
+        int w = 0, h = 0;
+        if (at == std::string::npos || std::sscanf(out.c_str() + at + 8, "%d %d", &w, &h) != 2) return {0, 0};
+        return {w, h};
+    }
+
 private:
     // What the servers of the test (the X server, the window manager, Weston) printed, for a wait
     // that failed: the last lines of each.
@@ -450,10 +462,12 @@ std::function<bool(const std::string&)> XDoTool(const std::string& display) {
 // Weston's X11 output learns where the X pointer is only when the pointer enters its window: moved
 // inside it before that, Weston's pointer starts from a place of its own and every click lands off
 // by as much. The X screen of a test that clicks through Weston is taller than Weston's output
-// (1366x768 at the top left), and the pointer is taken out below the output and back in.
+// (1366x768 at the top left, or `outputHeight` tall), and the pointer is taken out below the
+// output and back in.
 const std::string kWestonClickScreen = "1366x800";
-bool PointerIntoWeston(const std::function<bool(const std::string&)>& xdotool) {
-    return xdotool("mousemove --sync 683 790 sleep 0.2 mousemove --sync 683 400 sleep 0.2");
+bool PointerIntoWeston(const std::function<bool(const std::string&)>& xdotool, int outputHeight = 768) {
+    return xdotool("mousemove --sync 683 " + std::to_string(outputHeight + 22) +
+                   " sleep 0.2 mousemove --sync 683 400 sleep 0.2");
 }
 
 // What the X server shows: the window `id`, or the whole screen ("-root").
@@ -796,10 +810,11 @@ std::pair<int, int> ScreenPoint(const Geometry& g, double x, double y) {
 // and OK.
 constexpr double kGameMenuX = 1059, kGameMenuY = 708, kSwitchX = 696, kFullY = 379, kOkX = 576, kOkY = 581;
 
-// The share of the pixels of the columns [x0, x1) of a picture that are not black.
-double NotBlack(const TPixmapPtr& p, int x0, int x1) {
+// The share of the pixels of the columns [x0, x1) of a picture (of its rows [y0, y1)) that are not
+// black.
+double NotBlack(const TPixmapPtr& p, int x0, int x1, int y0 = 0, int y1 = std::numeric_limits<int>::max()) {
     long other = 0, all = 0;
-    for (int y = 0; y < p->height; y += 2)
+    for (int y = std::max(y0, 0); y < std::min(y1, p->height); y += 2)
         for (int x = std::max(x0, 0); x < std::min(x1, p->width); x += 2, ++all)
             if (Rgb(p, x, y) != 0) ++other;
     return all > 0 ? double(other) / double(all) : 0.0;
@@ -1057,10 +1072,14 @@ TEST(RealWindowE2E, WaylandClicksOnTheFullScreenLandWhereThePointerShows) {
     EndAndCheckUncovered(game, dir, *level, tiles);
 }
 
-// The same in a window placed where Weston chose, with libdecor's frame and without, before and
-// after Weston resizes it, on its full screen and back: each click aimed at a tile where the screen shows it (the board
-// found in a grab of the screen, not worked out from where the window should be) uncovers that tile. libdecor's title
-// bar once moved the game's idea of the pointer some 180 pixels off the picture.
+// The same in a window placed where Weston chose, with libdecor's frame and without: as it opened,
+// after Weston's own resizes (dragged as a player does) to 1200 x 400, 400 x 900 and back to its
+// size, on its full screen and back, and after the options' full-screen switch: each click aimed at
+// a tile where the screen shows it (the board found in a grab of the screen, not worked out from
+// where the window should be) uncovers that tile, and at 1200 x 400 nothing is drawn in the bars
+// beside the wide picture. libdecor's title bar once moved the game's idea of the pointer some 180
+// pixels off the picture; an offset planted in the mapping for wide windows alone fails the click
+// at 1200 x 400.
 struct WaylandCase {
     bool libdecor;
     const char* path;  // the frame path asked for
@@ -1073,15 +1092,17 @@ TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResizeAndTheFull
     auto level = LaidOutLevel(1);
     ASSERT_TRUE(level);
     testsupport::TempDir dir;
-    XServer x(dir, kWestonClickScreen);
+    // An output tall enough for the window of 400 x 900 and the drags that make it.
+    constexpr int kOutputW = 1366, kOutputH = 1200;
+    XServer x(dir, std::to_string(kOutputW) + "x" + std::to_string(kOutputH + 40));
     ASSERT_FALSE(x.display().empty()) << testsupport::ReadFileBytes(dir.file("xvfb.txt"));
-    Weston weston(dir, x);
+    Weston weston(dir, x, kOutputW, kOutputH);
     ASSERT_TRUE(weston.ready()) << testsupport::ReadFileBytes(dir.file("weston.txt"));
     const std::vector<std::string> env = weston.GameEnv(libdecor);
     LiveGame game(dir, env, "--frame-path " + path + " --level 1 --from-menu --menu-frames 100000 --frames 200000");
     ASSERT_TRUE(game.ReachFrame(kPlayFrame)) << game.Output();
     const auto xdotool = XDoTool(x.display());
-    ASSERT_TRUE(PointerIntoWeston(xdotool));
+    ASSERT_TRUE(PointerIntoWeston(xdotool, kOutputH));
     // The board as the screen shows it, once it stays where it is (the level faded in, the window
     // at its new size), and not where it was before (`before`, when given).
     const auto same = [](const Geometry& a, const Geometry& b) {
@@ -1094,12 +1115,25 @@ TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResizeAndTheFull
                 const TPixmapPtr screen = Grab(dir, x, "-root", "screen");
                 const std::optional<Geometry> now = screen ? BoardInGrab(screen) : std::nullopt;
                 const bool settled =
-                    now && board && same(*now, *board) && now->w > 100 && !(before && same(*now, *before));
+                    now && board && same(*now, *board) && now->w > 40 && !(before && same(*now, *before));
                 board = now;
                 return settled;
             },
             std::chrono::seconds(30), std::chrono::milliseconds(300)));
         return board;
+    };
+    // The board's left edge and top in the picture, and a tile's side there.
+    const auto first = level->Tile.At(0, 0, 0), last = level->Tile.At(0, level->Cols - 1, 0);
+    const double tile = double(last->DrawX - first->DrawX) / (level->Cols - 1);
+    const double boardLeft = first->DrawX - tile / 2, boardTop = first->DrawY - tile / 2;
+    // Where the window lies on the screen: the board found there and the window's size as the game
+    // reads it (the picture fitted in it with bars, as ScreenPoint has it).
+    auto windowOnScreen = [&](const Geometry& board) {
+        const auto [w, h] = game.WindowSize();
+        const double scale = std::min(w / 1024.0, h / 768.0);
+        const double left = (w / scale - 1024) / 2, top = (h / scale - 768) / 2;
+        return Geometry{board.x - int(std::lround((boardLeft + left) * scale)),
+                        board.y - int(std::lround((boardTop + top) * scale)), w, h};
     };
     std::vector<std::pair<int, int>> clicked;
     auto clickOn = [&](const Geometry& board, const std::vector<std::pair<int, int>>& tiles) {
@@ -1111,27 +1145,60 @@ TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResizeAndTheFull
         });
         clicked.insert(clicked.end(), tiles.begin(), tiles.end());
     };
-    const std::optional<Geometry> opened = settledBoard(std::nullopt);
-    ASSERT_TRUE(opened) << "no board on the screen";
-    clickOn(*opened, {{0, 1}, {4, 2}});
-    // Weston's own resize (Super and the right button, dragged from the window's lower right
-    // quarter), a quarter smaller: the picture follows, and so do the clicks.
-    const int fromX = opened->x + opened->w + 100, fromY = opened->y + opened->h + 40;
-    ASSERT_TRUE(xdotool("mousemove --sync " + std::to_string(fromX) + " " + std::to_string(fromY) +
-                        " keydown super mousedown 3 sleep 0.2 mousemove --sync " + std::to_string(fromX - 150) + " " +
-                        std::to_string(fromY - 100) + " sleep 0.2 mousemove --sync " + std::to_string(fromX - 300) +
-                        " " + std::to_string(fromY - 200) + " sleep 0.2 mouseup 3 keyup super"));
-    ASSERT_TRUE(game.Pass(2)) << game.Output();
-    const std::optional<Geometry> resized = settledBoard(opened);
-    ASSERT_TRUE(resized) << "no board on the screen";
-    EXPECT_LT(resized->w, opened->w * 0.9) << "the window was not made smaller";
-    clickOn(*resized, {{2, 2}, {1, 1}});
+    std::optional<Geometry> board = settledBoard(std::nullopt);
+    ASSERT_TRUE(board) << "no board on the screen";
+    const std::pair<int, int> opened = game.WindowSize();
+    ASSERT_GT(opened.first, 0) << game.Output();
+    clickOn(*board, {{0, 1}, {4, 2}});
+    // Weston's own resize, as a player sizes a window there (Super and the right button dragged
+    // from the window's lower right), until the window is w x h: each drag as long as what the
+    // size still lacks, from the window where the screen shows it (a compositor may take a drag's
+    // end a few pixels short). The picture follows, and so do the clicks.
+    auto resizeTo = [&](int w, int h) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        for (int drag = 0; drag < 4 && game.WindowSize() != std::pair{w, h}; ++drag) {
+            const Geometry g = windowOnScreen(*board);
+            const int fromX = std::clamp(g.x + g.w * 7 / 8, 8, kOutputW - 8);
+            const int fromY = std::clamp(g.y + g.h * 7 / 8, 8, kOutputH - 8);
+            const int toX = std::clamp(fromX + w - g.w, 1, kOutputW - 1);
+            const int toY = std::clamp(fromY + h - g.h, 1, kOutputH - 1);
+            const auto at = [](int px, int py) { return std::to_string(px) + " " + std::to_string(py); };
+            ASSERT_TRUE(xdotool("mousemove --sync " + at(fromX, fromY) + " keydown super mousedown 3 sleep 0.2" +
+                                " mousemove --sync " + at((fromX + toX) / 2, (fromY + toY) / 2) + " sleep 0.2" +
+                                " mousemove --sync " + at(toX, toY) + " sleep 0.2 mouseup 3 keyup super"));
+            ASSERT_TRUE(game.Pass(2)) << game.Output();
+            const std::optional<Geometry> now = settledBoard(board);
+            ASSERT_TRUE(now) << "no board on the screen";
+            board = now;
+        }
+        const auto [gotW, gotH] = game.WindowSize();
+        ASSERT_EQ(gotW, w) << gotW << " x " << gotH;
+        ASSERT_EQ(gotH, h) << gotW << " x " << gotH;
+    };
+    ASSERT_NO_FATAL_FAILURE(resizeTo(1200, 400));
+    {
+        // The wide picture fitted in the height, centred, the board inside it: the panel and the
+        // tiles are the picture's, not the window's.
+        const Geometry g = windowOnScreen(*board);
+        const TPixmapPtr screen = Grab(dir, x, "-root", "screen");
+        ASSERT_TRUE(screen);
+        const int bar = (1200 - 1366 * 400 / 768) / 2;
+        EXPECT_EQ(NotBlack(screen, g.x + 4, g.x + bar - 4, g.y, g.y + g.h), 0.0) << "drawn in the left bar";
+        EXPECT_EQ(NotBlack(screen, g.x + g.w - bar + 4, g.x + g.w - 4, g.y, g.y + g.h), 0.0)
+            << "drawn in the right bar";
+    }
+    clickOn(*board, {{2, 2}});
+    ASSERT_NO_FATAL_FAILURE(resizeTo(400, 900));
+    clickOn(*board, {{1, 1}});
+    ASSERT_NO_FATAL_FAILURE(resizeTo(opened.first, opened.second));
+    clickOn(*board, {{1, 2}});
+    const Geometry before = *board;
     // Weston's full screen (Super+F), and back to the window.
     ASSERT_TRUE(xdotool("key super+f"));
     ASSERT_TRUE(game.Pass(2)) << game.Output();
-    const std::optional<Geometry> full = settledBoard(resized);
+    const std::optional<Geometry> full = settledBoard(before);
     ASSERT_TRUE(full) << "no board on the full screen";
-    EXPECT_GT(full->w, opened->w) << "not the full screen";
+    EXPECT_GT(full->w, before.w) << "not the full screen";
     clickOn(*full, {{3, 1}});
     ASSERT_TRUE(xdotool("key super+f"));
     ASSERT_TRUE(game.Pass(2)) << game.Output();
@@ -1142,12 +1209,10 @@ TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResizeAndTheFull
     // The panel's menu button, then in the options the full-screen switch and OK, each aimed
     // through the board's place and scale on the screen: the options open over the level, and
     // their switch makes the full screen.
-    const auto first = level->Tile.At(0, 0, 0), last = level->Tile.At(0, level->Cols - 1, 0);
-    const double tile = double(last->DrawX - first->DrawX) / (level->Cols - 1);
     const double scale = back->w / (tile * level->Cols);
     const auto onScreen = [&](double px, double py) {
-        return std::to_string(back->x + int((px - (first->DrawX - tile / 2)) * scale)) + " " +
-               std::to_string(back->y + int((py - (first->DrawY - tile / 2)) * scale));
+        return std::to_string(back->x + int((px - boardLeft) * scale)) + " " +
+               std::to_string(back->y + int((py - boardTop) * scale));
     };
     ASSERT_TRUE(xdotool("mousemove --sync " + onScreen(kGameMenuX, kGameMenuY)));
     ASSERT_TRUE(game.Pass(1)) << game.Output();
@@ -1155,11 +1220,13 @@ TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResizeAndTheFull
     // The options' own loop draws only what moves, and says no frames: it is given real time.
     std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(700)));  // flown in
     ASSERT_TRUE(xdotool("mousemove --sync " + onScreen(kSwitchX, kFullY) + " sleep 0.2 click 1"));
-    EXPECT_TRUE(WestonFullScreenUp(dir, x)) << "the options' switch made no full screen";
-    std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(700)));
-    const auto [okX, okY] = ScreenPoint(Geometry{0, 0, 1366, 768}, kOkX, kOkY);
+    // (The full screen's picture lies between bars above and below it: Weston's panel does not
+    // show at the top, as for WestonFullScreenUp, but the window takes the output's size.)
+    std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(1500)));
+    const auto [okX, okY] = ScreenPoint(Geometry{0, 0, kOutputW, kOutputH}, kOkX, kOkY);
     ASSERT_TRUE(xdotool("mousemove --sync " + std::to_string(okX) + " " + std::to_string(okY) + " sleep 0.2 click 1"));
     ASSERT_TRUE(game.Pass(61)) << game.Output();  // back in the level
+    EXPECT_EQ(game.WindowSize(), std::pair(kOutputW, kOutputH)) << "the options' switch made no full screen";
     EndAndCheckUncovered(game, dir, *level, clicked);
     EXPECT_NE(game.Output().find("frame-path " + path), std::string::npos) << game.Output();
     const std::string settings = testsupport::ReadFileBytes(dir.file("user/.Velkaro/Quiltora-2/Data/Settings.ini"));
