@@ -402,6 +402,28 @@ TEST(StartupTest, ADataFolderThatIsNotThereOrLacksAScreenOfTheWayEndsTheStartInO
     }
 }
 
+// No sound device (ALSA's configuration left empty, so that no machine has one): the game plays a
+// level and ends as it does with sound, says once in its own words that it plays without sound, and
+// none of ALSA's own lines reaches the terminal. ALSA writes them there itself ("ALSA lib pcm.c:...
+// Unknown PCM default" and eight more on this configuration) unless its report handler is the game's.
+TEST(StartupTest, WithoutASoundDeviceTheGameSaysSoOnceAndALSASaysNothing) {
+    testsupport::TempDir dir;
+    testsupport::WriteFileBytes(dir.file("asound.conf"), "");
+    const std::string command =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=" + Quote(dir.file("asound.conf")) + " " +
+        testsupport::Timeout(120) + GameCommand(dir, "--level 1 --from-menu --menu-frames 120") + " > " +
+        Quote(dir.file("out.txt")) + " 2> " + Quote(dir.file("err.txt"));
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    const std::string said =
+        testsupport::ReadFileBytes(dir.file("out.txt")) + testsupport::ReadFileBytes(dir.file("err.txt"));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+    EXPECT_EQ(said.find("ALSA lib"), std::string::npos) << said;
+    const std::regex noSound("No sound device could be opened \\(.*\\): the game plays without sound\\.\n");
+    EXPECT_EQ(std::distance(std::sregex_iterator(said.begin(), said.end(), noSound), std::sregex_iterator()), 1)
+        << said;
+}
+
 TEST(StartupTest, CloseRequestAndCommandQInOneFrameEndTheRunThere) {
     testsupport::TempDir dir;
     const int at = kMenuShown;
