@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstddef>
@@ -1027,15 +1026,19 @@ std::optional<Geometry> BoardInGrab(const TPixmapPtr& grab) {
     return Geometry{left, top, x1 + 1 - left, y1 + 1 - top};
 }
 
-// Whether the game's window becomes Weston's full screen within 30 seconds (times TimeScale()):
-// its light picture has taken the place of Weston's dark panel at the top of the screen.
-bool WestonFullScreenUp(const testsupport::TempDir& dir, const XServer& x) {
+// Whether the game's window becomes Weston's full screen (an output 1366 wide, `outputHeight`
+// tall) within 30 seconds (times TimeScale()): its light picture has taken the place of Weston's
+// dark panel at the top of the screen, or, on an output taller than the picture, a black bar has
+// (the picture below it, dimmed where a pop-up is open over it).
+bool WestonFullScreenUp(const testsupport::TempDir& dir, const XServer& x, int outputHeight = 768) {
+    const int top = ScreenPoint(Geometry{0, 0, 1366, outputHeight}, 0, 0).second;
     return testsupport::WaitUntil(
         [&] {
             const TPixmapPtr screen = Grab(dir, x, "-root", "screen");
             if (!screen) return false;
-            const uint32_t c = Rgb(screen, 300, 8);
-            return (c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF) > 300;
+            const uint32_t c = Rgb(screen, 300, top + 8);
+            const int light = int(c >> 16 & 0xFF) + int(c >> 8 & 0xFF) + int(c & 0xFF);
+            return top < 8 ? light > 300 : Rgb(screen, 300, 4) == 0 && light > 60;
         },
         std::chrono::seconds(30), std::chrono::milliseconds(200));
 }
@@ -1126,14 +1129,12 @@ TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResizeAndTheFull
     const auto first = level->Tile.At(0, 0, 0), last = level->Tile.At(0, level->Cols - 1, 0);
     const double tile = double(last->DrawX - first->DrawX) / (level->Cols - 1);
     const double boardLeft = first->DrawX - tile / 2, boardTop = first->DrawY - tile / 2;
-    // Where the window lies on the screen: the board found there and the window's size as the game
-    // reads it (the picture fitted in it with bars, as ScreenPoint has it).
+    // Where the window lies on the screen: the board found there, less where ScreenPoint puts the
+    // board's corner in a window of the size the game reads.
     auto windowOnScreen = [&](const Geometry& board) {
         const auto [w, h] = game.WindowSize();
-        const double scale = std::min(w / 1024.0, h / 768.0);
-        const double left = (w / scale - 1024) / 2, top = (h / scale - 768) / 2;
-        return Geometry{board.x - int(std::lround((boardLeft + left) * scale)),
-                        board.y - int(std::lround((boardTop + top) * scale)), w, h};
+        const auto [dx, dy] = ScreenPoint(Geometry{0, 0, w, h}, boardLeft, boardTop);
+        return Geometry{board.x - dx, board.y - dy, w, h};
     };
     std::vector<std::pair<int, int>> clicked;
     auto clickOn = [&](const Geometry& board, const std::vector<std::pair<int, int>>& tiles) {
@@ -1220,9 +1221,8 @@ TEST_P(WaylandWindowClicks, LandOnTheTilesTheScreenShowsThroughAResizeAndTheFull
     // The options' own loop draws only what moves, and says no frames: it is given real time.
     std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(700)));  // flown in
     ASSERT_TRUE(xdotool("mousemove --sync " + onScreen(kSwitchX, kFullY) + " sleep 0.2 click 1"));
-    // (The full screen's picture lies between bars above and below it: Weston's panel does not
-    // show at the top, as for WestonFullScreenUp, but the window takes the output's size.)
-    std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(1500)));
+    EXPECT_TRUE(WestonFullScreenUp(dir, x, kOutputH)) << "the options' switch made no full screen";
+    std::this_thread::sleep_for(testsupport::Scaled(std::chrono::milliseconds(700)));
     const auto [okX, okY] = ScreenPoint(Geometry{0, 0, kOutputW, kOutputH}, kOkX, kOkY);
     ASSERT_TRUE(xdotool("mousemove --sync " + std::to_string(okX) + " " + std::to_string(okY) + " sleep 0.2 click 1"));
     ASSERT_TRUE(game.Pass(61)) << game.Output();  // back in the level
