@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine/media/AppFont.h"
 #include "engine/media/SoundManager.h"
 #include "engine/media/TextClass.h"
 #include "engine/particles/Emitter.h"
+#include "engine/screen/Asset.h"
 #include "engine/screen/Control.h"
+#include "engine/screen/ControlHooks.h"
 #include "engine/screen/MouseCursor.h"
 #include "engine/system/Paths.h"
 #include "platform/Files.h"
@@ -39,6 +44,12 @@ protected:
 
 TEST_F(AppManagersTest, EveryManagerStartsFromTheShippedData) {
     bDir = testsupport::SourceDir() + "/data/";
+    // The cursors' pictures go to the loading screen, as the game's start-up sets it.
+    std::vector<std::shared_ptr<TAsset>> handedOver;
+    ControlHooks::AddGlobalAsset = [&handedOver](const std::shared_ptr<TAsset>& asset) {
+        handedOver.push_back(asset);
+        return true;
+    };
     AppInitManagers();
 
     // Every listed font resolves and loads; the classes share them.
@@ -57,8 +68,10 @@ TEST_F(AppManagersTest, EveryManagerStartsFromTheShippedData) {
     // The emitter presets, the sounds' click and the cursors.
     EXPECT_FALSE(TAppBasicEmitter::Presets.empty());
     EXPECT_TRUE(AppSoundManager::ClickSound);
-    EXPECT_FALSE(Mouse::CursorsList.empty());
+    ASSERT_FALSE(Mouse::CursorsList.empty());
     EXPECT_TRUE(Mouse::DefaultCursor);
+    ASSERT_EQ(handedOver.size(), Mouse::CursorsList.size());
+    for (size_t i = 0; i < handedOver.size(); ++i) EXPECT_EQ(handedOver[i], Mouse::CursorsList[i]->img) << i;
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/media/TextClass.h"
 #include "engine/screen/GameObject.h"
 #include "engine/screen/Control.h"
+#include "engine/screen/ControlHooks.h"
 #include "engine/basics/AppTime.h"
 #include "engine/window/Display.h"
 #include "engine/window/Letterbox.h"
@@ -41,6 +43,9 @@ protected:
         LocalizeDir = bDir + "Local/en/";
         AppDataFolder = user.path();
         Control::Reset();
+        // The frame harness the game's start-up always sets, here doing nothing: the frames a
+        // test drives call it (a test may set its own).
+        ControlHooks::Harness = std::make_shared<TFrameHarness>();
         AppExitFunction = [] {};  // an end of the program returns to the test
         ResetAppTime();
         ResetInput();

@@ -14,6 +14,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 class PauseTest : public ::testing::Test {
 protected:
@@ -22,6 +24,13 @@ protected:
         ResetPause();
         ASSERT_TRUE(Graphics(1024, 768, 0, 60, 0));
         SetAspectResolution(1024, 768, 3);
+        ResetControl();
+    }
+    // The frame driver made anew, with the frame harness the game's start-up always sets (doing
+    // nothing here).
+    static void ResetControl() {
+        Control::Reset();
+        ControlHooks::Harness = std::make_shared<TFrameHarness>();
     }
     void TearDown() override {
         ResetInput();
@@ -119,7 +128,7 @@ TEST_F(PauseTest, DrawsAgainWhenTheWindowsSizeChangesAndOnTheFrameAfter) {
 }
 
 TEST_F(PauseTest, TheFrameLimitEndsAPauseThatNeverEnds) {
-    Control::Reset();
+    ResetControl();
     AppExitFunction = [] {};  // AppEnd returns
     Control::FrameLimit = 30;
     InjectSuspended(true);
@@ -138,7 +147,7 @@ public:
 }  // namespace
 
 TEST_F(PauseTest, ACloseRequestInTheBackgroundEndsTheGameAtOnce) {
-    Control::Reset();
+    ResetControl();
     AppExitFunction = [] {};  // AppEnd returns
     auto saver = std::make_shared<PauseSaver>();
     Control::AddToSaveList(saver);
