@@ -31,6 +31,8 @@ protected:
     }
     void TearDown() override {
         ResetAll();
+        // (The test's hook holds a reference to its own list of what was handed over.)
+        Control::Reset();
         bDir = savedBDir;
     }
     static void ResetAll() {

@@ -29,6 +29,13 @@
 
 namespace testsupport {
 
+// The frame driver made anew, with the frame harness the game's start-up always sets, here doing
+// nothing: the frames a test drives call it (a test may set its own after).
+inline void ResetControlAsStarted() {
+    Control::Reset();
+    ControlHooks::Harness = std::make_shared<TFrameHarness>();
+}
+
 class ScreenTest : public ::testing::Test {
 protected:
     TempDir user;  // the per-user folder
@@ -42,10 +49,7 @@ protected:
         LangMod = "en";
         LocalizeDir = bDir + "Local/en/";
         AppDataFolder = user.path();
-        Control::Reset();
-        // The frame harness the game's start-up always sets, here doing nothing: the frames a
-        // test drives call it (a test may set its own).
-        ControlHooks::Harness = std::make_shared<TFrameHarness>();
+        ResetControlAsStarted();
         AppExitFunction = [] {};  // an end of the program returns to the test
         ResetAppTime();
         ResetInput();

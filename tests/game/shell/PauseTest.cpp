@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Graphics.h"
 #include "platform/Input.h"
+#include "support/ScreenTest.h"
 #include "support/TestSupport.h"
 
 #include <SDL.h>
@@ -24,13 +25,7 @@ protected:
         ResetPause();
         ASSERT_TRUE(Graphics(1024, 768, 0, 60, 0));
         SetAspectResolution(1024, 768, 3);
-        ResetControl();
-    }
-    // The frame driver made anew, with the frame harness the game's start-up always sets (doing
-    // nothing here).
-    static void ResetControl() {
-        Control::Reset();
-        ControlHooks::Harness = std::make_shared<TFrameHarness>();
+        testsupport::ResetControlAsStarted();
     }
     void TearDown() override {
         ResetInput();
@@ -128,7 +123,7 @@ TEST_F(PauseTest, DrawsAgainWhenTheWindowsSizeChangesAndOnTheFrameAfter) {
 }
 
 TEST_F(PauseTest, TheFrameLimitEndsAPauseThatNeverEnds) {
-    ResetControl();
+    testsupport::ResetControlAsStarted();
     AppExitFunction = [] {};  // AppEnd returns
     Control::FrameLimit = 30;
     InjectSuspended(true);
@@ -147,7 +142,7 @@ public:
 }  // namespace
 
 TEST_F(PauseTest, ACloseRequestInTheBackgroundEndsTheGameAtOnce) {
-    ResetControl();
+    testsupport::ResetControlAsStarted();
     AppExitFunction = [] {};  // AppEnd returns
     auto saver = std::make_shared<PauseSaver>();
     Control::AddToSaveList(saver);
